@@ -1,0 +1,251 @@
+// handle.cpp -- the handle table: opening (slot, members, loading), switching member files,
+// closing, and the handle queries.
+#include "mirb/handle.h"
+
+#include <cstring>
+#include <new>
+
+#include "mirb/errors.h"
+#include "mirb/mirb.h"
+#include "mirb/write.h"
+
+namespace mirb {
+
+std::vector<std::unique_ptr<MIRBFile>> da_store;
+
+namespace {
+
+constexpr int kGrowBy = 10;
+
+bool alloc_more_daf(int n) {
+  try {
+    for (int i = 0; i < n; ++i) da_store.push_back(std::make_unique<MIRBFile>());
+  } catch (const std::bad_alloc &) {
+    set_error(kErrMalloc);
+    report("alloc_more_daf: malloc of %d failed\n", n);
+    return false;
+  }
+  return true;
+}
+
+// Clears the record: a fresh root, the tree and type operations, no types yet.
+void InitMIRBFile(MIRBFile *file) {
+  *file = MIRBFile{};
+  file->root = NewMIRBTable("/");
+  file->cwd = file->root;
+  file->CreateDir = MIRBCreateDir;
+  file->ChangeDir = MIRBChangeDir;
+  file->CreateVar = MIRBCreateVar;
+  file->CreateVar2 = MIRBCreateVar2;
+  file->FindVar = MIRBFindVar;
+  file->TableFree = MIRBTableFree;
+  file->GetPath = MIRBGetPath;
+  file->PrintTable = MIRBPrintTable;
+  file->GetCWD = MIRBGetCWD;
+  InitTypePointers(file);
+  file->free = 0;
+}
+
+// The lowest free slot, growing the table when none is left; -1 when memory ran out.
+int take_slot() {
+  for (size_t i = 0; i < da_store.size(); ++i)
+    if (da_store[i]->free) return static_cast<int>(i);
+  int first_new = static_cast<int>(da_store.size());
+  return alloc_more_daf(kGrowBy) ? first_new : -1;
+}
+
+// A member record for `name` (a single trailing '/' removed in the caller's string): the directory
+// before the last '/' found at a position >= 1, else ".".
+std::unique_ptr<MIRBMember> newIFile(char *name) {
+  size_t length = std::strlen(name);
+  if (length > 1 && name[length - 1] == '/') name[--length] = '\0';
+  auto member = std::make_unique<MIRBMember>();
+  const char *slash = std::strrchr(name, '/');
+  if (slash && slash != name) {
+    member->directory.assign(name, static_cast<size_t>(slash - name));
+    member->file_name = slash + 1;
+  } else {
+    member->directory = ".";
+    member->file_name = name;
+  }
+  return member;
+}
+
+// Closes the streams, frees the tree, types and members, and marks the slot free.
+void release_slot(MIRBFile *file) {
+  if (file->read_file && file->read_file != file->write_file) std::fclose(file->read_file);
+  if (file->write_file) std::fclose(file->write_file);
+  MIRBTableFree(file, file->root);
+  MIRBFreeTypes(file);
+  *file = MIRBFile{};
+}
+
+bool cipher_requested(const char *pass_phrase) { return pass_phrase && *pass_phrase; }
+
+int open_slot(int slot, char **names, int count, int mode, const char *pass_phrase,
+              const unsigned char *salt) {
+  MIRBFile *file = da_store[static_cast<size_t>(slot)].get();
+  InitMIRBFile(file);
+  try {
+    for (int i = 0; i < count; ++i) file->members.push_back(newIFile(names[i]));
+  } catch (const std::bad_alloc &) {
+    set_error(kErrMalloc);
+    release_slot(file);
+    return -1;
+  }
+  file->mode = mode;
+  if (cipher_requested(pass_phrase)) {
+    // Encrypted databases are not supported by this build of the library.
+    set_error(kErrOpen);
+    release_slot(file);
+    return -1;
+  }
+  int result = mode == READONLY ? read_initialize(file, 1) : open_for_writing(file, mode, salt);
+  if (result < 0) {
+    release_slot(file);
+    return -1;
+  }
+  return slot;
+}
+
+}  // namespace
+
+std::string fullfilename(const MIRBMember &member) {
+  return member.directory + '/' + member.file_name;
+}
+
+MIRBFile *handle_record(int handle, const char *entry) {
+  if (handle < 0 || static_cast<size_t>(handle) >= da_store.size() ||
+      da_store[static_cast<size_t>(handle)]->free) {
+    set_error(kErrHandle);
+    if (entry) report("%s: invalid handle %d", entry, handle);
+    return nullptr;
+  }
+  return da_store[static_cast<size_t>(handle)].get();
+}
+
+int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable) {
+  if (file->read_file && file->read_file != file->write_file) std::fclose(file->read_file);
+  file->read_file = nullptr;
+  file->read_member = variable->member;
+  if (variable->member == file->write_member && file->write_file) {
+    file->read_file = file->write_file;
+    return 0;
+  }
+  std::string name = fullfilename(*variable->member);
+  file->read_file = std::fopen(name.c_str(), file->mode == READONLY ? "rb" : "r+b");
+  if (!file->read_file) {
+    set_error(kErrOpen);
+    report("mirb_SwitchFamilyMember: error opening %s", name.c_str());
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace mirb
+
+using namespace mirb;
+
+namespace {
+
+int mirb_open2(const char *name, int mode, int slot, const char *pass_phrase,
+               const unsigned char *salt) {
+  set_error(kNoError);
+  if (mode < READONLY || mode > APPEND || !name) return -1;
+  if (slot < 0) slot = take_slot();
+  if (slot < 0) {
+    report("mirb_open: memory allocation error");
+    return -1;
+  }
+  std::string copy = name;
+  char *names[] = {copy.data()};
+  return open_slot(slot, names, 1, mode, pass_phrase, salt);
+}
+
+}  // namespace
+
+extern "C" int mirb_open_many_aes(char **names, int count, const char *pass_phrase) {
+  set_error(kNoError);
+  if (!names || count < 1) {
+    set_error(kErrOpen);
+    return -1;
+  }
+  int slot = take_slot();
+  if (slot < 0) return -1;
+  return open_slot(slot, names, count, READONLY, pass_phrase, nullptr);
+}
+
+extern "C" int mirb_open_many(char **names, int count) {
+  return mirb_open_many_aes(names, count, nullptr);
+}
+
+extern "C" int mirb_open(const char *name, int mode) {
+  return mirb_open2(name, mode, -1, nullptr, nullptr);
+}
+
+extern "C" int mirb_open_aes(const char *name, int mode, const char *pass_phrase) {
+  return mirb_open2(name, mode, -1, pass_phrase, nullptr);
+}
+
+extern "C" int mirb_open_salt(const char *name, int mode, const char *pass_phrase,
+                              const unsigned char *salt) {
+  return mirb_open2(name, mode, -1, pass_phrase, salt);
+}
+
+extern "C" int mirb_close(int handle) {
+  MIRBFile *file = handle_record(handle, nullptr);
+  if (!file) {
+    set_error(kErrClose);
+    return -1;
+  }
+  if (finish_writing(file) < 0) {
+    MIRBMember *named = file->read_member ? file->read_member : file->write_member;
+    report("mirb_close: error closing file %s\n", named ? fullfilename(*named).c_str() : "");
+    set_error(kErrClose);
+    return -1;
+  }
+  release_slot(file);
+  return 1;
+}
+
+extern "C" void free_all_mirb(void) {
+  for (size_t i = 0; i < da_store.size(); ++i)
+    if (!da_store[i]->free) mirb_close(static_cast<int>(i));
+  da_store.clear();
+  da_store.shrink_to_fit();
+  free_all_tables();
+  free_all_types();
+  g_errno = 0;
+  g_report_level = 0;
+}
+
+extern "C" int mirb_nextopen(int handle) {
+  for (size_t i = handle < 0 ? 0 : static_cast<size_t>(handle) + 1; i < da_store.size(); ++i)
+    if (!da_store[i]->free) return static_cast<int>(i);
+  return -1;
+}
+
+extern "C" int mirb_getmode(int handle) {
+  MIRBFile *file = handle_record(handle, "mirb_getmode");
+  return file ? file->mode : -1;
+}
+
+extern "C" int mirb_gethandle(const char *name) {
+  set_error(kNoError);
+  if (!name) return -1;
+  size_t length = std::strlen(name);
+  for (size_t i = 0; i < da_store.size(); ++i) {
+    MIRBFile *file = da_store[i].get();
+    if (file->free) continue;
+    if (!file->read_member) {
+      if (file->members.empty()) continue;
+      file->read_member = file->members.front().get();
+    }
+    const std::string &file_name = file->read_member->file_name;
+    std::string cut = file_name.size() > length && file_name[length] == '%'
+                          ? file_name.substr(0, length)
+                          : file_name;
+    if (cut == name) return static_cast<int>(i);
+  }
+  return -1;
+}

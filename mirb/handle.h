@@ -1,0 +1,99 @@
+// handle.h -- handle records, member records and the handle table.
+//
+// A handle is the index of a slot in `da_store`. Its record holds the merged directory tree of all
+// member files of the database, the type registry, the open streams, and the writing and cipher
+// state. Member records describe one file of the family each: its name, header widths and byte
+// order, and where its next symbol table gets linked.
+#ifndef MIRB_HANDLE_H
+#define MIRB_HANDLE_H
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mirb/convert.h"
+#include "mirb/tree.h"
+#include "mirb/types.h"
+
+namespace mirb {
+
+struct MIRBMember {
+  std::string directory;  // "." when the name had no '/'
+  std::string file_name;  // the name within the directory
+  int64_t pointer_position = 0;  // the `next` field where the next table gets linked
+  int byte6 = 0;
+  int byte_order = 1;     // header byte 5: 1 = least significant byte first
+  int length_width = 8, offset_width = 8, command_width = 1, type_width = 1;
+  int at_end = 0;
+  // From the file's length, offset, command and type-id fields to native int64/int64/int8/int8
+  // (null: the bytes are copied as they are).
+  ConvFn length_conv = nullptr, offset_conv = nullptr, command_conv = nullptr, type_conv = nullptr;
+};
+
+// directory + "/" + file name.
+std::string fullfilename(const MIRBMember &member);
+
+constexpr int64_t kDefaultMaxSize = 3221225472LL;  // 3 GiB
+
+struct MIRBFile {
+  MIRBTable *root = nullptr;
+  // Tree operations.
+  MIRBTable *(*CreateDir)(MIRBFile *, const char *) = nullptr;
+  MIRBTable *(*ChangeDir)(MIRBFile *, const char *, int) = nullptr;
+  MIRBTable *(*CreateVar)(MIRBFile *, MIRBType *, const char *) = nullptr;
+  MIRBTable *(*CreateVar2)(MIRBFile *, const char *, const char *) = nullptr;
+  MIRBTable *(*FindVar)(MIRBFile *, const char *, int, int) = nullptr;
+  void (*TableFree)(MIRBFile *, MIRBTable *) = nullptr;
+  char *(*GetPath)(MIRBFile *, MIRBTable *) = nullptr;
+  void (*PrintTable)(MIRBFile *, MIRBTable *) = nullptr;
+  char *(*GetCWD)(MIRBFile *) = nullptr;
+  MIRBTable *cwd = nullptr;
+  // Type registry and its operations.
+  MIRBType *type_name_root = nullptr;
+  MIRBType *type_id_root = nullptr;
+  int type_count = 0;
+  MIRBType *(*CreateType)(MIRBFile *, const char *) = nullptr;
+  MIRBType *(*FindType)(MIRBFile *, const char *) = nullptr;
+  MIRBType *(*FindTypeByID)(MIRBFile *, int) = nullptr;
+  void (*FreeTypes)(MIRBFile *) = nullptr;
+
+  MIRBTable *var_written = nullptr;  // last variable written with a name
+  std::FILE *write_file = nullptr;
+  std::FILE *read_file = nullptr;    // may be the write file
+  std::vector<std::unique_ptr<MIRBMember>> members;
+  // Members dropped while loading whose earlier tables left variables in the tree: kept alive
+  // so that those variables stay readable, but no longer part of the family.
+  std::vector<std::unique_ptr<MIRBMember>> retired;
+  std::string last_written_dir = "/";
+  int var_open = 0;
+  int free = 1;
+  MIRBMember *read_member = nullptr;
+  MIRBMember *write_member = nullptr;
+  int mode = 0;
+  int dir_changed = 0;
+  int64_t pending_symbol_bytes = 0;
+  int encrypted = 0;
+  int64_t max_size = kDefaultMaxSize;
+};
+
+// The handle table.
+extern std::vector<std::unique_ptr<MIRBFile>> da_store;
+
+// The record of a handle in use, or null (then error 2 and, with the report level above 0,
+// "<entry>: invalid handle %d").
+MIRBFile *handle_record(int handle, const char *entry);
+
+// Makes `variable`'s member the read member, opening its file. 0, or -1 (error 8).
+int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable);
+
+// Follows the link `node` (and links it leads to) to its target; null on failure (error 14).
+MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node);
+
+// Loads the index of every member named in the record (see the loader). 1, or -1.
+int read_initialize(MIRBFile *file, int keep);
+
+}  // namespace mirb
+
+#endif

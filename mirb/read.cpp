@@ -1,0 +1,385 @@
+// read.cpp -- navigation, directory listings, queries, element reads, links, names and sizes.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mirb/errors.h"
+#include "mirb/format.h"
+#include "mirb/handle.h"
+#include "mirb/mirb.h"
+#include "mirb/write.h"
+
+struct MIRBDir {
+  mirb::BTree *children;  // null for an empty directory
+  mirb::MIRBFile *file;
+  int state;
+};
+
+namespace mirb {
+namespace {
+
+constexpr int kLinkLimit = 32;  // links followed for one lookup before giving up
+constexpr size_t kWorkBuffer = 4096;
+
+const char *read_member_name(const MIRBFile *file) {
+  return file->read_member ? file->read_member->file_name.c_str() : "";
+}
+
+// Byte position of a variable's first element in its member file (plain layout).
+int64_t element_start(const MIRBTable *node) {
+  const MIRBMember &m = *node->member;
+  return node->offset + m.length_width + m.command_width + m.type_width + 1 +
+         static_cast<int64_t>(std::strlen(node->name));
+}
+
+// Position of element `index`, or -1 when the arithmetic leaves the range of a file position.
+int64_t element_position(const MIRBTable *node, int64_t index) {
+  int64_t bytes, position;
+  if (__builtin_mul_overflow(index, static_cast<int64_t>(node->type->size), &bytes) ||
+      __builtin_add_overflow(element_start(node), bytes, &position) || position < 0)
+    return -1;
+  return position;
+}
+
+// "/a/b" + "/" + relative text, or the text itself when absolute; then ".", ".." and empty
+// components are resolved.
+std::string normalise_link_target(const std::string &link_path, const std::string &text) {
+  std::string joined = text;
+  if (text.empty() || text[0] != '/') joined = link_path.substr(0, link_path.rfind('/') + 1) + text;
+  std::vector<std::string> kept;
+  size_t start = 0;
+  while (start <= joined.size()) {
+    size_t end = joined.find('/', start);
+    if (end == std::string::npos) end = joined.size();
+    std::string component = joined.substr(start, end - start);
+    if (component == "..") {
+      if (!kept.empty()) kept.pop_back();
+    } else if (!component.empty() && component != ".") {
+      kept.push_back(std::move(component));
+    }
+    start = end + 1;
+  }
+  std::string result;
+  for (const std::string &component : kept) result += '/' + component;
+  return result.empty() ? "/" : result;
+}
+
+// Reads n elements from the read file (positioned at the first) into buffer, converted; the
+// number of whole elements read.
+int64_t read_converted(std::FILE *stream, int stored_size, int wanted_size, ConvFn conv,
+                       int64_t n, void *buffer) {
+  unsigned char work[kWorkBuffer];
+  const int64_t chunk = static_cast<int64_t>(kWorkBuffer) / stored_size;
+  unsigned char *out = static_cast<unsigned char *>(buffer);
+  int64_t done = 0;
+  while (done < n) {
+    size_t want = static_cast<size_t>(std::min(chunk, n - done));
+    size_t got = std::fread(work, static_cast<size_t>(stored_size), want, stream);
+    conv(work, out, static_cast<int64_t>(got));
+    out += got * static_cast<size_t>(wanted_size);
+    done += static_cast<int64_t>(got);
+    if (got < want) break;
+  }
+  return done;
+}
+
+int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset, int64_t count,
+                      void *buffer, int follow) {
+  MIRBFile *file = handle_record(handle, "mirb_read");
+  if (!file) return -1;
+  if (count <= 0) return 0;
+  MIRBType *wanted = file->FindTypeByID(file, type_id);
+  if (!wanted) {
+    set_error(kErrWriteType);
+    report("mirb_read: unrecognized data type %d", type_id);
+    report(" while reading file %s\n", read_member_name(file));
+    return -1;
+  }
+  if (finish_pending_writes(file) < 0) return -1;
+  MIRBTable *node = file->FindVar(file, path, 0, follow);
+  if (!node) {
+    set_error(kErrNotFound);
+    report("mirb_read: variable %s not found while reading file %s\n CWD=%s\n", path ? path : "",
+           read_member_name(file), file->GetCWD(file));
+    return -1;
+  }
+  if (is_directory(node) || offset >= node->length) return 0;
+  if (offset < 0) {
+    set_error(kErrSeek);
+    return -1;
+  }
+  const int64_t n = std::min(count, node->length - offset);
+  MIRBType *stored = node->type;
+  int refused = 0;
+  ConvFn conv = GetConversionFunction(node->member->byte_order, type_kind(stored), stored->size,
+                                      type_kind(wanted), wanted->size, &refused);
+  if (refused) {
+    const char *file_name = read_member_name(file);
+    if (!*file_name) file_name = node->member->file_name.c_str();
+    report_always("Error: reading varaible %s/%s from MIRB file %s:", file->GetCWD(file), path,
+                  file_name);
+    report_always("       Real/Integer mismatch\n");
+    set_error(kErrRead);
+    return 0;
+  }
+  if (node->member != file->read_member || !file->read_file) {
+    if (SwitchFamilyMember(file, node) < 0) {
+      report("mirb_read: error\n");
+      return -1;
+    }
+  }
+  node->member->at_end = 0;
+  int64_t position = element_position(node, offset);
+  int64_t got = 0;
+  if (position >= 0 && fseeko(file->read_file, position, SEEK_SET) == 0) {
+    got = conv ? read_converted(file->read_file, stored->size, wanted->size, conv, n, buffer)
+               : static_cast<int64_t>(std::fread(buffer, static_cast<size_t>(stored->size),
+                                                 static_cast<size_t>(n), file->read_file));
+  }
+  if (got < n) {
+    set_error(kErrRead);
+    report("mirb_read: error reading file %s\n", fullfilename(*node->member).c_str());
+  }
+  return got;
+}
+
+void query(int handle, const char *path, int follow, int *type_id, int64_t *length,
+           int *file_number) {
+  *type_id = -1;
+  *length = 0;
+  if (file_number) *file_number = -1;
+  MIRBFile *file = handle_record(handle, file_number ? "mirb_queryvar" : "mirb_query");
+  if (!file) return;
+  MIRBTable *node = file->FindVar(file, path, 0, follow);
+  if (!node) return;
+  if (is_directory(node)) {
+    *type_id = 0;
+    *length = child_count(node);
+    return;
+  }
+  *type_id = node->type->id;
+  *length = node->length;
+  if (file_number) *file_number = 0;
+}
+
+int64_t SymbolSizes(const MIRBTable *node) {
+  if (!is_directory(node)) {
+    int64_t bytes;
+    return __builtin_mul_overflow(node->length, static_cast<int64_t>(node->type->size), &bytes)
+               ? INT64_MAX
+               : bytes;
+  }
+  int64_t total = 0;
+  if (node->children) {
+    int state = 0;
+    while (void *child = BT_enumerate(node->children, &state)) {
+      if (__builtin_add_overflow(total, SymbolSizes(static_cast<MIRBTable *>(child)), &total))
+        total = INT64_MAX;
+    }
+  }
+  return total;
+}
+
+// The read member, or else the first member (which then becomes the read member); null if none.
+MIRBMember *naming_member(MIRBFile *file) {
+  if (!file->read_member && !file->members.empty()) file->read_member = file->members.front().get();
+  return file->read_member;
+}
+
+// Removes a trailing '%' followed only by digits.
+void strip_family_number(std::string &name) {
+  size_t percent = name.rfind('%');
+  if (percent == std::string::npos) return;
+  if (name.find_first_not_of("0123456789", percent + 1) == std::string::npos) name.erase(percent);
+}
+
+char *name_result(std::string text) {
+  static std::string buffer;
+  buffer = std::move(text);
+  return buffer.data();
+}
+
+}  // namespace
+
+MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
+  if (finish_pending_writes(file) < 0) return nullptr;
+  for (int followed = 0; node && !is_directory(node) && node->type->id == kLinkTypeId;
+       ++followed) {
+    std::string link_path = MIRBGetPath(file, node) ? MIRBGetPath(file, node) : "";
+    if (followed == kLinkLimit) {
+      set_error(kErrNotFound);
+      report("MIRBresolve_link: more than %d links to follow from %s\n", kLinkLimit,
+             link_path.c_str());
+      return nullptr;
+    }
+    if (node->member != file->read_member || !file->read_file) {
+      if (SwitchFamilyMember(file, node) < 0) {
+        report("MIRBresolve_link: error\n");
+        return nullptr;
+      }
+    }
+    // A link text longer than any path the tree can hold cannot lead anywhere.
+    if (node->length < 0 || node->length >= kPathMax) {
+      set_error(kErrNotFound);
+      report("MIRBresolve_link: link %s is too long\n", link_path.c_str());
+      return nullptr;
+    }
+    std::string text(static_cast<size_t>(node->length), '\0');
+    int64_t position = element_position(node, 0);
+    if (position < 0 || fseeko(file->read_file, position, SEEK_SET) != 0 ||
+        std::fread(text.data(), 1, text.size(), file->read_file) != text.size()) {
+      report("MIRBresolve_link: error reading variable %s while reading file %s\n",
+             link_path.c_str(), read_member_name(file));
+      return nullptr;
+    }
+    std::string target = normalise_link_target(link_path, text);
+    node = target.size() < static_cast<size_t>(kPathMax) ? file->FindVar(file, target.c_str(), 0, 0)
+                                                         : nullptr;
+    if (!node) {
+      set_error(kErrNotFound);
+      report("MIRBresolve_link: variable %s not found while reading file %s\n", target.c_str(),
+             read_member_name(file));
+    }
+  }
+  return node;
+}
+
+}  // namespace mirb
+
+using namespace mirb;
+
+extern "C" int mirb_cd(int handle, const char *path) {
+  MIRBFile *file = handle_record(handle, "mirb_cd");
+  if (!file) return -1;
+  if (path && file->ChangeDir(file, path, file->mode != READONLY)) {
+    file->dir_changed = 1;
+    return 1;
+  }
+  set_error(kErrChangeDir);
+  if (file->members.empty())
+    report("mirb_cd: Cannot cd to %s.\n", path ? path : "");
+  else
+    report("mirb_cd: Cannot cd to %s in file %s.  Most likely a component of\n"
+           "the path is not a directory\n",
+           path ? path : "", file->members.front()->file_name.c_str());
+  return -1;
+}
+
+extern "C" char *mirb_getpwd(int handle) {
+  static char empty[1] = "";
+  MIRBFile *file = handle_record(handle, "mirb_getpwd");
+  if (!file) return empty;
+  char *path = file->GetCWD(file);
+  return path ? path : empty;
+}
+
+extern "C" MIRBDir *mirb_opendir(int handle, const char *path) {
+  MIRBFile *file = handle_record(handle, "mirb_opendir");
+  if (!file) return nullptr;
+  MIRBTable *node = file->FindVar(file, path, 0, 1);
+  if (!node || !is_directory(node)) {
+    set_error(kErrQueryDir);
+    const MIRBMember *named = file->read_member ? file->read_member
+                              : file->members.empty() ? nullptr
+                                                      : file->members.front().get();
+    report("mirb_opendir: cannot find directory %s in file %s%c%s", path ? path : "",
+           named ? named->directory.c_str() : "", '/', named ? named->file_name.c_str() : "");
+    return nullptr;
+  }
+  return new MIRBDir{node->children, file, 0};
+}
+
+extern "C" void mirb_readdir(MIRBDir *dir, char *name, int *type_id, int64_t *length,
+                             int *file_number) {
+  void *element = dir && dir->children ? BT_enumerate(dir->children, &dir->state) : nullptr;
+  if (!element) {
+    name[0] = '\0';
+    *type_id = -1;
+    *length = -1;
+    *file_number = -1;
+    return;
+  }
+  const MIRBTable *node = static_cast<const MIRBTable *>(element);
+  std::memcpy(name, node->name, std::strlen(node->name) + 1);
+  if (is_directory(node)) {
+    *type_id = 0;
+    *length = child_count(node);
+    *file_number = -1;
+  } else {
+    *type_id = node->type->id;
+    *length = node->length;
+    *file_number = 0;
+  }
+}
+
+extern "C" void mirb_closedir(MIRBDir *dir) { delete dir; }
+
+extern "C" void mirb_queryvar(int handle, const char *path, int *type_id, int64_t *length,
+                              int *file_number) {
+  query(handle, path, 1, type_id, length, file_number);
+}
+
+extern "C" void mirb_query(int handle, const char *path, int *type_id, int64_t *length) {
+  query(handle, path, 1, type_id, length, nullptr);
+}
+
+extern "C" void mirb_lquery(int handle, const char *path, int *type_id, int64_t *length) {
+  query(handle, path, 0, type_id, length, nullptr);
+}
+
+extern "C" int64_t mirb_read(int handle, int type_id, const char *path, int64_t offset,
+                             int64_t count, void *buffer) {
+  return mirb_realread(handle, type_id, path, offset, count, buffer, 1);
+}
+
+extern "C" int64_t mirb_lread(int handle, int type_id, const char *path, int64_t offset,
+                              int64_t count, void *buffer) {
+  return mirb_realread(handle, type_id, path, offset, count, buffer, 0);
+}
+
+extern "C" char *mirb_getname(int handle) {
+  MIRBFile *file = handle_record(handle, "mirb_getname");
+  MIRBMember *member = file ? naming_member(file) : nullptr;
+  std::string name = member ? member->directory + '/' + member->file_name : "";
+  strip_family_number(name);
+  return name_result(std::move(name));
+}
+
+extern "C" char *mirb_getbasename(int handle) {
+  MIRBFile *file = handle_record(handle, "mirb_getbasename");
+  MIRBMember *member = file ? naming_member(file) : nullptr;
+  std::string name = member ? member->file_name : "";
+  strip_family_number(name);
+  return name_result(std::move(name));
+}
+
+extern "C" int mirb_filenum(int handle) {
+  MIRBFile *file = handle_record(handle, "mirb_filenum");
+  if (!file || file->mode == READONLY || !file->write_member) return 0;
+  return static_cast<int>(family_number(file->write_member->file_name));
+}
+
+extern "C" int64_t mirb_fsize(int handle) {
+  set_error(kNoError);
+  MIRBFile *file = handle_record(handle, "mirb_fsize");
+  if (!file) return 0;
+  std::FILE *stream = file->write_file ? file->write_file : file->read_file;
+  int64_t size = 0;
+  if (stream && fseeko(stream, 0, SEEK_END) == 0) size = ftello(stream);
+  if (stream && stream == file->write_file) file->write_member->at_end = 1;
+  return size + file->pending_symbol_bytes;
+}
+
+extern "C" int64_t mirb_totalmemory(int handle) {
+  MIRBFile *file = handle_record(handle, "mirb_totalmemory");
+  return file ? SymbolSizes(file->root) : 0;
+}
+
+extern "C" int mirb_util_countdir(int handle, const char *path, int *count) {
+  if (mirb_cd(handle, path) < 0) return -1;
+  MIRBDir *dir = mirb_opendir(handle, ".");
+  if (!dir) return -1;
+  *count += dir->children ? BT_numentries(dir->children) : 0;
+  mirb_closedir(dir);
+  return *count;
+}

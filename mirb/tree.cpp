@@ -1,0 +1,233 @@
+// tree.cpp -- table nodes and their pool, MIRBFind and the per-handle tree operations.
+#include "mirb/tree.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "mirb/handle.h"
+
+namespace mirb {
+namespace {
+
+// Process-wide pool of nodes, grown in blocks of 200 and threaded through free_link.
+class NodePool {
+ public:
+  MIRBTable *take() {
+    if (!free_) grow();
+    MIRBTable *node = free_;
+    free_ = node->free_link;
+    std::memset(node, 0, sizeof *node);
+    return node;
+  }
+  void give_back(MIRBTable *node) {
+    node->free_link = free_;
+    free_ = node;
+  }
+  void release_all() {
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    free_ = nullptr;
+  }
+
+ private:
+  static constexpr int kBlock = 200;
+  void grow() {
+    MIRBTable *block = static_cast<MIRBTable *>(std::calloc(kBlock, sizeof(MIRBTable)));
+    if (!block) {
+      std::fputs("NewMIRBTable: malloc failed\n", stderr);
+      std::exit(1);
+    }
+    try {
+      blocks_.emplace_back(block);
+    } catch (const std::bad_alloc &) {
+      std::free(block);
+      std::fputs("NewMIRBTable: TO_FREE malloc failed\n", stderr);
+      std::exit(1);
+    }
+    for (int i = 0; i < kBlock; ++i) block[i].free_link = i + 1 < kBlock ? &block[i + 1] : free_;
+    free_ = block;
+  }
+  struct FreeBlock {
+    void operator()(MIRBTable *block) const { std::free(block); }
+  };
+  std::vector<std::unique_ptr<MIRBTable, FreeBlock>> blocks_;
+  MIRBTable *free_ = nullptr;
+};
+
+NodePool &pool() {
+  static NodePool instance;
+  return instance;
+}
+
+int my_compfunc(const void *item, const void *element) {
+  return std::strcmp(static_cast<const MIRBTable *>(item)->name,
+                     static_cast<const MIRBTable *>(element)->name);
+}
+
+void copy_name(char *dst, const char *src, size_t length) {
+  if (length > static_cast<size_t>(kNameMax)) length = kNameMax;
+  std::memcpy(dst, src, length);
+  dst[length] = '\0';
+}
+
+void _MIRBTableFree(MIRBTable *node) {
+  if (node->children) {
+    int state = 0;
+    while (void *child = BT_enumerate(node->children, &state))
+      _MIRBTableFree(static_cast<MIRBTable *>(child));
+    BT_free(node->children);
+  }
+  pool().give_back(node);
+}
+
+void print_subtree(MIRBFile *file, MIRBTable *node) {
+  if (node->children) {
+    void **children = BT_list(node->children);
+    for (int i = 0, n = BT_numentries(node->children); i < n; ++i)
+      print_subtree(file, static_cast<MIRBTable *>(children[i]));
+    std::free(children);
+  }
+  char *path = MIRBGetPath(file, node);
+  if (!path) return;
+  if (is_directory(node) && std::strcmp(path, "/") != 0) {
+    std::printf("%s/\n", path);
+  } else {
+    std::puts(path);
+  }
+}
+
+}  // namespace
+
+MIRBTable *NewMIRBTable(const char *name) {
+  MIRBTable *node = pool().take();
+  copy_name(node->name, name, std::strlen(name));
+  return node;
+}
+
+void free_all_tables() { pool().release_all(); }
+
+int child_count(const MIRBTable *node) {
+  return node->children ? BT_numentries(node->children) : 0;
+}
+
+MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create, int follow) {
+  if (!path || !*path) return nullptr;
+  size_t path_length = std::strlen(path);
+  if (path_length >= static_cast<size_t>(kPathMax)) return nullptr;
+
+  // Split into components (pointer + length) without copying the text.
+  const char *starts[kComponentMax];
+  size_t lengths[kComponentMax];
+  int count = 0;
+  for (const char *p = path; *p;) {
+    if (*p == '/') {
+      ++p;
+      continue;
+    }
+    const char *end = std::strchr(p, '/');
+    if (!end) end = path + path_length;
+    if (count == kComponentMax) return nullptr;
+    starts[count] = p;
+    lengths[count] = static_cast<size_t>(end - p);
+    ++count;
+    p = end;
+  }
+
+  MIRBTable *node = path[0] == '/' ? file->root : file->cwd;
+  MIRBTable key;
+  for (int i = 0; i < count; ++i) {
+    const char *component = starts[i];
+    size_t length = lengths[i];
+    if (length == 1 && component[0] == '.') continue;
+    if (length == 2 && component[0] == '.' && component[1] == '.') {
+      if (node->parent) node = node->parent;
+      continue;
+    }
+    if (!is_directory(node)) {
+      if (!follow || node->type->id != kLinkTypeId) return nullptr;
+      node = MIRBresolve_link(file, node);
+      if (!node || !is_directory(node)) return nullptr;
+    }
+    copy_name(key.name, component, length);
+    MIRBTable *found = node->children ? static_cast<MIRBTable *>(BT_lookup(node->children, &key, 0))
+                                      : nullptr;
+    if (found) {
+      node = found;
+      continue;
+    }
+    if (!create) return nullptr;
+    MIRBTable *made = NewMIRBTable(key.name);
+    made->parent = node;
+    bool last = i == count - 1;
+    made->type = last ? type : nullptr;
+    if (!node->children) node->children = BT_new(my_compfunc);
+    BT_lookup(node->children, made, 1);
+    if (!is_directory(made)) return made;
+    node = made;
+  }
+  if (follow && !is_directory(node) && node->type->id == kLinkTypeId)
+    return MIRBresolve_link(file, node);
+  return node;
+}
+
+MIRBTable *MIRBFindVar(MIRBFile *file, const char *path, int create, int follow) {
+  return MIRBFind(file, path, nullptr, create, follow);
+}
+
+MIRBTable *MIRBCreateVar(MIRBFile *file, MIRBType *type, const char *path) {
+  MIRBTable *node = MIRBFind(file, path, type, 1, 0);
+  return node && node->type == type ? node : nullptr;
+}
+
+MIRBTable *MIRBCreateVar2(MIRBFile *file, const char *type_name, const char *path) {
+  MIRBType *type = file->FindType(file, type_name);
+  return type ? MIRBCreateVar(file, type, path) : nullptr;
+}
+
+MIRBTable *MIRBChangeDir(MIRBFile *file, const char *path, int create) {
+  MIRBTable *node = MIRBFind(file, path, nullptr, create, 1);
+  if (!node || !is_directory(node)) return nullptr;
+  file->cwd = node;
+  return node;
+}
+
+MIRBTable *MIRBCreateDir(MIRBFile *file, const char *path) {
+  MIRBTable *node = MIRBFind(file, path, nullptr, 1, 1);
+  return node && is_directory(node) ? node : nullptr;
+}
+
+char *MIRBGetPath(MIRBFile *, MIRBTable *node) {
+  static char buffer[kPathMax];
+  if (!node) return nullptr;
+  // Build from the end of the buffer towards its start.
+  size_t position = sizeof buffer - 1;
+  buffer[position] = '\0';
+  for (MIRBTable *n = node; n->parent; n = n->parent) {
+    size_t length = std::strlen(n->name);
+    if (length + 1 > position) return nullptr;
+    position -= length;
+    std::memcpy(buffer + position, n->name, length);
+    buffer[--position] = '/';
+  }
+  if (position == sizeof buffer - 1) buffer[--position] = '/';
+  std::memmove(buffer, buffer + position, sizeof buffer - position);
+  return buffer;
+}
+
+char *MIRBGetCWD(MIRBFile *file) { return MIRBGetPath(file, file->cwd); }
+
+void MIRBPrintTable(MIRBFile *file, MIRBTable *node) {
+  if (node) print_subtree(file, node);
+}
+
+void MIRBTableFree(MIRBFile *, MIRBTable *node) {
+  if (!node) return;
+  if (node->parent && node->parent->children) BT_delete(node->parent->children, node);
+  _MIRBTableFree(node);
+}
+
+}  // namespace mirb

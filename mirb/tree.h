@@ -1,0 +1,65 @@
+// tree.h -- the in-memory directory tree of a handle: table nodes, their pool, path lookup.
+//
+// One node per directory or variable. A node is a directory exactly when its type is null; a
+// directory's children live in an AVL tree keyed by name, so listings come out in strcmp order.
+// Nodes come from a process-wide pool in blocks of 200, so loading a large index does not call
+// the allocator per entry.
+#ifndef MIRB_TREE_H
+#define MIRB_TREE_H
+
+#include <cstdint>
+
+#include "mirb/avl.h"
+
+namespace mirb {
+
+struct MIRBFile;
+struct MIRBMember;
+struct MIRBType;
+
+constexpr int kNameMax = 63;      // characters of one path component
+constexpr int kPathMax = 2048;    // bytes of a path, NUL included
+constexpr int kComponentMax = 64; // components of a path
+
+struct MIRBTable {
+  char name[kNameMax + 1];
+  MIRBType *type;      // null for a directory
+  MIRBMember *member;  // the file that holds the variable's data
+  int dirty;           // not yet in a symbol table on disk
+  int64_t offset;      // position of the variable's DATA record in its member file
+  int64_t length;      // element count
+  MIRBTable *parent;   // null only for the root
+  MIRBTable *free_link;
+  BTree *children;     // null until the first child; always null for a variable
+};
+
+inline bool is_directory(const MIRBTable *node) { return node->type == nullptr; }
+
+// A cleared node from the pool, named `name` (cut to 63 characters).
+MIRBTable *NewMIRBTable(const char *name);
+// Releases the node pool (end of process).
+void free_all_tables();
+
+// Path lookup: walks `path` from the root ("/...") or the current directory, component by
+// component ("." stays, ".." climbs, the root's parent is the root). With `create`, missing
+// components are made (directories, and a variable of `type` for the last one). With `follow`,
+// links met on the way, and a final link, are resolved.
+MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create, int follow);
+
+// The tree operations, installed in every handle and called through its function pointers.
+MIRBTable *MIRBCreateDir(MIRBFile *file, const char *path);
+MIRBTable *MIRBChangeDir(MIRBFile *file, const char *path, int create);
+MIRBTable *MIRBCreateVar(MIRBFile *file, MIRBType *type, const char *path);
+MIRBTable *MIRBCreateVar2(MIRBFile *file, const char *type_name, const char *path);
+MIRBTable *MIRBFindVar(MIRBFile *file, const char *path, int create, int follow);
+void MIRBTableFree(MIRBFile *file, MIRBTable *node);
+char *MIRBGetPath(MIRBFile *file, MIRBTable *node);
+void MIRBPrintTable(MIRBFile *file, MIRBTable *node);
+char *MIRBGetCWD(MIRBFile *file);
+
+// Number of children of a directory (0 for an empty directory or a variable).
+int child_count(const MIRBTable *node);
+
+}  // namespace mirb
+
+#endif

@@ -1,0 +1,146 @@
+// raw_db.h -- builds database files byte by byte for tests that need an exact layout: other
+// field widths, the other byte order, hand-made symbol tables, damaged files.
+#ifndef TESTS_SUPPORT_RAW_DB_H
+#define TESTS_SUPPORT_RAW_DB_H
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace testdb {
+
+struct Widths {
+  int length = 8, offset = 8, command = 1, type = 1;
+  bool little_endian = true;
+};
+
+class RawFile {
+ public:
+  explicit RawFile(Widths widths = {}) : w_(widths) {}
+
+  const Widths &widths() const { return w_; }
+  int64_t size() const { return static_cast<int64_t>(bytes_.size()); }
+  std::vector<unsigned char> &bytes() { return bytes_; }
+
+  // A signed integer of `width` bytes in the file's byte order.
+  void integer(int64_t value, int width) {
+    unsigned char field[8];
+    for (int i = 0; i < width; ++i) {
+      int shift = 8 * (w_.little_endian ? i : width - 1 - i);
+      field[i] = shift < 64 ? static_cast<unsigned char>(static_cast<uint64_t>(value) >> shift) : 0;
+    }
+    bytes_.insert(bytes_.end(), field, field + width);
+  }
+  void raw(const void *data, size_t n) {
+    const unsigned char *p = static_cast<const unsigned char *>(data);
+    bytes_.insert(bytes_.end(), p, p + n);
+  }
+  void text(const std::string &s) { raw(s.data(), s.size()); }
+
+  // Header bytes (header length 8 unless told otherwise).
+  void header(int header_length = 8) {
+    unsigned char h[8] = {static_cast<unsigned char>(header_length),
+                          static_cast<unsigned char>(w_.length),
+                          static_cast<unsigned char>(w_.offset),
+                          static_cast<unsigned char>(w_.command),
+                          static_cast<unsigned char>(w_.type),
+                          static_cast<unsigned char>(w_.little_endian ? 1 : 0), 0, 0};
+    raw(h, 8);
+  }
+  // The chain head (command 7, or 6); returns the position of its `next` field.
+  int64_t head(int command = 7) { return pointer_record(command); }
+
+  int64_t cd(const std::string &path) {
+    int64_t at = size();
+    integer(w_.length + w_.command + static_cast<int64_t>(path.size()), w_.length);
+    integer(2, w_.command);
+    text(path);
+    return at;
+  }
+  // A DATA record; `element_bytes` are already in the file's byte order. Returns its position.
+  int64_t data(const std::string &name, int type_id, const void *elements, size_t element_bytes) {
+    int64_t at = size();
+    integer(w_.length + w_.command + w_.type + 1 + static_cast<int64_t>(name.size() + element_bytes),
+            w_.length);
+    integer(3, w_.command);
+    integer(type_id, w_.type);
+    unsigned char name_length = static_cast<unsigned char>(name.size());
+    raw(&name_length, 1);
+    text(name);
+    raw(elements, element_bytes);
+    return at;
+  }
+  // Elements of a native array, put into the file's byte order.
+  template <typename T>
+  int64_t data_of(const std::string &name, int type_id, const std::vector<T> &values) {
+    std::vector<unsigned char> out;
+    for (T v : values) {
+      unsigned char b[sizeof(T)];
+      std::memcpy(b, &v, sizeof v);
+      if (!w_.little_endian) std::reverse(b, b + sizeof v);
+      out.insert(out.end(), b, b + sizeof v);
+    }
+    return data(name, type_id, out.data(), out.size());
+  }
+
+  // Symbol tables: begin, entries, end (which fixes the table's length); returns the position of
+  // the end record's `next` field.
+  int64_t begin_table() {
+    table_ = size();
+    integer(0, w_.length);
+    integer(5, w_.command);
+    return table_;
+  }
+  void entry_cd(const std::string &path) { cd(path); }
+  void entry_variable(const std::string &name, int type_id, int64_t offset, int64_t count) {
+    integer(2 * w_.length + w_.command + w_.type + w_.offset + static_cast<int64_t>(name.size()),
+            w_.length);
+    integer(4, w_.command);
+    text(name);
+    integer(type_id, w_.type);
+    integer(offset, w_.offset);
+    integer(count, w_.length);
+  }
+  void entry_skip(size_t payload) {
+    integer(w_.length + w_.command + static_cast<int64_t>(payload), w_.length);
+    integer(1, w_.command);
+    bytes_.insert(bytes_.end(), payload, 0xAB);
+  }
+  int64_t end_table() {
+    int64_t next_field = pointer_record(6);
+    patch(table_, size() - table_, w_.length);
+    return next_field;
+  }
+  // Writes `value` over the field of `width` bytes at `position`.
+  void patch(int64_t position, int64_t value, int width) {
+    RawFile scratch(w_);
+    scratch.integer(value, width);
+    std::memcpy(bytes_.data() + position, scratch.bytes_.data(), static_cast<size_t>(width));
+  }
+  void link(int64_t next_field, int64_t table) { patch(next_field, table, w_.offset); }
+
+  void save(const std::string &path) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
+  }
+
+ private:
+  int64_t pointer_record(int command) {
+    integer(w_.length + w_.command + w_.offset, w_.length);
+    integer(command, w_.command);
+    int64_t next_field = size();
+    integer(0, w_.offset);
+    return next_field;
+  }
+
+  Widths w_;
+  std::vector<unsigned char> bytes_;
+  int64_t table_ = 0;
+};
+
+}  // namespace testdb
+
+#endif
