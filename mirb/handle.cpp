@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "mirb/errors.h"
 #include "mirb/mirb.h"
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<MIRBFile>> da_store;
 namespace {
 
 constexpr int kGrowBy = 10;
+constexpr size_t kReadBuffer = 64 * 1024;
 
 bool alloc_more_daf(int n) {
   try {
@@ -26,24 +28,6 @@ bool alloc_more_daf(int n) {
     return false;
   }
   return true;
-}
-
-// Clears the record: a fresh root, the tree and type operations, no types yet.
-void InitMIRBFile(MIRBFile *file) {
-  *file = MIRBFile{};
-  file->root = NewMIRBTable("/");
-  file->cwd = file->root;
-  file->CreateDir = MIRBCreateDir;
-  file->ChangeDir = MIRBChangeDir;
-  file->CreateVar = MIRBCreateVar;
-  file->CreateVar2 = MIRBCreateVar2;
-  file->FindVar = MIRBFindVar;
-  file->TableFree = MIRBTableFree;
-  file->GetPath = MIRBGetPath;
-  file->PrintTable = MIRBPrintTable;
-  file->GetCWD = MIRBGetCWD;
-  InitTypePointers(file);
-  file->free = 0;
 }
 
 // The lowest free slot, growing the table when none is left; -1 when memory ran out.
@@ -60,14 +44,14 @@ std::unique_ptr<MIRBMember> newIFile(char *name) {
   size_t length = std::strlen(name);
   if (length > 1 && name[length - 1] == '/') name[--length] = '\0';
   auto member = std::make_unique<MIRBMember>();
-  const char *slash = std::strrchr(name, '/');
-  if (slash && slash != name) {
-    member->directory.assign(name, static_cast<size_t>(slash - name));
-    member->file_name = slash + 1;
-  } else {
-    member->directory = ".";
-    member->file_name = name;
+  std::string_view text(name, length), directory = ".", file_name = text;
+  size_t slash = text.rfind('/');
+  if (slash != std::string_view::npos && slash != 0) {
+    directory = text.substr(0, slash);
+    file_name = text.substr(slash + 1);
   }
+  member->directory = std::string(directory);
+  member->file_name = std::string(file_name);
   return member;
 }
 
@@ -110,6 +94,24 @@ int open_slot(int slot, char **names, int count, int mode, const char *pass_phra
 
 }  // namespace
 
+// Clears the record: a fresh root, the tree and type operations, no types yet.
+void InitMIRBFile(MIRBFile *file) {
+  *file = MIRBFile{};
+  file->root = NewMIRBTable("/");
+  file->cwd = file->root;
+  file->CreateDir = MIRBCreateDir;
+  file->ChangeDir = MIRBChangeDir;
+  file->CreateVar = MIRBCreateVar;
+  file->CreateVar2 = MIRBCreateVar2;
+  file->FindVar = MIRBFindVar;
+  file->TableFree = MIRBTableFree;
+  file->GetPath = MIRBGetPath;
+  file->PrintTable = MIRBPrintTable;
+  file->GetCWD = MIRBGetCWD;
+  InitTypePointers(file);
+  file->free = 0;
+}
+
 std::string fullfilename(const MIRBMember &member) {
   return member.directory + '/' + member.file_name;
 }
@@ -139,6 +141,8 @@ int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable) {
     report("mirb_SwitchFamilyMember: error opening %s", name.c_str());
     return -1;
   }
+  // Converted reads come in 4096-byte chunks; a larger stream buffer saves a system call per chunk.
+  std::setvbuf(file->read_file, nullptr, _IOFBF, kReadBuffer);
   return 0;
 }
 

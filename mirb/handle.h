@@ -78,6 +78,10 @@ struct MIRBFile {
   int64_t max_size = kDefaultMaxSize;
 };
 
+// Clears a record: a fresh root as the current directory, the tree and type operations installed,
+// no types yet, the slot in use.
+void InitMIRBFile(MIRBFile *file);
+
 // The handle table.
 extern std::vector<std::unique_ptr<MIRBFile>> da_store;
 

@@ -1,0 +1,152 @@
+// read_bench -- opening a large index and reading a large variable, against plain stdio.
+//
+//   read_bench [DIR]   (default: a fresh directory under /tmp, removed at the end)
+//
+// 1. A database of 1,000,000 variables (50,000 state directories of 20 variables, one symbol table
+//    per state): time of mirb_open_many and resident memory per index entry.
+// 2. A 10,000,000-element R*4 variable read as float (type 18, no conversion) and as double
+//    (type 19, converted through the work buffer): throughput against fread of the same bytes.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "mirb/mirb.h"
+#include "tests/support/raw_db.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long resident_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      status >> value;
+      return value;
+    }
+    status.ignore(1 << 16, '\n');
+  }
+  return 0;
+}
+
+void write_index_database(const std::string &path, int states, int per_state) {
+  testdb::RawFile f;
+  f.header();
+  int64_t pointer = f.head();
+  std::vector<int64_t> offsets(static_cast<size_t>(per_state));
+  char dir[32], name[16];
+  for (int s = 1; s <= states; ++s) {
+    std::snprintf(dir, sizeof dir, "/d%6.6d", s);
+    f.cd(dir);
+    for (int v = 0; v < per_state; ++v) {
+      std::snprintf(name, sizeof name, "v%02d", v);
+      offsets[static_cast<size_t>(v)] = f.data_of<float>(name, 9, {static_cast<float>(s)});
+    }
+    f.link(pointer, f.begin_table());
+    f.entry_cd(dir);
+    for (int v = 0; v < per_state; ++v) {
+      std::snprintf(name, sizeof name, "v%02d", v);
+      f.entry_variable(name, 9, offsets[static_cast<size_t>(v)], 1);
+    }
+    pointer = f.end_table();
+  }
+  f.save(path);
+}
+
+int open_one(const std::string &path) {
+  std::string copy = path;
+  char *names[] = {copy.data()};
+  return mirb_open_many(names, 1);
+}
+
+template <typename F>
+double best_of(int runs, F &&body) {
+  double best = 1e30;
+  for (int i = 0; i < runs; ++i) {
+    auto start = Clock::now();
+    body();
+    best = std::min(best, seconds_since(start));
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  testdb::TempDir scratch;
+  std::string dir = argc > 1 ? argv[1] : scratch.path();
+
+  // 1. The index.
+  const int states = 50000, per_state = 20;
+  const double entries = static_cast<double>(states) * per_state;
+  std::string index_db = dir + "/index.mirb";
+  write_index_database(index_db, states, per_state);
+  long before = resident_kib();
+  auto start = Clock::now();
+  int h = open_one(index_db);
+  double load = seconds_since(start);
+  long after = resident_kib();
+  if (h < 0) {
+    std::fprintf(stderr, "open failed\n");
+    return 1;
+  }
+  std::printf("index: %.0f variables in %d directories\n", entries, states);
+  std::printf("  load time            %8.3f s  (%.0f ns per entry)\n", load, load * 1e9 / entries);
+  std::printf("  resident memory      %8.1f MiB (%.0f bytes per entry)\n", (after - before) / 1024.0,
+              (after - before) * 1024.0 / entries);
+  mirb_close(h);
+
+  // 2. The large variable.
+  const int64_t n = 10000000;
+  std::string big_db = dir + "/big.mirb";
+  {
+    testdb::RawFile f;
+    f.header();
+    int64_t pointer = f.head();
+    std::vector<float> values(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) values[static_cast<size_t>(i)] = static_cast<float>(i) * 0.5f;
+    int64_t at = f.data_of<float>("x", 9, values);
+    f.link(pointer, f.begin_table());
+    f.entry_cd("/");
+    f.entry_variable("x", 9, at, n);
+    f.end_table();
+    f.save(big_db);
+  }
+  h = open_one(big_db);
+  std::vector<float> floats(static_cast<size_t>(n));
+  std::vector<double> doubles(static_cast<size_t>(n));
+  const int runs = 5;
+  double as_float = best_of(runs, [&] {
+    if (mirb_read(h, 18, "/x", 0, n, floats.data()) != n) std::abort();
+  });
+  double as_double = best_of(runs, [&] {
+    if (mirb_read(h, 19, "/x", 0, n, doubles.data()) != n) std::abort();
+  });
+  double plain = best_of(runs, [&] {
+    std::FILE *stream = std::fopen(big_db.c_str(), "rb");
+    std::fseek(stream, 8 + 17 + 8 + 1 + 1 + 1 + 1, SEEK_SET);
+    if (std::fread(floats.data(), 4, static_cast<size_t>(n), stream) != static_cast<size_t>(n))
+      std::abort();
+    std::fclose(stream);
+  });
+  mirb_close(h);
+  const double mib = n * 4.0 / (1 << 20);
+  std::printf("read of %lld R*4 elements (%.0f MiB, page cache warm, best of %d)\n",
+              static_cast<long long>(n), mib, runs);
+  std::printf("  fread                %8.0f MiB/s\n", mib / plain);
+  std::printf("  mirb_read as type 18 %8.0f MiB/s  (%.2fx fread)\n", mib / as_float, plain / as_float);
+  std::printf("  mirb_read as type 19 %8.0f MiB/s  (%.2fx fread)\n", mib / as_double, plain / as_double);
+  free_all_mirb();
+  return 0;
+}

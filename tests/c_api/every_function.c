@@ -1,0 +1,63 @@
+/* A C program that calls every entry point of mirb.h: it must compile as C against the installed
+ * header and link against the installed library. It opens nothing that exists, so every call
+ * takes its failure path; only linking and the C interface are checked here. */
+#include <mirb.h>
+#include <stdio.h>
+
+int main(void) {
+  char name[64];
+  char *names[1] = {"/nonexistent/db"};
+  int type_id = 0, file_number = 0, count = 0;
+  int64_t length = 0;
+  unsigned char salt[16];
+  MIRBDir *dir;
+
+  mirb_setreportlevel(0);
+  if (mirb_open_many(names, 1) != -1) return 1;
+  if (mirb_open_many_aes(names, 1, 0) != -1) return 1;
+  if (mirb_open("/nonexistent/db", READONLY) != -1) return 1;
+  (void)mirb_open_aes("/nonexistent/db", READONLY, 0);
+  (void)mirb_open_salt("/nonexistent/db", READONLY, 0, salt);
+  if (mirb_close(5) != -1) return 1;
+  if (mirb_nextopen(-1) != -1) return 1;
+  if (mirb_getmode(0) != -1) return 1;
+  if (mirb_gethandle("db") != -1) return 1;
+  if (mirb_cd(0, "/") != -1) return 1;
+  (void)mirb_getpwd(0);
+  dir = mirb_opendir(0, "/");
+  mirb_readdir(dir, name, &type_id, &length, &file_number);
+  mirb_closedir(dir);
+  mirb_queryvar(0, "/x", &type_id, &length, &file_number);
+  mirb_query(0, "/x", &type_id, &length);
+  mirb_lquery(0, "/x", &type_id, &length);
+  if (mirb_read(0, 12, "/x", 0, 1, &count) != -1) return 1;
+  if (mirb_lread(0, 12, "/x", 0, 1, &count) != -1) return 1;
+  (void)mirb_getname(0);
+  (void)mirb_getbasename(0);
+  (void)mirb_filenum(0);
+  (void)mirb_fsize(0);
+  (void)mirb_totalmemory(0);
+  (void)mirb_util_countdir(0, "/", &count);
+  (void)*_mirb_errno();
+  mirb_perror("every_function");
+  if (mirb_util_id2size(3) != 4 || mirb_util_id2kind(9) != 18 || mirb_util_db2sg(4) != 3) return 1;
+  (void)mirb_write(0, 12, "x", 1, &count);
+  (void)mirb_flush(0);
+  (void)mirb_sync(0);
+  (void)mirb_setmaxsize(0, 1000);
+  (void)mirb_nextfile(0);
+  (void)mirb_copydir(0, "/", 1, "/");
+  (void)mirb_rewrite(0, 12, "/x", 0, 1, &count);
+  (void)mirb_truncate("/nonexistent/db", 0, 0);
+  (void)mirb_truncate_aes("/nonexistent/db", 0, 0, 0);
+  (void)mirb_fopen("/nonexistent/db", 0, 0, READONLY, -1);
+  (void)mirb_fopen_aes("/nonexistent/db", 0, 0, READONLY, -1, 0);
+  (void)mirb_reopen("/nonexistent/db", 0, 0, READONLY);
+  (void)mirb_reopen_aes("/nonexistent/db", 0, 0, READONLY, 0);
+  (void)mirb_test("/nonexistent/db");
+  (void)mirb_test_aes("/nonexistent/db", 0);
+  get_salt(salt);
+  free_all_mirb();
+  puts("every entry point linked");
+  return 0;
+}
