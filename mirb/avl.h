@@ -20,7 +20,8 @@ void *BT_lookup(BTree *tree, void *item, int insert);
 // Removes the element comparing equal to item; no change when there is none.
 void BT_delete(BTree *tree, const void *item);
 // Next element in ascending order. *state must be 0 to start; it is 1 while the enumeration
-// runs and goes back to 0 when nullptr is returned at the end.
+// runs and goes back to 0 when nullptr is returned at the end. An insertion or deletion ends
+// the enumeration in progress: its next call returns nullptr.
 void *BT_enumerate(BTree *tree, int *state);
 // A newly allocated array (free with std::free) of all elements in ascending order; nullptr for
 // an empty tree.

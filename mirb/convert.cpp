@@ -7,12 +7,12 @@
 // GetConversionFunction picks the routine from tables keyed by 256 x stored size + wanted size.
 #include "mirb/convert.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <type_traits>
-#include <utility>
 
 namespace mirb {
 namespace {
@@ -71,15 +71,19 @@ Integer<Signed, Bytes> load_integer(const unsigned char *field) {
   }
 }
 
-// The value clamped to the range of To. Signed values saturate to the minimum or maximum;
-// unsigned values above the maximum (a dropped high-order byte not zero) become all ones.
+// The value clamped to the range of To, which has the same signedness as From. Signed values
+// saturate to the minimum or maximum; unsigned values above the maximum (a dropped high-order
+// byte not zero) become all ones. Branch-free, so that narrowing loops vectorise too.
 template <typename To, typename From>
 To saturate(From value) {
-  if (std::in_range<To>(value)) return static_cast<To>(value);
-  if constexpr (std::is_signed_v<From>) {
-    if (value < 0) return std::numeric_limits<To>::min();
+  static_assert(std::is_signed_v<To> == std::is_signed_v<From>);
+  if constexpr (sizeof(To) >= sizeof(From)) {
+    return value;
+  } else {
+    constexpr From lowest = std::numeric_limits<To>::min();
+    constexpr From highest = std::numeric_limits<To>::max();
+    return static_cast<To>(std::clamp(value, lowest, highest));
   }
-  return std::numeric_limits<To>::max();
 }
 
 // Converts `count` elements with `one`, which turns the FromBytes bytes of a stored element

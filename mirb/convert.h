@@ -17,10 +17,12 @@ using ConvFn = void (*)(const void *src, void *dst, int64_t count);
 int machine_byte_order();
 
 // The routine that converts elements of kind/size `stored_*` (kind 'I', 'U', 'R' or 'L', the first
-// letter of the base type's name; size 1, 2, 4 or 8) stored in byte order `stored_order` (header
-// byte 5: 1 = least significant byte first) into the wanted kind/size in native order.
-// nullptr with *error = 0: copy the bytes as they are. nullptr with *error = 1: refused (exactly one
-// side is a real); the refusal message is printed on standard output.
+// letter of the base type's name; size 1, 2, 4 or 8, or for integer framing fields any declared
+// width from 1 to 8) stored in byte order `stored_order` (header byte 5: 1 = least significant
+// byte first) into the wanted kind/size (1, 2, 4 or 8) in native order.
+// nullptr with *error = 0: copy the bytes as they are. nullptr with *error = 1: refused, either
+// because exactly one side is a real (the refusal message is printed on standard output) or,
+// silently, because an integer size lies outside the ranges above.
 ConvFn GetConversionFunction(int stored_order, char stored_kind, int stored_size,
                              char wanted_kind, int wanted_size, int *error);
 

@@ -122,6 +122,14 @@ int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset,
     set_error(kErrRead);
     return 0;
   }
+  if (!conv && stored->size != wanted->size) {
+    // A copy between element sizes (an integer read as a link, a link as a wider integer) would
+    // write past the caller's buffer or hand back half elements: refused like a bad conversion.
+    set_error(kErrRead);
+    report("mirb_read: cannot convert %s to %s while reading file %s\n", stored->name, wanted->name,
+           read_member_name(file));
+    return 0;
+  }
   if (node->member != file->read_member || !file->read_file) {
     if (SwitchFamilyMember(file, node) < 0) {
       report("mirb_read: error\n");
@@ -224,6 +232,7 @@ MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
       report("MIRBresolve_link: link %s is too long\n", link_path.c_str());
       return nullptr;
     }
+    node->member->at_end = 0;  // the read moves a stream that may be the write stream
     std::string text(static_cast<size_t>(node->length), '\0');
     int64_t position = element_position(node, 0);
     if (position < 0 || fseeko(file->read_file, position, SEEK_SET) != 0 ||

@@ -10,6 +10,7 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "mirb/avl.h"
@@ -33,24 +34,33 @@ Tree new_tree() { return Tree(BT_new(compare_ints)); }
 
 int value_of(const void *element) { return *static_cast<const int *>(element); }
 
-// Height of the subtree; records a failure for a wrong balance factor or an unbalanced node,
-// and appends the values in order.
-int check_subtree(const BTNode *node, std::vector<int> *in_order) {
+// Height of the subtree, or -1 with *fault set for a wrong balance factor or an unbalanced
+// node; appends the values in order.
+int check_subtree(const BTNode *node, std::vector<int> *in_order, std::string *fault) {
   if (!node) return 0;
-  const int left = check_subtree(node->left, in_order);
+  const int left = check_subtree(node->left, in_order, fault);
   in_order->push_back(value_of(node->element));
-  const int right = check_subtree(node->right, in_order);
-  EXPECT_EQ(node->balance, right - left) << "at " << value_of(node->element);
-  EXPECT_LE(std::abs(right - left), 1) << "at " << value_of(node->element);
+  const int right = check_subtree(node->right, in_order, fault);
+  if (left < 0 || right < 0) return -1;
+  if (node->balance != right - left || std::abs(right - left) > 1) {
+    *fault = "node " + std::to_string(value_of(node->element)) + " has balance " +
+             std::to_string(node->balance) + " over subtrees of height " + std::to_string(left) +
+             " and " + std::to_string(right);
+    return -1;
+  }
   return 1 + std::max(left, right);
 }
 
 // Balanced, in strictly ascending order, with the model's elements and count.
-void expect_tree_holds(BTree *tree, const std::set<int> &model) {
+testing::AssertionResult tree_holds(BTree *tree, const std::set<int> &model) {
   std::vector<int> in_order;
-  check_subtree(tree->root, &in_order);
-  EXPECT_EQ(in_order, std::vector<int>(model.begin(), model.end()));
-  EXPECT_EQ(BT_numentries(tree), static_cast<int>(model.size()));
+  std::string fault;
+  if (check_subtree(tree->root, &in_order, &fault) < 0) return testing::AssertionFailure() << fault;
+  if (in_order != std::vector<int>(model.begin(), model.end()))
+    return testing::AssertionFailure() << "the elements in order differ from the model";
+  if (BT_numentries(tree) != static_cast<int>(model.size()))
+    return testing::AssertionFailure() << "count " << BT_numentries(tree) << ", model " << model.size();
+  return testing::AssertionSuccess();
 }
 
 std::vector<int> enumerate_all(BTree *tree) {
@@ -72,24 +82,30 @@ std::vector<int> iota_values(int n) {
 
 TEST(AvlTree, InsertsInAnyOrderKeepTheTreeBalancedAndOrdered) {
   std::mt19937 random(7);
-  std::vector<int> ascending = iota_values(600);
-  std::vector<int> descending(ascending.rbegin(), ascending.rend());
+  const std::vector<int> ascending = iota_values(600);
   std::vector<int> shuffled = ascending;
   std::shuffle(shuffled.begin(), shuffled.end(), random);
-  std::vector<int> zigzag;  // alternately from both ends: forces double rotations
+  std::vector<int> from_both_ends;
   for (int low = 0, high = 599; low <= high; ++low, --high) {
-    zigzag.push_back(low);
-    if (low != high) zigzag.push_back(high);
+    from_both_ends.push_back(low);
+    if (low != high) from_both_ends.push_back(high);
   }
-  for (std::vector<int> *order : {&ascending, &descending, &shuffled, &zigzag}) {
+  const std::pair<const char *, std::vector<int>> orders[] = {
+      {"ascending", ascending},
+      {"descending", std::vector<int>(ascending.rbegin(), ascending.rend())},
+      {"shuffled", shuffled},
+      {"from both ends", from_both_ends},
+  };
+  for (const auto &[name, order] : orders) {
+    SCOPED_TRACE(name);
     std::vector<int> keys;  // even numbers, so that the odd ones are absent
-    for (int v : *order) keys.push_back(2 * v);
+    for (int v : order) keys.push_back(2 * v);
     Tree tree = new_tree();
     std::set<int> model;
     for (int &key : keys) {
       EXPECT_EQ(BT_lookup(tree.get(), &key, 1), nullptr);
       model.insert(key);
-      expect_tree_holds(tree.get(), model);
+      ASSERT_TRUE(tree_holds(tree.get(), model)) << "after inserting " << key;
     }
     for (int &key : keys) {
       int same_value = key;  // a different item comparing equal finds the stored element
@@ -98,7 +114,7 @@ TEST(AvlTree, InsertsInAnyOrderKeepTheTreeBalancedAndOrdered) {
       int absent = key + 1;
       EXPECT_EQ(BT_lookup(tree.get(), &absent, 0), nullptr);
     }
-    expect_tree_holds(tree.get(), model);
+    ASSERT_TRUE(tree_holds(tree.get(), model));
   }
 }
 
@@ -120,7 +136,7 @@ TEST(AvlTree, DeletesKeepTheTreeBalancedAndOrdered) {
     const int value = value_of(root->element);
     BT_delete(tree.get(), &value);
     model.erase(value);
-    expect_tree_holds(tree.get(), model);
+    ASSERT_TRUE(tree_holds(tree.get(), model)) << "after deleting the root " << value;
   }
   // Then everything in random order, interleaved with deletes of absent values.
   std::vector<int> deletion_order = keys;  // the elements themselves must stay where they are
@@ -130,7 +146,7 @@ TEST(AvlTree, DeletesKeepTheTreeBalancedAndOrdered) {
     BT_delete(tree.get(), &absent);
     BT_delete(tree.get(), &key);
     model.erase(key);
-    expect_tree_holds(tree.get(), model);
+    ASSERT_TRUE(tree_holds(tree.get(), model)) << "after deleting " << key;
   }
   EXPECT_EQ(tree->root, nullptr);
 }
@@ -154,7 +170,7 @@ TEST(AvlTree, RandomMixOfInsertsDeletesAndLookupsMatchesAModel) {
       default:
         EXPECT_EQ(BT_lookup(tree.get(), &key, 0), model.count(key) ? &key : nullptr);
     }
-    expect_tree_holds(tree.get(), model);
+    ASSERT_TRUE(tree_holds(tree.get(), model)) << "at step " << step;
   }
 }
 
@@ -233,7 +249,7 @@ TEST(AvlTree, FlushEmptiesTheTreeAndReusesItsNodes) {
   BT_enumerate(tree.get(), &state);
 
   BT_flush(tree.get());
-  expect_tree_holds(tree.get(), {});
+  ASSERT_TRUE(tree_holds(tree.get(), {}));
   EXPECT_EQ(BT_enumerate(tree.get(), &state), nullptr);  // the enumeration was abandoned
   EXPECT_EQ(state, 0);
   EXPECT_EQ(BT_lookup(tree.get(), &keys[7], 0), nullptr);
@@ -244,7 +260,7 @@ TEST(AvlTree, FlushEmptiesTheTreeAndReusesItsNodes) {
     BT_lookup(tree.get(), &keys[i], 1);
     model.insert(keys[i]);
   }
-  expect_tree_holds(tree.get(), model);
+  ASSERT_TRUE(tree_holds(tree.get(), model));
   EXPECT_EQ(tree->blocks.size(), blocks);  // refilled from the free list alone
   BT_free(nullptr);
 }

@@ -210,6 +210,12 @@ TEST_F(ReadTest, ConversionsOnRead) {
             "Error: reading varaible //bigidp from MIRB file db:       Real/Integer mismatch\n");
   EXPECT_EQ(*_mirb_errno(), 4);
 
+  // An I*4 read as a link would copy 4 bytes into each 1-byte element: refused.
+  char guarded[4] = {'a', 'b', 'c', 'd'};
+  EXPECT_EQ(mirb_read(h, 11, "/bigidp", 0, 1, guarded), 0);
+  EXPECT_EQ(*_mirb_errno(), 4);
+  EXPECT_EQ(guarded[1], 'b');
+
   EXPECT_EQ(mirb_read(h, 23, "/bigidp", 0, 1, narrow), -1);  // no type 23
   EXPECT_EQ(*_mirb_errno(), 10);
 }
