@@ -6,6 +6,7 @@
 //    per state): time of mirb_open_many and resident memory per index entry.
 // 2. A 10,000,000-element R*4 variable read as float (type 18, no conversion) and as double
 //    (type 19, converted through the work buffer): throughput against fread of the same bytes.
+// 3. The same variable in an encrypted file, read as type 18, against the plain file's read.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "mirb/mirb.h"
+#include "tests/support/encrypted_db.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/temp_dir.h"
 
@@ -141,12 +143,36 @@ int main(int argc, char **argv) {
     std::fclose(stream);
   });
   mirb_close(h);
+
+  std::string encrypted_db = dir + "/encrypted.mirb";
+  {
+    const unsigned char salt[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
+    testdb::EncryptedFile f("benchmark pass", salt);
+    std::vector<float> values(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) values[static_cast<size_t>(i)] = static_cast<float>(i) * 0.5f;
+    f.data<float>("/", "x", 9, values);
+    f.finish();
+    f.save(encrypted_db);
+  }
+  {
+    std::string copy = encrypted_db;
+    char *names[] = {copy.data()};
+    h = mirb_open_many_aes(names, 1, "benchmark pass");
+  }
+  double encrypted = best_of(runs, [&] {
+    if (mirb_read(h, 18, "/x", 0, n, floats.data()) != n) std::abort();
+  });
+  if (floats[12345] != 12345 * 0.5f) std::abort();
+  mirb_close(h);
+
   const double mib = n * 4.0 / (1 << 20);
   std::printf("read of %lld R*4 elements (%.0f MiB, page cache warm, best of %d)\n",
               static_cast<long long>(n), mib, runs);
   std::printf("  fread                %8.0f MiB/s\n", mib / plain);
   std::printf("  mirb_read as type 18 %8.0f MiB/s  (%.2fx fread)\n", mib / as_float, plain / as_float);
   std::printf("  mirb_read as type 19 %8.0f MiB/s  (%.2fx fread)\n", mib / as_double, plain / as_double);
+  std::printf("  encrypted, type 18   %8.0f MiB/s  (%.2fx the plain mirb_read)\n", mib / encrypted,
+              as_float / encrypted);
   free_all_mirb();
   return 0;
 }

@@ -27,7 +27,9 @@ void walk(int handle, const std::string &path, int depth) {
   for (;;) {
     mirb_readdir(dir, name, &type_id, &length, &file_number);
     if (!name[0]) break;
-    std::string child = path == "/" ? "/" + std::string(name) : path + "/" + name;
+    std::string child = path;
+    if (child != "/") child += '/';
+    child += name;
     if (type_id == 0) {
       subdirs.push_back(child);
     } else {
@@ -45,8 +47,9 @@ void walk(int handle, const std::string &path, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const std::string path = "/tmp/mirb_fuzz_" + std::to_string(getpid());
-  std::FILE *out = std::fopen(path.c_str(), "wb");
+  static char path[64];
+  if (!path[0]) std::snprintf(path, sizeof path, "/tmp/mirb_fuzz_%d", static_cast<int>(getpid()));
+  std::FILE *out = std::fopen(path, "wb");
   if (!out) return 0;
   std::fwrite(data, 1, size, out);
   std::fclose(out);
@@ -59,6 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     mirb_close(handle);
   }
   free_all_mirb();
-  std::remove(path.c_str());
+  std::remove(path);
   return 0;
 }

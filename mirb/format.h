@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "mirb/cipher.h"
 #include "mirb/convert.h"
 
 namespace mirb {
@@ -23,7 +24,7 @@ enum Command : int {
 };
 
 constexpr int kHeaderSize = 8;
-constexpr int kSaltSize = 16;
+constexpr size_t kSaltSize = 16;
 
 // The 8 header bytes of a file. Valid when every width is 1..8 and the byte order 0 or 1.
 struct Header {
@@ -41,23 +42,34 @@ int64_t decode_offset(const MIRBMember &member, const unsigned char *field);
 int decode_command(const MIRBMember &member, const unsigned char *field);
 int decode_type_id(const MIRBMember &member, const unsigned char *field);
 
-// A read-only window on bytes of a file, consumed field by field.
+// A window on bytes read from a file, consumed field by field. With a cipher, every field taken
+// is one segment, deciphered in place; salts are taken with salt().
 class FieldCursor {
  public:
-  FieldCursor(const unsigned char *data, size_t size) : data_(data), size_(size) {}
-  // The next n bytes, or null (and nothing consumed) when fewer remain.
+  FieldCursor(unsigned char *data, size_t size, Cipher *cipher = nullptr)
+      : data_(data), size_(size), cipher_(cipher) {}
+  // The next n bytes (deciphered), or null (and nothing consumed) when fewer remain.
   const unsigned char *take(size_t n) {
     if (n > size_ - position_) return nullptr;
-    const unsigned char *field = data_ + position_;
+    unsigned char *field = data_ + position_;
     position_ += n;
+    if (cipher_) cipher_->decipher(field, n);
     return field;
+  }
+  // The next 16 bytes as the salt of the stream that follows; false when fewer remain.
+  bool salt() {
+    if (kSaltSize > size_ - position_) return false;
+    if (cipher_) cipher_->load_salt(data_ + position_);
+    position_ += kSaltSize;
+    return true;
   }
   size_t position() const { return position_; }
   void seek(size_t position) { position_ = position <= size_ ? position : size_; }
 
  private:
-  const unsigned char *data_;
+  unsigned char *data_;
   size_t size_;
+  Cipher *cipher_;
   size_t position_ = 0;
 };
 

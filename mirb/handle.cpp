@@ -79,10 +79,13 @@ int open_slot(int slot, char **names, int count, int mode, const char *pass_phra
   }
   file->mode = mode;
   if (cipher_requested(pass_phrase)) {
-    // Encrypted databases are not supported by this build of the library.
-    set_error(kErrOpen);
-    release_slot(file);
-    return -1;
+    file->cipher = std::make_unique<Cipher>(pass_phrase);
+    file->encrypted = 1;
+    if (!file->cipher->ok() || mode != READONLY) {  // the writer does not encipher yet
+      set_error(kErrOpen);
+      release_slot(file);
+      return -1;
+    }
   }
   int result = mode == READONLY ? read_initialize(file, 1) : open_for_writing(file, mode, salt);
   if (result < 0) {
@@ -206,6 +209,9 @@ extern "C" int mirb_close(int handle) {
     MIRBMember *named = file->read_member ? file->read_member : file->write_member;
     report("mirb_close: error closing file %s\n", named ? fullfilename(*named).c_str() : "");
     set_error(kErrClose);
+    // A file whose writing failed cannot be finished later (the writer links nothing more into
+    // it), so the handle is released rather than left open for good.
+    release_slot(file);
     return -1;
   }
   release_slot(file);

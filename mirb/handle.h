@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "mirb/cipher.h"
 #include "mirb/convert.h"
 #include "mirb/tree.h"
 #include "mirb/types.h"
@@ -36,6 +37,14 @@ struct MIRBMember {
 std::string fullfilename(const MIRBMember &member);
 
 constexpr int64_t kDefaultMaxSize = 3221225472LL;  // 3 GiB
+
+// What the writer keeps about the write file besides the stream itself.
+struct WriteStream {
+  std::unique_ptr<char[]> buffer;  // the stream's buffer; outlives the stream
+  int64_t end = 0;                 // the file's end, where appends go (valid while at the end)
+  int64_t patch_position = -1;     // where a field is rewritten in place; -1 when appending
+  int failed = 0;                  // a write failed: nothing more goes into the file
+};
 
 struct MIRBFile {
   MIRBTable *root = nullptr;
@@ -61,6 +70,7 @@ struct MIRBFile {
 
   MIRBTable *var_written = nullptr;  // last variable written with a name
   std::FILE *write_file = nullptr;
+  WriteStream write_stream;  // the writer's own state of the write file
   std::FILE *read_file = nullptr;    // may be the write file
   std::vector<std::unique_ptr<MIRBMember>> members;
   // Members dropped while loading whose earlier tables left variables in the tree: kept alive
@@ -75,6 +85,7 @@ struct MIRBFile {
   int dir_changed = 0;
   int64_t pending_symbol_bytes = 0;
   int encrypted = 0;
+  std::unique_ptr<Cipher> cipher;  // the key schedule and register of an encrypted handle
   int64_t max_size = kDefaultMaxSize;
 };
 

@@ -53,18 +53,24 @@ class ChainLoader {
 
  public:
   ChainLoader(MIRBFile *file, MIRBMember &member, File &stream, int64_t file_size)
-      : file_(file), member_(member), stream_(stream), file_size_(file_size) {}
+      : file_(file), member_(member), stream_(stream), file_size_(file_size),
+        cipher_(file->cipher.get()) {}
 
-  // Loads the chain that starts with the record at `head`. 0, or an error number.
+  // Loads the chain that starts with the record at `head` (its salt, in an encrypted file).
+  // 0, an error number, or -1 when the head is not a pointer record.
   int load(int64_t head) {
-    const int lw = member_.length_width, cw = member_.command_width, ow = member_.offset_width;
-    unsigned char field[32];
-    if (!stream_.read_at(head, field, static_cast<size_t>(lw + cw))) return -1;
-    int command = decode_command(member_, field + lw);
-    if (command != ENDSYMBOLTABLE && command != SYMBOLTABLEOFFSET) return -1;
-    int64_t pointer_position = head + lw + cw;
-    if (!stream_.read_at(pointer_position, field, static_cast<size_t>(ow))) return kErrRead;
-    int64_t next = decode_offset(member_, field);
+    const size_t lw = member_.length_width, cw = member_.command_width, ow = member_.offset_width;
+    unsigned char fields[kSaltSize + 24];
+    if (!stream_.read_at(head, fields, salt_size() + lw + cw)) return -1;
+    FieldCursor cursor = record(fields, salt_size() + lw + cw + ow);
+    cursor.take(lw);
+    const unsigned char *command = cursor.take(cw);
+    if (decode_command(member_, command) != ENDSYMBOLTABLE &&
+        decode_command(member_, command) != SYMBOLTABLEOFFSET)
+      return -1;
+    int64_t pointer_position = head + static_cast<int64_t>(cursor.position());
+    if (!stream_.read_at(pointer_position, fields + cursor.position(), ow)) return kErrRead;
+    int64_t next = decode_offset(member_, cursor.take(ow));
     std::unordered_set<int64_t> visited;
     while (next != 0) {
       if (!visited.insert(next).second) return kErrBeginTable;  // a chain that loops
@@ -80,31 +86,49 @@ class ChainLoader {
   int64_t error_position() const { return position_; }
 
  private:
+  size_t salt_size() const { return cipher_ ? kSaltSize : 0; }
+
+  // A cursor over a record read into `bytes`, past the record's salt (loaded into the register).
+  FieldCursor record(unsigned char *bytes, size_t size) {
+    FieldCursor cursor(bytes, size, cipher_);
+    if (cipher_) cursor.salt();
+    return cursor;
+  }
+
   int load_table(int64_t table, int64_t *next, int64_t *pointer_position) {
     const int lw = member_.length_width, cw = member_.command_width, ow = member_.offset_width;
-    const int64_t frame = lw + cw;
-    unsigned char field[32];
-    if (table < 0 || table > file_size_ - frame ||
-        !stream_.read_at(table, field, static_cast<size_t>(frame)))
+    const int64_t frame = lw + cw, salt = static_cast<int64_t>(salt_size());
+    unsigned char fields[kSaltSize + 16];
+    if (table < 0 || table > file_size_ - salt - frame ||
+        !stream_.read_at(table, fields, static_cast<size_t>(salt + frame)))
       return kErrRead;
-    if (decode_command(member_, field + lw) != BEGINSYMBOLTABLE) return kErrBeginTable;
-    int64_t length = decode_length(member_, field);
-    if (length < 2 * frame + ow || length > file_size_ - table) return kErrRead;
+    FieldCursor head = record(fields, static_cast<size_t>(salt + frame));
+    int64_t length = decode_length(member_, head.take(static_cast<size_t>(lw)));
+    if (decode_command(member_, head.take(static_cast<size_t>(cw))) != BEGINSYMBOLTABLE)
+      return kErrBeginTable;
+    // The length counts from the length field to the end of the end record, inner salts included.
+    if (length < 2 * frame + ow + 2 * salt || length > file_size_ - table - salt) return kErrRead;
+    const int64_t start = table + salt + frame;  // where buffer_ begins in the file
     buffer_.resize(static_cast<size_t>(length - frame));
-    if (!stream_.read_at(table + frame, buffer_.data(), buffer_.size())) return kErrRead;
+    if (!stream_.read_at(start, buffer_.data(), buffer_.size())) return kErrRead;
 
-    FieldCursor cursor(buffer_.data(), buffer_.size());
-    const size_t entries_end = static_cast<size_t>(length - frame - (frame + ow));
+    FieldCursor cursor(buffer_.data(), buffer_.size(), cipher_);
+    if (cipher_ && !cursor.salt()) return kErrRead;  // the salt before the entries
+    const size_t entries_end = static_cast<size_t>(length - frame - (frame + ow) - salt);
     int error = 0;
     while (cursor.position() < entries_end && !error) error = load_entry(cursor);
-    position_ = table + frame + static_cast<int64_t>(cursor.position());
+    position_ = start + static_cast<int64_t>(cursor.position());
     if (error && error != kStopEntries) return error;
+    if (cipher_) {
+      // The end record follows its own salt, right where the entries end.
+      if (cursor.position() != entries_end || !cursor.salt()) return kErrTruncate;
+    }
 
     const unsigned char *end_length = cursor.take(static_cast<size_t>(lw));
     const unsigned char *end_command = cursor.take(static_cast<size_t>(cw));
     if (!end_length || !end_command || decode_command(member_, end_command) != ENDSYMBOLTABLE)
       return kErrTruncate;
-    *pointer_position = table + frame + static_cast<int64_t>(cursor.position());
+    *pointer_position = start + static_cast<int64_t>(cursor.position());
     const unsigned char *next_field = cursor.take(static_cast<size_t>(ow));
     if (!next_field) return kErrRead;
     *next = decode_offset(member_, next_field);
@@ -129,7 +153,9 @@ class ChainLoader {
       case VARIABLE:
         return enter_variable(cursor, length - (2 * lw + cw + tw + ow));
       default:
-        // Not an entry: the entries end here, and the end record must follow.
+        // Not an entry: the entries end here, and the end record must follow. A cipher stream
+        // cannot step back, so in an encrypted table this is a damaged table.
+        if (cipher_) return kErrTruncate;
         cursor.seek(start);
         return kStopEntries;
     }
@@ -189,6 +215,7 @@ class ChainLoader {
   MIRBMember &member_;
   File &stream_;
   int64_t file_size_;
+  Cipher *cipher_;  // null for a plain file
   int64_t position_ = 0;
   bool entered_ = false;
   std::vector<unsigned char> buffer_;
@@ -198,15 +225,22 @@ Outcome load_member(MIRBFile *file, MIRBMember &member) {
   std::string name = fullfilename(member);
   File stream(name);
   if (!stream) return Outcome::kDropped;
+  // The header (after its salt in an encrypted file: a wrong pass phrase deciphers it to bytes
+  // that fail the checks).
   Header header;
-  if (!stream.read_at(0, header.bytes, sizeof header.bytes) || !header.valid())
-    return Outcome::kDropped;
+  const size_t salt = file->cipher ? kSaltSize : 0;
+  unsigned char bytes[kSaltSize + sizeof header.bytes];
+  if (!stream.read_at(0, bytes, salt + sizeof header.bytes)) return Outcome::kDropped;
+  FieldCursor cursor(bytes, sizeof bytes, file->cipher.get());
+  if (salt) cursor.salt();
+  std::memcpy(header.bytes, cursor.take(sizeof header.bytes), sizeof header.bytes);
+  if (!header.valid()) return Outcome::kDropped;
   apply_header(member, header);
   mirb_createbasictypes(file);
   int64_t file_size = stream.size();
 
   ChainLoader loader(file, member, stream, file_size);
-  int error = loader.load(header.bytes[0]);
+  int error = loader.load(header.bytes[0] + static_cast<int64_t>(salt));
   if (error == -1) {
     set_error(kNoError);
     report("Error reading symbol table in file %s\n", name.c_str());

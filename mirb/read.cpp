@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "mirb/cipher.h"
 #include "mirb/errors.h"
 #include "mirb/format.h"
 #include "mirb/handle.h"
@@ -25,18 +26,20 @@ const char *read_member_name(const MIRBFile *file) {
   return file->read_member ? file->read_member->file_name.c_str() : "";
 }
 
-// Byte position of a variable's first element in its member file (plain layout).
-int64_t element_start(const MIRBTable *node) {
+// Byte position of a variable's first element in its member file: after the DATA header and,
+// in an encrypted file, after the salt before the record and the salt before the elements.
+int64_t element_start(const MIRBFile *file, const MIRBTable *node) {
   const MIRBMember &m = *node->member;
-  return node->offset + m.length_width + m.command_width + m.type_width + 1 +
+  const int64_t salts = file->cipher ? 2 * static_cast<int64_t>(kSaltSize) : 0;
+  return node->offset + salts + m.length_width + m.command_width + m.type_width + 1 +
          static_cast<int64_t>(std::strlen(node->name));
 }
 
 // Position of element `index`, or -1 when the arithmetic leaves the range of a file position.
-int64_t element_position(const MIRBTable *node, int64_t index) {
+int64_t element_position(const MIRBFile *file, const MIRBTable *node, int64_t index) {
   int64_t bytes, position;
   if (__builtin_mul_overflow(index, static_cast<int64_t>(node->type->size), &bytes) ||
-      __builtin_add_overflow(element_start(node), bytes, &position) || position < 0)
+      __builtin_add_overflow(element_start(file, node), bytes, &position) || position < 0)
     return -1;
   return position;
 }
@@ -64,10 +67,25 @@ std::string normalise_link_target(const std::string &link_path, const std::strin
   return result.empty() ? "/" : result;
 }
 
-// Reads n elements from the read file (positioned at the first) into buffer, converted; the
-// number of whole elements read.
-int64_t read_converted(std::FILE *stream, int stored_size, int wanted_size, ConvFn conv,
-                       int64_t n, void *buffer) {
+// Converts or copies `count` stored elements into the caller's buffer; returns the buffer's next
+// free byte.
+unsigned char *deliver(const unsigned char *stored, int64_t count, int wanted_size, ConvFn conv,
+                       int stored_size, unsigned char *out) {
+  if (conv)
+    conv(stored, out, count);
+  else
+    std::memcpy(out, stored, static_cast<size_t>(count * stored_size));
+  return out + count * wanted_size;
+}
+
+// Plain file: n elements from the read file (positioned at the first). Unconverted elements go
+// straight into the buffer; converted ones through the work buffer. The number of whole
+// elements read.
+int64_t read_plain(std::FILE *stream, int stored_size, int wanted_size, ConvFn conv, int64_t n,
+                   void *buffer) {
+  if (!conv)
+    return static_cast<int64_t>(
+        std::fread(buffer, static_cast<size_t>(stored_size), static_cast<size_t>(n), stream));
   unsigned char work[kWorkBuffer];
   const int64_t chunk = static_cast<int64_t>(kWorkBuffer) / stored_size;
   unsigned char *out = static_cast<unsigned char *>(buffer);
@@ -75,12 +93,60 @@ int64_t read_converted(std::FILE *stream, int stored_size, int wanted_size, Conv
   while (done < n) {
     size_t want = static_cast<size_t>(std::min(chunk, n - done));
     size_t got = std::fread(work, static_cast<size_t>(stored_size), want, stream);
-    conv(work, out, static_cast<int64_t>(got));
-    out += got * static_cast<size_t>(wanted_size);
+    out = deliver(work, static_cast<int64_t>(got), wanted_size, conv, stored_size, out);
     done += static_cast<int64_t>(got);
     if (got < want) break;
   }
   return done;
+}
+
+// Encrypted file: elements first .. first+n-1 of a variable whose elements form one cipher stream
+// of `total` bytes starting at `start`. Deciphering begins at the block holding the first byte,
+// with the 16 bytes before that block (the salt, for block 0) as the register; the variable's
+// final short block, if reached, is deciphered by the final-part rule. Blocks go through the work
+// buffer 256 at a time. The number of whole elements delivered.
+int64_t read_enciphered(std::FILE *stream, Cipher &cipher, int64_t start, int64_t total,
+                        int64_t first, int64_t n, int stored_size, int wanted_size, ConvFn conv,
+                        void *buffer) {
+  const int64_t block = static_cast<int64_t>(kBlock);
+  const int64_t begin = first * stored_size, end = begin + n * stored_size;
+  int64_t position = begin / block * block;  // byte of the element stream at the work buffer
+  unsigned char work[kWorkBuffer];
+  if (fseeko(stream, start + position - block, SEEK_SET) != 0 ||
+      std::fread(work, 1, kBlock, stream) != kBlock)
+    return 0;
+  cipher.load_salt(work);
+  const int64_t stop = std::min(total, (end + block - 1) / block * block);
+  unsigned char *out = static_cast<unsigned char *>(buffer);
+  int64_t delivered = 0;
+  while (position < end) {
+    size_t want = static_cast<size_t>(std::min<int64_t>(kWorkBuffer, stop - position));
+    size_t got = std::fread(work, 1, want, stream);
+    cipher.decipher(work, got);
+    int64_t from = std::max(begin, position), to = std::min(end, position + static_cast<int64_t>(got));
+    int64_t count = to > from ? (to - from) / stored_size : 0;
+    out = deliver(work + (from - position), count, wanted_size, conv, stored_size, out);
+    delivered += count;
+    position += static_cast<int64_t>(got);
+    if (got < want) break;
+  }
+  return delivered;
+}
+
+// Elements offset .. offset+n-1 of `node` (n > 0, within its length) from its member file, which
+// must be the open read file. The number of whole elements read.
+int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n, int wanted_size,
+                      ConvFn conv, void *buffer) {
+  const int stored_size = node->type->size;
+  int64_t start = element_position(file, node, 0), total;
+  if (start < 0 || __builtin_mul_overflow(node->length, static_cast<int64_t>(stored_size), &total))
+    return 0;
+  if (file->cipher)
+    return read_enciphered(file->read_file, *file->cipher, start, total, offset, n, stored_size,
+                           wanted_size, conv, buffer);
+  int64_t position = element_position(file, node, offset);
+  if (position < 0 || fseeko(file->read_file, position, SEEK_SET) != 0) return 0;
+  return read_plain(file->read_file, stored_size, wanted_size, conv, n, buffer);
 }
 
 int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset, int64_t count,
@@ -110,6 +176,13 @@ int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset,
   }
   const int64_t n = std::min(count, node->length - offset);
   MIRBType *stored = node->type;
+  if (file->cipher && kBlock % static_cast<size_t>(stored->size) != 0) {
+    report_always("Error: reading varaible %s/%s from MIRB file %s:", file->GetCWD(file), path,
+                  read_member_name(file));
+    report_always("       File is encrypted and variable size does not divide 16\n");
+    set_error(kErrRead);
+    return 0;
+  }
   int refused = 0;
   ConvFn conv = GetConversionFunction(node->member->byte_order, type_kind(stored), stored->size,
                                       type_kind(wanted), wanted->size, &refused);
@@ -137,13 +210,7 @@ int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset,
     }
   }
   node->member->at_end = 0;
-  int64_t position = element_position(node, offset);
-  int64_t got = 0;
-  if (position >= 0 && fseeko(file->read_file, position, SEEK_SET) == 0) {
-    got = conv ? read_converted(file->read_file, stored->size, wanted->size, conv, n, buffer)
-               : static_cast<int64_t>(std::fread(buffer, static_cast<size_t>(stored->size),
-                                                 static_cast<size_t>(n), file->read_file));
-  }
+  int64_t got = read_elements(file, node, offset, n, wanted->size, conv, buffer);
   if (got < n) {
     set_error(kErrRead);
     report("mirb_read: error reading file %s\n", fullfilename(*node->member).c_str());
@@ -232,11 +299,10 @@ MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
       report("MIRBresolve_link: link %s is too long\n", link_path.c_str());
       return nullptr;
     }
-    node->member->at_end = 0;  // the read moves a stream that may be the write stream
     std::string text(static_cast<size_t>(node->length), '\0');
-    int64_t position = element_position(node, 0);
-    if (position < 0 || fseeko(file->read_file, position, SEEK_SET) != 0 ||
-        std::fread(text.data(), 1, text.size(), file->read_file) != text.size()) {
+    node->member->at_end = 0;
+    if (!text.empty() &&
+        read_elements(file, node, 0, node->length, 1, nullptr, text.data()) != node->length) {
       report("MIRBresolve_link: error reading variable %s while reading file %s\n",
              link_path.c_str(), read_member_name(file));
       return nullptr;

@@ -1,11 +1,22 @@
-// write.h -- the writer's entry points used by the rest of the library.
+// write.h -- the writer: its hooks for the rest of the library, and the pieces its own sources
+// share (the byte funnel, record fields, the stream position, symbol tables, family members).
+//
+// Every byte the writer puts into a file goes through WriteData, one call per record field, with
+// the elements of a DATA record written unflushed; this is where an encrypted handle's cipher
+// takes over (a salt before each record, each field one cipher segment).
 #ifndef MIRB_WRITE_H
 #define MIRB_WRITE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
 namespace mirb {
 
 struct MIRBFile;
 struct MIRBTable;
+
+// ---- Hooks for opening, reading, loading and closing ----------------------------------------
 
 // Opens the record's single member in a writing mode (1 to 4); the slot and member are set up.
 // 1, or -1 with the error number set.
@@ -13,11 +24,74 @@ int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt);
 // Before a read or a link lookup: writes out pending cipher bytes and closes out an open
 // variable. 0, or -1.
 int finish_pending_writes(MIRBFile *file);
-// Before closing: as finish_pending_writes, then the pending symbol table. 0, or -1.
+// Before closing: as finish_pending_writes, then the pending symbol table, then the stream's
+// buffer. 0, or -1.
 int finish_writing(MIRBFile *file);
 // Frees variables already on disk and directories left empty below `node` (not the root, not the
 // current directory).
 void PruneSymbols(MIRBFile *file, MIRBTable *node);
+
+// ---- The byte funnel and record fields (write_io.cpp) --------------------------------------
+
+// Record sizes in the writer's own widths, apart from names, paths and elements.
+constexpr int64_t kCdFrame = 8 + 1;                    // CD: length, command
+constexpr int64_t kDataFrame = 8 + 1 + 1 + 1;          // DATA: ..., type id, name length
+constexpr int64_t kVariableFrame = 8 + 1 + 1 + 8 + 8;  // VARIABLE: ..., type id, offset, count
+constexpr int64_t kPointerRecordLength = 8 + 1 + 8;    // SYMBOLTABLEOFFSET, ENDSYMBOLTABLE
+
+// Writes size * count bytes to the write file (appended, or in place, see begin_patch); the number
+// of whole elements written. `flush` 0 lets a cipher hold back a trailing part of a block for the
+// next call (element data only). Once a write has failed, nothing more is written.
+size_t WriteData(const void *data, size_t size, size_t count, MIRBFile *file, int flush);
+// Writes out bytes a cipher is holding back (WriteData with nothing, flushed).
+void flush_cipher_bytes(MIRBFile *file);
+
+// One framing field each, in the writer's widths and the machine's byte order: a length or
+// offset (8 bytes), a command, type id or name length (1 byte), a name or path. False on a write
+// failure.
+bool write_int64(MIRBFile *file, int64_t value);
+bool write_byte(MIRBFile *file, int value);
+bool write_text(MIRBFile *file, const char *text, size_t length);
+// A whole CD record (in the data stream or a symbol table). False on a write failure.
+bool write_cd_record(MIRBFile *file, const char *path, size_t length);
+
+// The end of the write file, where the following writes append (seeking there unless the stream
+// is known to be there already); -1 on failure.
+int64_t append_position(MIRBFile *file);
+// Makes the following writes rewrite the file in place from `position` (until the next
+// append_position), after the stream's buffered bytes. False on failure.
+bool begin_patch(MIRBFile *file, int64_t position);
+// Opens `name` as the write stream with the handle's stream buffer. False on failure.
+bool open_write_stream(MIRBFile *file, const std::string &name, const char *mode);
+// Closes the write stream (and forgets the read stream when it is the same one).
+void close_write_stream(MIRBFile *file);
+// The write member's full name, for messages.
+std::string write_file_name(const MIRBFile *file);
+
+// ---- Records (write.cpp, write_open.cpp) ---------------------------------------------------
+
+// A new file: header, chain head, CD "/". 1, or -1 (error 5; the write stream is closed).
+int write_initialize(MIRBFile *file, const unsigned char *salt);
+// Continues the newest member of a loaded family, or starts a new member when that one cannot be
+// appended to. 1, or -1 (then there is no write member).
+int rw_initialize(MIRBFile *file);
+// Writes the final length of a variable extended by appending writes. 0, or -1 (error 5).
+int closeout_var(MIRBFile *file);
+// Before any record other than a variable's elements: pending cipher bytes out, the open variable
+// closed out; no further appending to it. 0, or -1.
+int end_variable(MIRBFile *file);
+// Writes a CD record to the data stream and clears the directory-changed flag. 1, or -1.
+int mirb_writecd(MIRBFile *file, const char *path);
+// The text a CD record gets to lead from directory `from` to directory `to` (both absolute):
+// downwards relative, climbing with ".." when that is clearly shorter, otherwise `to`.
+std::string findpath(const std::string &from, const std::string &to);
+
+// ---- Symbol tables and members (symbol_table.cpp, write_members.cpp) -----------------------
+
+// Appends a symbol table of every entry not yet on disk and links it into the chain. 0, or -1.
+int mirb_writesymboltable(MIRBFile *file);
+// Starts the next member of the family; its number, or -1.
+int next_member(MIRBFile *file);
 
 }  // namespace mirb
 

@@ -28,15 +28,17 @@ class RawFile {
   // A signed integer of `width` bytes in the file's byte order.
   void integer(int64_t value, int width) {
     unsigned char field[8];
-    for (int i = 0; i < width; ++i) {
-      int shift = 8 * (w_.little_endian ? i : width - 1 - i);
-      field[i] = shift < 64 ? static_cast<unsigned char>(static_cast<uint64_t>(value) >> shift) : 0;
+    const size_t n = static_cast<size_t>(std::clamp(width, 0, 8));
+    for (size_t i = 0; i < n; ++i) {
+      size_t shift = 8 * (w_.little_endian ? i : n - 1 - i);
+      field[i] = static_cast<unsigned char>(static_cast<uint64_t>(value) >> shift);
     }
-    bytes_.insert(bytes_.end(), field, field + width);
+    raw(field, n);
   }
   void raw(const void *data, size_t n) {
-    const unsigned char *p = static_cast<const unsigned char *>(data);
-    bytes_.insert(bytes_.end(), p, p + n);
+    const size_t at = bytes_.size();
+    bytes_.resize(at + n);
+    if (n) std::memcpy(bytes_.data() + at, data, n);
   }
   void text(const std::string &s) { raw(s.data(), s.size()); }
 
@@ -118,7 +120,7 @@ class RawFile {
   void patch(int64_t position, int64_t value, int width) {
     RawFile scratch(w_);
     scratch.integer(value, width);
-    std::memcpy(bytes_.data() + position, scratch.bytes_.data(), static_cast<size_t>(width));
+    std::copy(scratch.bytes_.begin(), scratch.bytes_.end(), bytes_.begin() + position);
   }
   void link(int64_t next_field, int64_t table) { patch(next_field, table, w_.offset); }
 

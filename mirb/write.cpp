@@ -1,0 +1,236 @@
+// write.cpp -- writing variables: mirb_write (named and appending writes), the CD records of the
+// data stream, closing out a variable extended by appends, and finishing pending work before
+// reads and at close.
+//
+// Owns the variable being written: a named write makes it, an empty-name write extends it for as
+// long as nothing else has been written after its elements.
+#include <cstring>
+#include <string>
+
+#include "mirb/errors.h"
+#include "mirb/format.h"
+#include "mirb/handle.h"
+#include "mirb/mirb.h"
+#include "mirb/write.h"
+
+namespace mirb {
+namespace {
+
+int64_t data_record_length(const MIRBTable *node, int64_t count) {
+  return kDataFrame + static_cast<int64_t>(std::strlen(node->name)) + count * node->type->size;
+}
+
+// The node and every ancestor up to the root are marked as not yet in a symbol table. An ancestor
+// of a marked node is always marked, so the climb stops at the first marked one.
+void mark_dirty(MIRBTable *node) {
+  for (; node && !node->dirty; node = node->parent) node->dirty = 1;
+}
+
+// Writes the data stream's CD record for the current directory when it changed since the last.
+int write_cwd_record(MIRBFile *file) {
+  const char *path = file->GetCWD(file);
+  if (!path) {
+    set_error(kErrWrite);  // deeper than a path can be written
+    return -1;
+  }
+  std::string cwd = path;
+  if (mirb_writecd(file, findpath(file->last_written_dir, cwd).c_str()) < 0) return -1;
+  file->last_written_dir = std::move(cwd);
+  return 0;
+}
+
+// True when `count` elements of `type` can be written without the record length overflowing.
+bool count_fits(const MIRBType *type, int64_t count) {
+  int64_t bytes;
+  return count >= 0 && !__builtin_mul_overflow(count, static_cast<int64_t>(type->size), &bytes) &&
+         bytes <= INT64_MAX - 2 * (kDataFrame + kNameMax);
+}
+
+int64_t write_failed(MIRBFile *file, int64_t result) {
+  set_error(kErrWrite);
+  report("mirb_write: write error on file %s\n", write_file_name(file).c_str());
+  return result;
+}
+
+// The DATA record of a new variable `name` in the current directory.
+int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int64_t count,
+                          const void *data) {
+  if (file->dir_changed && write_cwd_record(file) < 0) {
+    report("mirb_write: updating CWD\n");
+    return -1;
+  }
+  MIRBTable *node = file->CreateVar(file, type, name);
+  if (!node) {
+    set_error(kErrWriteType);
+    report("mirb_write: %s exists as a directory or a variable of another type\n", name);
+    return -1;
+  }
+  if (std::strlen(name) > static_cast<size_t>(kNameMax))
+    report("mirb_write: variable name %s cut to %d characters\n", name, kNameMax);
+  const int64_t offset = append_position(file);
+  if (offset < 0) return write_failed(file, -1);
+  node->offset = offset;
+  node->length = count;
+  node->member = file->write_member;
+  mark_dirty(node);
+  const size_t name_length = std::strlen(node->name);
+  file->pending_symbol_bytes += kVariableFrame + static_cast<int64_t>(name_length);
+  file->var_written = node;
+
+  if (!write_int64(file, data_record_length(node, count)) || !write_byte(file, DATA) ||
+      !write_byte(file, type->id) || !write_byte(file, static_cast<int>(name_length)) ||
+      !write_text(file, node->name, name_length))
+    return write_failed(file, -1);
+  const size_t size = static_cast<size_t>(type->size);
+  const int64_t written =
+      static_cast<int64_t>(WriteData(data, size, static_cast<size_t>(count), file, 0));
+  return written < count ? write_failed(file, written) : written;
+}
+
+// A named write: a new variable (or a new version of one), in the directory part of `name`.
+int64_t write_variable(MIRBFile *file, MIRBType *type, const char *name, int64_t count,
+                       const void *data) {
+  if (end_variable(file) < 0) return -1;
+  const int64_t position = append_position(file);
+  if (position < 0) return write_failed(file, -1);
+  if (file->max_size < position + file->pending_symbol_bytes && next_member(file) < 0) return -1;
+
+  const char *slash = std::strrchr(name, '/');
+  if (!slash || slash == name) return write_data_record(file, type, name, count, data);
+  MIRBTable *home = file->cwd;
+  const std::string directory(name, static_cast<size_t>(slash - name));
+  if (!file->ChangeDir(file, directory.c_str(), 1)) {
+    set_error(kErrChangeDir);
+    report("mirb_write: Cannot cd to %s\n", directory.c_str());
+    return -1;
+  }
+  file->dir_changed = 1;
+  const int64_t result = write_data_record(file, type, slash + 1, count, data);
+  file->cwd = home;
+  file->dir_changed = 1;
+  return result;
+}
+
+// An empty-name write: more elements for the variable being written.
+int64_t append_elements(MIRBFile *file, MIRBType *type, int64_t count, const void *data) {
+  MIRBTable *node = file->var_written;
+  if (!node) {
+    set_error(kErrNoVariable);
+    report("Empty variable name used while not currently writing a variable\n");
+    return -1;
+  }
+  if (type != node->type) {
+    set_error(kErrWriteType);
+    report("mirb_write: type %s does not match the type %s of variable %s\n", type->name,
+           node->type->name, node->name);
+    return -1;
+  }
+  if (append_position(file) < 0) return write_failed(file, -1);
+  file->var_open = 1;
+  const int64_t written = static_cast<int64_t>(
+      WriteData(data, static_cast<size_t>(type->size), static_cast<size_t>(count), file, 0));
+  node->length += written;
+  return written < count ? write_failed(file, written) : written;
+}
+
+}  // namespace
+
+int closeout_var(MIRBFile *file) {
+  MIRBTable *node = file->var_written;
+  if (!begin_patch(file, node->offset) ||
+      !write_int64(file, data_record_length(node, node->length))) {
+    set_error(kErrWrite);
+    report("closeout_var: write error on file %s\n", write_file_name(file).c_str());
+    return -1;
+  }
+  file->var_open = 0;
+  return 0;
+}
+
+int end_variable(MIRBFile *file) {
+  if (finish_pending_writes(file) < 0) return -1;
+  file->var_written = nullptr;
+  return 0;
+}
+
+int finish_pending_writes(MIRBFile *file) {
+  if (!file->write_file) return 0;
+  flush_cipher_bytes(file);
+  return file->var_open ? closeout_var(file) : 0;
+}
+
+int finish_writing(MIRBFile *file) {
+  if (!file->write_file) return 0;
+  if (finish_pending_writes(file) < 0) return -1;
+  if (file->pending_symbol_bytes != 0 && mirb_writesymboltable(file) < 0) return -1;
+  if (std::fflush(file->write_file) != 0) {
+    set_error(kErrWrite);
+    return -1;
+  }
+  return 0;
+}
+
+int mirb_writecd(MIRBFile *file, const char *path) {
+  if (end_variable(file) < 0) {
+    report("mirb_writecd: error closing out variable\n");
+    return -1;
+  }
+  const size_t length = std::strlen(path);
+  if (append_position(file) < 0 || !write_cd_record(file, path, length)) {
+    set_error(kErrWrite);
+    report("mirb_writecd: write error on file %s\n", write_file_name(file).c_str());
+    return -1;
+  }
+  file->dir_changed = 0;
+  file->pending_symbol_bytes += kCdFrame + static_cast<int64_t>(length);
+  return 1;
+}
+
+std::string findpath(const std::string &from, const std::string &to) {
+  if (from.size() <= 1) return to;
+  if (to.size() > from.size() && to.compare(0, from.size(), from) == 0 && to[from.size()] == '/')
+    return to.substr(from.size() + 1);
+  // b: the last '/' the two have in common; g: the levels to climb from `from` to it.
+  size_t common = 0;
+  while (common < from.size() && common < to.size() && from[common] == to[common]) ++common;
+  const size_t b = common ? from.rfind('/', common - 1) : std::string::npos;
+  if (b == std::string::npos) return to;
+  size_t g = 0;
+  for (size_t i = b; i < from.size(); ++i) g += from[i] == '/';
+  if (3 * g >= b) return to;
+  std::string relative;
+  for (size_t i = 0; i < g; ++i) relative += "../";
+  if (b + 1 < to.size())
+    relative += to.substr(b + 1);
+  else
+    relative.pop_back();
+  return relative;
+}
+
+}  // namespace mirb
+
+using namespace mirb;
+
+extern "C" int64_t mirb_write(int handle, int type_id, const char *name, int64_t count,
+                              const void *data) {
+  MIRBFile *file = handle_record(handle, "mirb_write");
+  if (!file) return -1;
+  if (!file->write_file) {
+    set_error(kErrWrite);
+    report("mirb_write: handle %d has no file open for writing\n", handle);
+    return -1;
+  }
+  MIRBType *type = file->FindTypeByID(file, type_id);
+  if (!type) {
+    set_error(kErrWriteType);
+    report("mirb_write: unrecognized data type %d\n", type_id);
+    return -1;
+  }
+  if (!count_fits(type, count)) {
+    set_error(kErrWrite);
+    report("mirb_write: cannot write %lld elements\n", static_cast<long long>(count));
+    return -1;
+  }
+  return name && *name ? write_variable(file, type, name, count, data)
+                       : append_elements(file, type, count, data);
+}

@@ -1,0 +1,143 @@
+// Families written by the library: new members by size, on request and when a family is continued
+// whose newest member the writer cannot append to.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "mirb/mirb.h"
+#include "tests/support/fixture.h"
+#include "tests/support/raw_db.h"
+#include "tests/support/temp_dir.h"
+
+using testdb::contents_of;
+using testdb::Entry;
+using testdb::read_database;
+using testdb::TempDir;
+
+namespace {
+
+std::vector<unsigned char> file_bytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool exists(const std::string &path) { return std::filesystem::exists(path); }
+
+class FamilyTest : public ::testing::Test {
+ protected:
+  void TearDown() override { free_all_mirb(); }
+  // One member on its own: a copy of it under another name, opened read-only.
+  std::optional<testdb::Contents> member_alone(const std::string &member) {
+    std::filesystem::create_directory(dir / "alone");
+    std::filesystem::copy_file(dir / member, dir / "alone/db",
+                               std::filesystem::copy_options::overwrite_existing);
+    return read_database(dir / "alone/db");
+  }
+  TempDir dir;
+};
+
+TEST_F(FamilyTest, MaximumSizeMovesTheFourthVariableIntoTheNextMember) {
+  const std::vector<float> block(100'000, 1.0f);  // 400,000 bytes each
+  std::vector<Entry> entries;
+  for (int i = 1; i <= 4; ++i) {
+    std::vector<float> values = block;
+    values[0] = static_cast<float>(i);
+    entries.push_back({"/d/v" + std::to_string(i), testdb::reals(values)});
+  }
+  ASSERT_TRUE(testdb::write_database(dir / "base", entries, {.max_size = 1'000'000}));
+  EXPECT_TRUE(exists(dir / "base%001"));
+  EXPECT_FALSE(exists(dir / "base%002"));
+  EXPECT_EQ(read_database(dir / "base"), contents_of(entries));
+  // The base file holds a complete chain of the first three on its own.
+  EXPECT_EQ(member_alone("base"), contents_of({entries[0], entries[1], entries[2]}));
+  EXPECT_EQ(member_alone("base%001"), contents_of({entries[3]}));
+}
+
+TEST_F(FamilyTest, NextFileOnRequestKeepsTheDirectory) {
+  int h = mirb_open((dir / "run").c_str(), WRITEONLY);
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(mirb_cd(h, "/s"), 1);
+  const int32_t one = 1, two = 2;
+  EXPECT_EQ(mirb_write(h, 12, "a", 1, &one), 1);
+  EXPECT_EQ(mirb_filenum(h), 0);
+  EXPECT_EQ(mirb_nextfile(h), 1);
+  EXPECT_EQ(mirb_filenum(h), 1);
+  EXPECT_STREQ(mirb_getpwd(h), "/s");
+  EXPECT_EQ(mirb_write(h, 12, "b", 1, &two), 1);
+  EXPECT_EQ(mirb_nextfile(h), 2);
+  EXPECT_EQ(mirb_close(h), 1);
+  EXPECT_EQ(read_database(dir / "run"),
+            contents_of({{"/s/a", testdb::ints({1})}, {"/s/b", testdb::ints({2})}}));
+  EXPECT_EQ(member_alone("run%001"), contents_of({{"/s/b", testdb::ints({2})}}));
+  EXPECT_EQ(member_alone("run%002"), testdb::Contents{});
+
+  std::string name = dir / "run";
+  char *names[] = {name.data()};
+  h = mirb_open_many(names, 1);
+  EXPECT_EQ(mirb_nextfile(h), 0);  // read-only
+  EXPECT_EQ(mirb_nextfile(h + 1), -1);
+  EXPECT_EQ(*_mirb_errno(), 2);
+}
+
+TEST_F(FamilyTest, LoweringTheMaximumSizeStartsANewMemberAtOnce) {
+  int h = mirb_open((dir / "run").c_str(), WRITEONLY);
+  ASSERT_GE(h, 0);
+  const std::vector<double> values(125, 0.5);  // 1000 bytes
+  ASSERT_EQ(mirb_write(h, 19, "x", 125, values.data()), 125);
+  EXPECT_EQ(mirb_setmaxsize(h, 1 << 20), 1);
+  EXPECT_FALSE(exists(dir / "run%001"));
+  EXPECT_EQ(mirb_setmaxsize(h, 500), 1);
+  EXPECT_TRUE(exists(dir / "run%001"));
+  EXPECT_EQ(mirb_filenum(h), 1);
+  EXPECT_EQ(mirb_setmaxsize(h + 1, 500), -1);
+  EXPECT_EQ(*_mirb_errno(), 2);
+  EXPECT_EQ(mirb_close(h), 1);
+  EXPECT_EQ(member_alone("run"), contents_of({{"/x", testdb::doubles(values)}}));
+}
+
+TEST_F(FamilyTest, ContinuingAppendsToTheNewestMemberInTheWritersLayout) {
+  const std::vector<float> block(100'000, 2.0f);
+  const std::vector<Entry> first = {{"/a", testdb::reals(block)}, {"/b", testdb::reals(block)}};
+  ASSERT_TRUE(testdb::write_database(dir / "run", first, {.max_size = 300'000}));
+  ASSERT_TRUE(exists(dir / "run%001"));
+  const std::vector<unsigned char> base_before = file_bytes(dir / "run");
+  const std::vector<Entry> second = {{"/c", testdb::ints({3})}};
+  ASSERT_TRUE(testdb::write_database(dir / "run", second, {.mode = READWRITE}));
+  EXPECT_FALSE(exists(dir / "run%002"));
+  EXPECT_EQ(file_bytes(dir / "run"), base_before);
+  EXPECT_EQ(read_database(dir / "run"), contents_of({first[0], first[1], second[0]}));
+  EXPECT_EQ(member_alone("run%001"), contents_of({first[1], second[0]}));
+}
+
+TEST_F(FamilyTest, ContinuingAForeignLayoutStartsANewMember) {
+  const std::vector<Entry> first = {{"/a", testdb::ints({1})}};
+  ASSERT_TRUE(testdb::write_database(dir / "run", first));
+  // run%001 in 4-byte lengths and offsets, most significant byte first.
+  testdb::RawFile foreign({4, 4, 1, 1, false});
+  foreign.header();
+  const int64_t head = foreign.head();
+  const int64_t b = foreign.data_of<int32_t>("b", 3, {2});
+  foreign.link(head, foreign.begin_table());
+  foreign.entry_cd("/");
+  foreign.entry_variable("b", 3, b, 1);
+  foreign.end_table();
+  foreign.save(dir / "run%001");
+
+  for (int mode : {READWRITE, APPEND}) {
+    SCOPED_TRACE(mode);
+    const std::vector<Entry> more = {{"/c" + std::to_string(mode), testdb::ints({mode})}};
+    ASSERT_TRUE(testdb::write_database(dir / "run", more, {.mode = mode}));
+    EXPECT_EQ(file_bytes(dir / "run%001"), foreign.bytes());
+  }
+  EXPECT_TRUE(exists(dir / "run%002"));
+  EXPECT_FALSE(exists(dir / "run%003")) << "mode 4 appends to the new member";
+  EXPECT_EQ(read_database(dir / "run"),
+            contents_of({first[0], {"/b", testdb::ints({2})}, {"/c2", testdb::ints({2})},
+                         {"/c4", testdb::ints({4})}}));
+}
+
+}  // namespace

@@ -1,0 +1,386 @@
+// Writing databases: the bytes of records and symbol tables, named and appending writes, the open
+// modes, refused writes, and copying directory trees.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "mirb/mirb.h"
+#include "mirb/write.h"
+#include "tests/support/fixture.h"
+#include "tests/support/raw_db.h"
+#include "tests/support/temp_dir.h"
+
+using testdb::RawFile;
+using testdb::TempDir;
+
+namespace {
+
+std::vector<unsigned char> file_bytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool exists(const std::string &path) { return std::ifstream(path).good(); }
+
+class WriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    int one = 1;
+    ASSERT_EQ(*reinterpret_cast<unsigned char *>(&one), 1) << "expected bytes are little-endian";
+  }
+  void TearDown() override { free_all_mirb(); }
+  int open(const std::string &name, int mode) { return mirb_open((dir / name).c_str(), mode); }
+  int64_t write_int(int h, const char *name, int32_t value) {
+    return mirb_write(h, 12, name, 1, &value);
+  }
+  TempDir dir;
+};
+
+TEST_F(WriteTest, WorkedExampleByteForByte) {
+  int h = open("example", WRITEONLY);
+  ASSERT_GE(h, 0);
+  const float time = 2.5f;
+  EXPECT_EQ(mirb_write(h, 18, "time", 1, &time), 1);
+  EXPECT_EQ(mirb_fsize(h), 54 + 10 + 30);  // with the CD and VARIABLE entries still to come
+  EXPECT_EQ(mirb_close(h), 1);
+  const std::vector<unsigned char> expected = {
+      0x08, 0x08, 0x08, 0x01, 0x01, 0x01, 0x00, 0x00,                   // header
+      0x11, 0, 0, 0, 0, 0, 0, 0, 0x07, 0x36, 0, 0, 0, 0, 0, 0, 0,       // head, next = 54
+      0x0A, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x2F,                            // CD "/"
+      0x13, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x09, 0x04, 't', 'i', 'm', 'e',  // DATA time, R*4
+      0x00, 0x00, 0x20, 0x40,                                           // 2.5f
+      0x42, 0, 0, 0, 0, 0, 0, 0, 0x05,                                  // table: 66 bytes
+      0x0A, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x2F,                            // CD "/"
+      0x1E, 0, 0, 0, 0, 0, 0, 0, 0x04, 't', 'i', 'm', 'e', 0x09,        // VARIABLE time
+      0x23, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0,             // offset 35, count 1
+      0x11, 0, 0, 0, 0, 0, 0, 0, 0x06, 0, 0, 0, 0, 0, 0, 0, 0};         // end, next 0
+  EXPECT_EQ(file_bytes(dir / "example"), expected);
+}
+
+TEST_F(WriteTest, FindpathClimbsOnlyWhenClearlyShorter) {
+  const struct {
+    const char *from, *to, *expected;
+  } cases[] = {
+      {"", "/a/b", "/a/b"},
+      {"/", "/a/b", "/a/b"},
+      {"/a/b/c", "/a/b/c/d", "d"},
+      {"/a/b", "/a/b/c/d", "c/d"},
+      {"/x/y", "/x/z", "/x/z"},
+      {"/a/b/c/d/e", "/a/b/c/x", "/a/b/c/x"},
+      {"/abcdefgh/ijklmnop/q/r", "/abcdefgh/ijklmnop/q/s", "../s"},
+      {"/abcdefgh/ijklmnop/q/r", "/abcdefgh/ijklmnop/x", "../../x"},
+      {"/abcdefgh/ijklmnop/q/r", "/abcdefgh/ijklmnop/q", "../../q"},
+      {"/abcdefgh/ijklmnop/qr", "/abcdefgh/ijklmnop/q", "../q"},
+      {"/a/b", "/a/b", "/a/b"},
+      {"/a/b", "/", "/"},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(mirb::findpath(c.from, c.to), c.expected) << c.from << " -> " << c.to;
+}
+
+// The data stream gets a CD record whenever the directory changed (relative when shorter); the
+// table lists each directory's variables before its subdirectories, in name order.
+TEST_F(WriteTest, StreamCdRecordsAndTableOrder) {
+  int h = open("db", WRITEONLY);
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(mirb_cd(h, "/abcdefgh/ijklmnop/q/r"), 1);
+  EXPECT_EQ(write_int(h, "v", 1), 1);
+  ASSERT_EQ(mirb_cd(h, "../s"), 1);
+  EXPECT_EQ(write_int(h, "w", 2), 1);
+  ASSERT_EQ(mirb_cd(h, "/"), 1);
+  EXPECT_EQ(write_int(h, "b/z", 3), 1);  // creates /b, stays in /
+  EXPECT_STREQ(mirb_getpwd(h), "/");
+  EXPECT_EQ(write_int(h, "t", 4), 1);
+  EXPECT_EQ(write_int(h, "a/y", 5), 1);
+  EXPECT_EQ(write_int(h, "a/x", 6), 1);
+  EXPECT_EQ(write_int(h, "a/sub/v", 7), 1);
+  EXPECT_EQ(mirb_close(h), 1);
+
+  RawFile f;
+  f.header();
+  const int64_t head = f.head();
+  f.cd("/");
+  f.cd("/abcdefgh/ijklmnop/q/r");
+  const int64_t v1 = f.data_of<int32_t>("v", 3, {1});
+  f.cd("../s");
+  const int64_t w = f.data_of<int32_t>("w", 3, {2});
+  f.cd("/b");
+  const int64_t z = f.data_of<int32_t>("z", 3, {3});
+  f.cd("/");
+  const int64_t t = f.data_of<int32_t>("t", 3, {4});
+  f.cd("/a");
+  const int64_t y = f.data_of<int32_t>("y", 3, {5});
+  f.cd("/a");
+  const int64_t x = f.data_of<int32_t>("x", 3, {6});
+  f.cd("sub");
+  const int64_t v2 = f.data_of<int32_t>("v", 3, {7});
+  f.link(head, f.begin_table());
+  f.entry_cd("/");
+  f.entry_variable("t", 3, t, 1);
+  f.entry_cd("/a");
+  f.entry_variable("x", 3, x, 1);
+  f.entry_variable("y", 3, y, 1);
+  f.entry_cd("sub");
+  f.entry_variable("v", 3, v2, 1);
+  f.entry_cd("/abcdefgh/ijklmnop/q/r");
+  f.entry_variable("v", 3, v1, 1);
+  f.entry_cd("../s");
+  f.entry_variable("w", 3, w, 1);
+  f.entry_cd("/b");
+  f.entry_variable("z", 3, z, 1);
+  f.end_table();
+  EXPECT_EQ(file_bytes(dir / "db"), f.bytes());
+}
+
+// A second write of a name gives a second DATA record that the index points at; a table holds only
+// what was written since the one before it.
+TEST_F(WriteTest, RewrittenNameAndSecondTable) {
+  int h = open("db", WRITEONLY);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(write_int(h, "x", 1), 1);
+  EXPECT_EQ(write_int(h, "x", 2), 1);
+  EXPECT_EQ(mirb_flush(h), 0);
+  EXPECT_EQ(write_int(h, "y", 3), 1);
+  EXPECT_EQ(mirb_close(h), 1);
+
+  RawFile f;
+  f.header();
+  int64_t pointer = f.head();
+  f.cd("/");
+  f.data_of<int32_t>("x", 3, {1});
+  const int64_t x2 = f.data_of<int32_t>("x", 3, {2});
+  f.link(pointer, f.begin_table());
+  f.entry_cd("/");
+  f.entry_variable("x", 3, x2, 1);
+  pointer = f.end_table();
+  const int64_t y = f.data_of<int32_t>("y", 3, {3});
+  f.link(pointer, f.begin_table());
+  f.entry_cd("/");
+  f.entry_variable("y", 3, y, 1);
+  f.end_table();
+  EXPECT_EQ(file_bytes(dir / "db"), f.bytes());
+}
+
+TEST_F(WriteTest, AppendingWritesExtendOneVariable) {
+  int h = open("db", WRITEONLY);
+  ASSERT_GE(h, 0);
+  const int32_t first[] = {1, 2}, second[] = {3}, third[] = {4, 5}, fourth[] = {6};
+  EXPECT_EQ(mirb_write(h, 12, "x", 2, first), 2);
+  EXPECT_EQ(mirb_write(h, 12, "", 1, second), 1);
+  EXPECT_EQ(mirb_write(h, 12, "", 2, third), 2);
+  EXPECT_EQ(mirb_write(h, 12, "", 1, fourth), 1);
+  EXPECT_EQ(mirb_close(h), 1);
+
+  RawFile f;
+  f.header();
+  const int64_t head = f.head();
+  f.cd("/");
+  const int64_t x = f.data_of<int32_t>("x", 3, {1, 2, 3, 4, 5, 6});
+  f.link(head, f.begin_table());
+  f.entry_cd("/");
+  f.entry_variable("x", 3, x, 6);
+  f.end_table();
+  EXPECT_EQ(file_bytes(dir / "db"), f.bytes());
+}
+
+// Reads in between move the stream that is being written; appends and later records still land at
+// the end of the file.
+TEST_F(WriteTest, ReadsInBetweenDoNotDisturbWriting) {
+  int h = open("db", WRITEREAD);
+  ASSERT_GE(h, 0);
+  const int32_t values[] = {1, 2, 3, 4};
+  EXPECT_EQ(mirb_write(h, 12, "target", 1, values), 1);
+  EXPECT_EQ(mirb_write(h, 11, "l", 6, "target"), 6);
+  EXPECT_EQ(mirb_write(h, 12, "x", 2, values), 2);
+  int32_t read[4] = {};
+  EXPECT_EQ(mirb_read(h, 12, "x", 0, 2, read), 2);
+  EXPECT_EQ(mirb_write(h, 12, "", 2, values + 2), 2);
+  EXPECT_EQ(mirb_read(h, 12, "l", 0, 1, read), 1);  // follows the link, closes x out
+  EXPECT_EQ(read[0], 1);
+  EXPECT_EQ(write_int(h, "y", 9), 1);
+  int type;
+  int64_t length;
+  mirb_query(h, "l", &type, &length);  // reads the link's text, and nothing else
+  EXPECT_EQ(type, 3);
+  EXPECT_EQ(write_int(h, "z", 8), 1);
+  EXPECT_EQ(mirb_flush(h), 0);
+  EXPECT_EQ(mirb_read(h, 12, "x", 0, 4, read), 4);  // mode 3 keeps the index after a table
+  EXPECT_EQ(read[3], 4);
+  EXPECT_EQ(mirb_close(h), 1);
+
+  EXPECT_EQ(testdb::read_database(dir / "db"),
+            testdb::contents_of({{"/target", testdb::ints({1})},
+                                 {"/l", testdb::link("target")},
+                                 {"/x", testdb::ints({1, 2, 3, 4})},
+                                 {"/y", testdb::ints({9})},
+                                 {"/z", testdb::ints({8})}}));
+}
+
+TEST_F(WriteTest, RefusedWritesLeaveTheFileReadable) {
+  int h = open("db", WRITEONLY);
+  ASSERT_GE(h, 0);
+  const float real = 1.0f;
+  ASSERT_EQ(write_int(h, "dir/x", 1), 1);
+  ASSERT_EQ(write_int(h, "v", 2), 1);
+  const struct {
+    const char *what;
+    int handle, type_id;
+    const char *name;
+    int64_t count;
+    int error;
+  } cases[] = {
+      {"append of another type", h, 18, "", 1, 10},
+      {"name taken by a directory", h, 12, "dir", 1, 10},
+      {"name taken by another type", h, 18, "v", 1, 10},
+      {"unknown type", h, 99, "w", 1, 10},
+      {"negative count", h, 12, "w", -1, 5},
+      {"invalid handle", h + 7, 12, "w", 1, 2},
+      {"below a variable", h, 12, "v/w", 1, 12},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(mirb_write(c.handle, c.type_id, c.name, c.count, &real), -1) << c.what;
+    EXPECT_EQ(*_mirb_errno(), c.error) << c.what;
+  }
+  EXPECT_EQ(mirb_flush(h), 0);
+  EXPECT_EQ(write_int(h, "", 3), -1) << "append after a table";
+  EXPECT_EQ(*_mirb_errno(), 9);
+  EXPECT_EQ(mirb_close(h), 1);
+
+  h = open("db", READONLY);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(write_int(h, "w", 1), -1) << "read-only handle";
+  EXPECT_EQ(*_mirb_errno(), 5);
+  EXPECT_EQ(testdb::read_database(h), testdb::contents_of({{"/dir/x", testdb::ints({1})},
+                                                           {"/v", testdb::ints({2})}}));
+  EXPECT_EQ(mirb_close(h), 1);
+
+  h = open("other", WRITEONLY);
+  EXPECT_EQ(write_int(h, "", 1), -1) << "append with nothing written";
+  EXPECT_EQ(*_mirb_errno(), 9);
+}
+
+// A name longer than a tree node holds is cut, in the tree and in the DATA record alike, so the
+// elements are found where the index says.
+TEST_F(WriteTest, LongNamesAreCutConsistently) {
+  const std::string name(70, 'n'), cut(63, 'n');
+  ASSERT_TRUE(testdb::write_database(dir / "db", {{"/d/" + name, testdb::ints({42, 43})}}));
+  EXPECT_EQ(testdb::read_database(dir / "db"),
+            testdb::contents_of({{"/d/" + cut, testdb::ints({42, 43})}}));
+}
+
+// The entry points that take a pass phrase write plain files when it is null.
+TEST_F(WriteTest, NullPassPhraseWritesPlainFiles) {
+  const int handles[] = {mirb_open_aes((dir / "aes").c_str(), WRITEONLY, nullptr),
+                         mirb_open_salt((dir / "salt").c_str(), WRITEONLY, nullptr, nullptr)};
+  for (int h : handles) {
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(write_int(h, "x", 5), 1);
+    EXPECT_EQ(mirb_flush(h), 0);
+    EXPECT_EQ(mirb_sync(h), 0);
+    EXPECT_EQ(mirb_close(h), 1);
+  }
+  for (const char *name : {"aes", "salt"})
+    EXPECT_EQ(testdb::read_database(dir / name), testdb::contents_of({{"/x", testdb::ints({5})}}));
+  EXPECT_EQ(mirb_sync(99), -1);
+  EXPECT_EQ(*_mirb_errno(), 2);
+}
+
+TEST_F(WriteTest, NewFamilyRemovesOnlyItsOwnFiles) {
+  for (const char *name : {"db", "db%001", "db%5", "db%", "db.old", "db%01x", "dbx", "xdb"})
+    std::ofstream(dir / name) << "old";
+  int h = open("db", WRITEONLY);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(mirb_close(h), 1);
+  for (const char *gone : {"db%001", "db%5", "db%"}) EXPECT_FALSE(exists(dir / gone)) << gone;
+  for (const char *kept : {"db.old", "db%01x", "dbx", "xdb"})
+    EXPECT_TRUE(exists(dir / kept)) << kept;
+  // Closed without a variable: one linked table without entries.
+  EXPECT_EQ(testdb::read_database(dir / "db"), testdb::Contents{});
+  EXPECT_EQ(file_bytes(dir / "db").size(), 35u + 9 + 17);
+}
+
+TEST_F(WriteTest, ModesKeepOrDropTheIndex) {
+  using testdb::contents_of;
+  const std::vector<testdb::Entry> first = {{"/a/x", testdb::ints({1})},
+                                            {"/a/y", testdb::reals({2})}};
+  // Mode 1 prunes what a table has put on disk; mode 3 keeps it readable.
+  for (int mode : {WRITEONLY, WRITEREAD}) {
+    int h = open("db", mode);
+    ASSERT_GE(h, 0);
+    ASSERT_TRUE(testdb::write_entries(h, first, testdb::FlushEvery::end));
+    ASSERT_EQ(mirb_flush(h), 0);
+    int type;
+    int64_t length;
+    mirb_query(h, "/a/x", &type, &length);
+    EXPECT_EQ(type, mode == WRITEONLY ? -1 : 3) << "mode " << mode;
+    EXPECT_EQ(mirb_close(h), 1);
+  }
+  // Mode 2 continues the file with its index; mode 4 continues it without.
+  const std::vector<testdb::Entry> second = {{"/a/x", testdb::ints({3})},
+                                             {"/b/z", testdb::chars("z")}};
+  int h = open("db", READWRITE);
+  ASSERT_GE(h, 0);
+  ASSERT_TRUE(testdb::write_entries(h, second, testdb::FlushEvery::end));
+  EXPECT_EQ(testdb::read_database(h), contents_of({first[0], first[1], second[0], second[1]}));
+  EXPECT_EQ(mirb_close(h), 1);
+  ASSERT_TRUE(testdb::write_database(dir / "db", {{"/c", testdb::doubles({4})}}, {.mode = APPEND}));
+  EXPECT_FALSE(exists(dir / "db%001"));
+  EXPECT_EQ(testdb::read_database(dir / "db"),
+            contents_of({first[0], first[1], second[0], second[1], {"/c", testdb::doubles({4})}}));
+
+  h = open("db", APPEND);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(mirb_getmode(h), WRITEONLY);
+  int type;
+  int64_t length;
+  mirb_query(h, "/a/x", &type, &length);
+  EXPECT_EQ(type, -1);
+  EXPECT_EQ(mirb_close(h), 1);
+  // Mode 4 without a database creates one; it leaves files of the family it cannot read alone.
+  ASSERT_TRUE(testdb::write_database(dir / "new", {{"/n", testdb::longs({5})}}, {.mode = APPEND}));
+  EXPECT_EQ(testdb::read_database(dir / "new"), testdb::contents_of({{"/n", testdb::longs({5})}}));
+  std::ofstream(dir / "damaged%001") << "not a database";
+  EXPECT_EQ(open("damaged", APPEND), -1) << "only an unreadable second member";
+  EXPECT_EQ(*_mirb_errno(), 8);
+  std::ofstream(dir / "damaged") << "not a database";
+  EXPECT_EQ(open("damaged", APPEND), -1) << "an unreadable base file";
+  EXPECT_EQ(*_mirb_errno(), 8);
+  for (const char *kept : {"damaged", "damaged%001"})
+    EXPECT_EQ(file_bytes(dir / kept).size(), 14u) << kept;
+}
+
+TEST_F(WriteTest, CopydirCopiesTreesWithVariablesLargerThanItsBuffer) {
+  std::vector<float> big(2'700'000);  // more than the largest copy buffer (10 MiB)
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<float>(i);
+  std::vector<double> medium(20'000, 0.25);  // more than the first buffer (64 KiB)
+  const std::vector<testdb::Entry> source = {
+      {"/run/metadata/title", testdb::chars("copy me")},
+      {"/run/metadata/empty", testdb::ints({})},
+      {"/run/d000001/big", testdb::reals(big)},
+      {"/run/d000001/medium", testdb::doubles(medium)},
+      {"/run/d000001/deeper/ids", testdb::longs({1, 2, 3})},
+      {"/run/d000001/to_ids", testdb::link("deeper/ids")},
+      {"/elsewhere/x", testdb::ints({7})},
+  };
+  ASSERT_TRUE(testdb::write_database(dir / "source", source));
+  std::string name = dir / "source";
+  char *names[] = {name.data()};
+  int from = mirb_open_many(names, 1);
+  int to = open("target", WRITEONLY);
+  ASSERT_GE(from, 0);
+  ASSERT_GE(to, 0);
+  EXPECT_EQ(mirb_copydir(from, "/run", to, "/copy/of/run"), 0);
+  EXPECT_EQ(mirb_copydir(from, "/missing", to, "/x"), 1);
+  EXPECT_EQ(mirb_close(to), 1);
+
+  testdb::Contents expected;
+  for (const auto &[path, value] : testdb::contents_of(source))
+    if (path.starts_with("/run/")) expected["/copy/of" + path] = value;
+  EXPECT_EQ(testdb::read_database(dir / "target"), expected);
+}
+
+}  // namespace
