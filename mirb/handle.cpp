@@ -81,7 +81,7 @@ int open_slot(int slot, char **names, int count, int mode, const char *pass_phra
   if (cipher_requested(pass_phrase)) {
     file->cipher = std::make_unique<Cipher>(pass_phrase);
     file->encrypted = 1;
-    if (!file->cipher->ok() || mode != READONLY) {  // the writer does not encipher yet
+    if (!file->cipher->ok()) {
       set_error(kErrOpen);
       release_slot(file);
       return -1;

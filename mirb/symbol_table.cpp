@@ -37,7 +37,7 @@ int mirb_writesymbol(std::string &last_cd, std::string &dir, MIRBTable *node, MI
   if (!is_directory(node)) {
     if (dir != last_cd) {
       const std::string path = findpath(last_cd, dir);
-      if (!write_cd_record(file, path.data(), path.size())) return entry_failed(file);
+      if (!write_cd_record(file, path.data(), path.size(), false)) return entry_failed(file);
       last_cd = dir;
     }
     if (!write_variable_entry(file, node)) return entry_failed(file);
@@ -73,17 +73,29 @@ int mirb_writesymboltable(MIRBFile *file) {
     report("mirb_writesymboltable: error processing file %s\n", write_file_name(file).c_str());
     return -1;
   }
-  const int64_t table = append_position(file);
+  // In an encrypted file the table begins with a salt, and its entries and its end record each
+  // follow a salt of their own.
+  const int64_t table = append_position(file), salt = salt_size(file);
   std::string last_cd, dir;
-  bool written = table >= 0 && write_int64(file, 0) && write_byte(file, BEGINSYMBOLTABLE);
+  bool written = table >= 0 && WriteSalt(file) && write_int64(file, 0) &&
+                 write_byte(file, BEGINSYMBOLTABLE) && WriteSalt(file);
   if (written && mirb_writesymbol(last_cd, dir, file->root, file) < 0) written = false;
-  written = written && write_int64(file, kPointerRecordLength) && write_byte(file, ENDSYMBOLTABLE);
+  written = written && WriteSalt(file) && write_int64(file, kPointerRecordLength) &&
+            write_byte(file, ENDSYMBOLTABLE);
   const int64_t next_field = written ? append_position(file) : -1;
   written = written && next_field > 0 && write_int64(file, 0);
   // The patch puts the whole table into the file first; only then is it linked into the chain
-  // (and never into a file where a write has failed before).
-  written = written && begin_patch(file, table) && write_int64(file, next_field + 8 - table) &&
-            begin_patch(file, file->write_member->pointer_position) && write_int64(file, table);
+  // (and never into a file where a write has failed before). Encrypted records are rewritten
+  // whole from a fresh salt: the table's length and command, and the pointer record.
+  const int64_t pointer = file->write_member->pointer_position;
+  const int64_t pointer_record = pointer - salt - (kPointerRecordLength - 8);
+  written = written && begin_patch(file, table) && WriteSalt(file) &&
+            write_int64(file, next_field + 8 - table - salt) &&
+            (!salt || write_byte(file, BEGINSYMBOLTABLE)) &&
+            begin_patch(file, salt ? pointer_record : pointer) &&
+            (!salt || (WriteSalt(file) && write_int64(file, kPointerRecordLength) &&
+                       write_byte(file, ENDSYMBOLTABLE))) &&
+            write_int64(file, table);
   if (!written) {
     set_error(kErrWrite);
     report("mirb_writesymboltable: write error on file %s\n", write_file_name(file).c_str());

@@ -16,8 +16,19 @@
 namespace mirb {
 namespace {
 
-int64_t data_record_length(const MIRBTable *node, int64_t count) {
-  return kDataFrame + static_cast<int64_t>(std::strlen(node->name)) + count * node->type->size;
+// The DATA record's length field: in an encrypted file it counts the salt before the elements.
+int64_t data_record_length(const MIRBFile *file, const MIRBTable *node, int64_t count) {
+  return kDataFrame + static_cast<int64_t>(std::strlen(node->name)) + salt_size(file) +
+         count * node->type->size;
+}
+
+// The DATA record's header fields, after the record's salt.
+bool write_data_header(MIRBFile *file, const MIRBTable *node) {
+  const size_t name_length = std::strlen(node->name);
+  return WriteSalt(file) && write_int64(file, data_record_length(file, node, node->length)) &&
+         write_byte(file, DATA) && write_byte(file, node->type->id) &&
+         write_byte(file, static_cast<int>(name_length)) &&
+         write_text(file, node->name, name_length);
 }
 
 // The node and every ancestor up to the root are marked as not yet in a symbol table. An ancestor
@@ -77,10 +88,8 @@ int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int6
   file->pending_symbol_bytes += kVariableFrame + static_cast<int64_t>(name_length);
   file->var_written = node;
 
-  if (!write_int64(file, data_record_length(node, count)) || !write_byte(file, DATA) ||
-      !write_byte(file, type->id) || !write_byte(file, static_cast<int>(name_length)) ||
-      !write_text(file, node->name, name_length))
-    return write_failed(file, -1);
+  // The elements form one cipher stream after a salt of their own.
+  if (!write_data_header(file, node) || !WriteSalt(file)) return write_failed(file, -1);
   const size_t size = static_cast<size_t>(type->size);
   const int64_t written =
       static_cast<int64_t>(WriteData(data, size, static_cast<size_t>(count), file, 0));
@@ -137,8 +146,11 @@ int64_t append_elements(MIRBFile *file, MIRBType *type, int64_t count, const voi
 
 int closeout_var(MIRBFile *file) {
   MIRBTable *node = file->var_written;
-  if (!begin_patch(file, node->offset) ||
-      !write_int64(file, data_record_length(node, node->length))) {
+  // Plain: the length field alone. Encrypted: the whole header again from a fresh salt.
+  const bool written = file->cipher ? begin_patch(file, node->offset) && write_data_header(file, node)
+                                    : begin_patch(file, node->offset) &&
+                                          write_int64(file, data_record_length(file, node, node->length));
+  if (!written) {
     set_error(kErrWrite);
     report("closeout_var: write error on file %s\n", write_file_name(file).c_str());
     return -1;
@@ -176,7 +188,7 @@ int mirb_writecd(MIRBFile *file, const char *path) {
     return -1;
   }
   const size_t length = std::strlen(path);
-  if (append_position(file) < 0 || !write_cd_record(file, path, length)) {
+  if (append_position(file) < 0 || !write_cd_record(file, path, length, true)) {
     set_error(kErrWrite);
     report("mirb_writecd: write error on file %s\n", write_file_name(file).c_str());
     return -1;

@@ -45,6 +45,14 @@ constexpr int64_t kPointerRecordLength = 8 + 1 + 8;    // SYMBOLTABLEOFFSET, END
 size_t WriteData(const void *data, size_t size, size_t count, MIRBFile *file, int flush);
 // Writes out bytes a cipher is holding back (WriteData with nothing, flushed).
 void flush_cipher_bytes(MIRBFile *file);
+// Encrypted file: the salt that begins a record (the encryption of the register); a plain file
+// has none. False on a write failure.
+bool WriteSalt(MIRBFile *file);
+// Encrypted file: the salt before the header, `given` as it stands or the encryption of a fresh
+// random salt.
+bool write_first_salt(MIRBFile *file, const unsigned char *given);
+// Bytes of a salt in this file: 16 when encrypted, else 0.
+int64_t salt_size(const MIRBFile *file);
 
 // One framing field each, in the writer's widths and the machine's byte order: a length or
 // offset (8 bytes), a command, type id or name length (1 byte), a name or path. False on a write
@@ -52,8 +60,9 @@ void flush_cipher_bytes(MIRBFile *file);
 bool write_int64(MIRBFile *file, int64_t value);
 bool write_byte(MIRBFile *file, int value);
 bool write_text(MIRBFile *file, const char *text, size_t length);
-// A whole CD record (in the data stream or a symbol table). False on a write failure.
-bool write_cd_record(MIRBFile *file, const char *path, size_t length);
+// A whole CD record: in the data stream with its own salt, inside a symbol table without one.
+// False on a write failure.
+bool write_cd_record(MIRBFile *file, const char *path, size_t length, bool with_salt);
 
 // The end of the write file, where the following writes append (seeking there unless the stream
 // is known to be there already); -1 on failure.

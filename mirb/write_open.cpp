@@ -104,17 +104,18 @@ int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt) {
   }
 }
 
-int write_initialize(MIRBFile *file, [[maybe_unused]] const unsigned char *salt) {
-  // `salt` is the first salt of an encrypted file; a plain file has none.
+int write_initialize(MIRBFile *file, const unsigned char *salt) {
+  // `salt` is the first salt of an encrypted file (null: a fresh one); a plain file has none.
   MIRBMember *member = file->write_member;
   Header header{{8, 8, 8, 1, 1, static_cast<unsigned char>(machine_byte_order()), 0, 0}};
   // The stream was just created: it stands at the start, which is its end.
   member->at_end = 1;
   const bool written =
+      write_first_salt(file, salt) &&
       write_text(file, reinterpret_cast<const char *>(header.bytes), kHeaderSize) &&
-      write_int64(file, kPointerRecordLength) && write_byte(file, SYMBOLTABLEOFFSET) &&
-      write_int64(file, 0);
-  member->pointer_position = kHeaderSize + 8 + 1;
+      WriteSalt(file) && write_int64(file, kPointerRecordLength) &&
+      write_byte(file, SYMBOLTABLEOFFSET) && write_int64(file, 0);
+  member->pointer_position = 2 * salt_size(file) + kHeaderSize + 8 + 1;
   file->ChangeDir(file, "/", 1);
   file->dir_changed = 1;
   if (!written || mirb_writecd(file, "/") < 0) {
@@ -148,6 +149,7 @@ int rw_initialize(MIRBFile *file) {
   file->var_open = 0;
   file->var_written = nullptr;
   file->pending_symbol_bytes = 0;
+  if (file->cipher) file->cipher->pending_count = 0;
   // The data stream's last CD is not known here: the next variable gets an absolute one.
   file->last_written_dir.clear();
   file->dir_changed = 1;

@@ -5,6 +5,8 @@
 #include <openssl/evp.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -152,6 +154,148 @@ TEST_F(EncryptedReadTest, WrongOrMissingPassPhraseFailsToOpen) {
   EXPECT_EQ(*_mirb_errno(), 8);
   EXPECT_EQ(open(nullptr), -1);
   EXPECT_EQ(*_mirb_errno(), 8);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<unsigned char> file_bytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+class EncryptedWriteTest : public ::testing::Test {
+ protected:
+  void TearDown() override { free_all_mirb(); }
+  int open_read(const std::string &name, const char *pass) {
+    std::string copy = name;
+    char *names[] = {copy.data()};
+    return mirb_open_many_aes(names, 1, pass);
+  }
+  testdb::TempDir dir;
+};
+
+TEST_F(EncryptedWriteTest, RoundTripsWithShortExactAndLongPhrases) {
+  const std::vector<std::pair<const char *, const char *>> phrases = {
+      {"abc", "abcabcabcabcabca"},  // a short phrase is repeated to 16 characters
+      {"0123456789abcdef", "0123456789abcdef"},
+      {"0123456789abcdefGHIJ", "0123456789abcdefXXXX"},  // only the first 16 count
+  };
+  for (const auto &[writer_phrase, reader_phrase] : phrases) {
+    SCOPED_TRACE(writer_phrase);
+    std::string name = dir / "db";
+    int w = mirb_open_aes(name.c_str(), WRITEONLY, writer_phrase);
+    ASSERT_GE(w, 0);
+    std::vector<int32_t> ids = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    std::vector<double> times = {0.5, 1.5};
+    EXPECT_EQ(mirb_write(w, 12, "/nodout/metadata/ids", 10, ids.data()), 10);
+    EXPECT_EQ(mirb_write(w, 19, "/nodout/d000001/time", 1, &times[0]), 1);
+    EXPECT_EQ(mirb_write(w, 19, "", 1, &times[1]), 1);  // appended: the header is rewritten
+    EXPECT_EQ(mirb_flush(w), 0);
+    EXPECT_EQ(mirb_write(w, 1, "/title", 5, "hello"), 5);
+    EXPECT_EQ(mirb_write(w, 11, "/nodout/l", 12, "metadata/ids"), 12);
+    EXPECT_EQ(mirb_close(w), 1);
+
+    int r = open_read(name, reader_phrase);
+    ASSERT_GE(r, 0);
+    for (int64_t offset = 0; offset <= 10; ++offset)
+      for (int64_t count = 1; count <= 10; ++count) {
+        int32_t got[10] = {};
+        int64_t expected = std::min<int64_t>(count, 10 - offset);
+        ASSERT_EQ(mirb_read(r, 12, "/nodout/l", offset, count, got), expected);
+        for (int64_t i = 0; i < expected; ++i) ASSERT_EQ(got[i], offset + i + 1);
+      }
+    double t[2] = {};
+    EXPECT_EQ(mirb_read(r, 19, "/nodout/d000001/time", 0, 2, t), 2);
+    EXPECT_EQ(t[1], 1.5);
+    char title[6] = {};
+    EXPECT_EQ(mirb_read(r, 1, "/title", 0, 5, title), 5);
+    EXPECT_STREQ(title, "hello");
+    mirb_close(r);
+    EXPECT_EQ(open_read(name, "wrong phrase"), -1);
+    EXPECT_EQ(*_mirb_errno(), 8);
+  }
+}
+
+TEST_F(EncryptedWriteTest, UnflushedPiecesFormOneCipherSegment) {
+  // 10 + 10 bytes appended without a flush are enciphered as one 20-byte segment (a full block
+  // and a 4-byte final part), exactly as one write of all 20 would be after the same salt.
+  const char twenty[] = "abcdefghijklmnopqrst";
+  std::string name = dir / "pieces";
+  int w = mirb_open_salt(name.c_str(), WRITEONLY, "phrase", kSalt);
+  EXPECT_EQ(mirb_write(w, 1, "x", 10, twenty), 10);
+  EXPECT_EQ(mirb_write(w, 1, "", 10, twenty + 10), 10);
+  EXPECT_EQ(mirb_close(w), 1);
+  std::vector<unsigned char> bytes = file_bytes(name);
+  const size_t data = 24 + 33 + 26;  // header, chain head, CD "/"
+  const size_t elements = data + 16 + 8 + 1 + 1 + 1 + 1 + 16;
+  ASSERT_GT(bytes.size(), elements + 20);
+  Cipher c("phrase");
+  c.load_salt(bytes.data() + elements - 16);
+  c.decipher(bytes.data() + elements, 20);
+  EXPECT_EQ(std::string(bytes.begin() + elements, bytes.begin() + elements + 20), twenty);
+  int r = open_read(name, "phrase");
+  char got[21] = {};
+  EXPECT_EQ(mirb_read(r, 1, "/x", 0, 20, got), 20);
+  EXPECT_STREQ(got, twenty);
+}
+
+TEST_F(EncryptedWriteTest, FileStartsWithTheGivenSaltAndAPlainOpenWritesPlain) {
+  std::string name = dir / "salted";
+  int w = mirb_open_salt(name.c_str(), WRITEONLY, "phrase", kSalt);
+  mirb_close(w);
+  std::vector<unsigned char> bytes = file_bytes(name);
+  ASSERT_GE(bytes.size(), 24u);
+  EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 16),
+            std::vector<unsigned char>(kSalt, kSalt + 16));
+  EXPECT_NE(bytes[16], 8);  // the header is enciphered
+  w = mirb_open_salt(name.c_str(), WRITEONLY, nullptr, kSalt);
+  mirb_close(w);
+  EXPECT_EQ(file_bytes(name)[0], 8);
+}
+
+TEST_F(EncryptedWriteTest, FamilySplitByMaximumSizeReadsBack) {
+  std::string name = dir / "fam";
+  int w = mirb_open_aes(name.c_str(), WRITEONLY, "family");
+  ASSERT_GE(w, 0);
+  ASSERT_EQ(mirb_setmaxsize(w, 100000), 1);
+  std::vector<float> values(10000);
+  for (int v = 0; v < 5; ++v) {
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(v * 100000 + i);
+    std::string var = "/d/v" + std::to_string(v);
+    ASSERT_EQ(mirb_write(w, 18, var.c_str(), 10000, values.data()), 10000);
+  }
+  EXPECT_GT(mirb_filenum(w), 0);
+  EXPECT_EQ(mirb_close(w), 1);
+  int r = open_read(name, "family");
+  ASSERT_GE(r, 0);
+  for (int v = 0; v < 5; ++v) {
+    std::string var = "/d/v" + std::to_string(v);
+    float got[3];
+    ASSERT_EQ(mirb_read(r, 18, var.c_str(), 9997, 3, got), 3);
+    EXPECT_EQ(got[2], static_cast<float>(v * 100000 + 9999));
+  }
+}
+
+TEST_F(EncryptedWriteTest, ContinuingAnEncryptedFileInModeTwo) {
+  std::string name = dir / "more";
+  int w = mirb_open_aes(name.c_str(), WRITEONLY, "again");
+  int32_t one = 1, two = 2;
+  mirb_write(w, 12, "/a", 1, &one);
+  mirb_close(w);
+  w = mirb_open_aes(name.c_str(), READWRITE, "again");
+  ASSERT_GE(w, 0);
+  EXPECT_EQ(mirb_write(w, 12, "/b", 1, &two), 1);
+  int32_t back = 0;
+  EXPECT_EQ(mirb_read(w, 12, "/a", 0, 1, &back), 1);  // read while writing
+  EXPECT_EQ(back, 1);
+  EXPECT_EQ(mirb_close(w), 1);
+  int r = open_read(name, "again");
+  EXPECT_EQ(mirb_read(r, 12, "/b", 0, 1, &back), 1);
+  EXPECT_EQ(back, 2);
+  EXPECT_EQ(mirb_read(r, 12, "/a", 0, 1, &back), 1);
+  EXPECT_EQ(back, 1);
 }
 
 }  // namespace
