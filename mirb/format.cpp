@@ -1,6 +1,10 @@
 // format.cpp -- header checks, framing-field decoding and family naming.
 #include "mirb/format.h"
 
+#include <dirent.h>
+
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 
@@ -72,6 +76,23 @@ bool is_family_member(const char *name, const char *entry) {
   if (std::strncmp(name, entry, length) != 0) return false;
   if (entry[length] == '\0') return true;
   return entry[length] == '%' && all_digits(entry + length + 1);
+}
+
+bool list_family(const std::string &directory, const std::string &file_name,
+                 std::vector<std::string> *entries) {
+  DIR *dir = opendir(directory.c_str());
+  if (!dir) return false;
+  while (const dirent *entry = readdir(dir))
+    if (is_family_member(file_name.c_str(), entry->d_name)) entries->push_back(entry->d_name);
+  closedir(dir);
+  // The base has no number; "base%" (no digits) counts as number 0, after it.
+  auto number = [&file_name](const std::string &entry) {
+    return entry.size() == file_name.size() ? -1 : family_number(entry);
+  };
+  std::sort(entries->begin(), entries->end(), [&number](const std::string &a, const std::string &b) {
+    return number(a) != number(b) ? number(a) < number(b) : a < b;
+  });
+  return true;
 }
 
 long family_number(const std::string &file_name) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "mirb/cipher.h"
 #include "mirb/convert.h"
@@ -75,6 +76,10 @@ class FieldCursor {
 
 // Family membership: `entry` equals `name`, or `name` followed by '%' and only decimal digits.
 bool is_family_member(const char *name, const char *entry);
+// The entries of `directory` that belong to `file_name`'s family: the base first, then by family
+// number. False when the directory cannot be listed.
+bool list_family(const std::string &directory, const std::string &file_name,
+                 std::vector<std::string> *entries);
 // The number after the last '%' when only digits follow it, else 0 (the base file).
 long family_number(const std::string &file_name);
 // The name of member n + 1 after `file_name`: its number replaced, or "%001" appended.

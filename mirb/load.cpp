@@ -4,9 +4,7 @@
 // Every symbol table is read into memory in one piece (its length is checked against the file's
 // size first) and decoded from there, so a damaged length, pointer or name can never make the
 // loader read outside what the file holds or allocate more than the file's size.
-#include <dirent.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -257,21 +255,6 @@ Outcome load_member(MIRBFile *file, MIRBMember &member) {
   return Outcome::kLoaded;
 }
 
-// The entries of `directory` that belong to `name`'s family, base first, then by number.
-bool family_entries(const MIRBMember &given, std::vector<std::string> *entries) {
-  DIR *dir = opendir(given.directory.c_str());
-  if (!dir) return false;
-  while (const dirent *entry = readdir(dir))
-    if (is_family_member(given.file_name.c_str(), entry->d_name)) entries->push_back(entry->d_name);
-  closedir(dir);
-  std::sort(entries->begin(), entries->end(), [](const std::string &a, const std::string &b) {
-    long na = a.find('%') == std::string::npos ? -1 : family_number(a);
-    long nb = b.find('%') == std::string::npos ? -1 : family_number(b);
-    return na != nb ? na < nb : a < b;
-  });
-  return true;
-}
-
 }  // namespace
 
 int read_initialize(MIRBFile *file, int keep) {
@@ -279,7 +262,7 @@ int read_initialize(MIRBFile *file, int keep) {
   const size_t given = file->members.size();
   for (size_t i = 0; i < given; ++i) {
     std::vector<std::string> entries;
-    if (!family_entries(*file->members[i], &entries)) {
+    if (!list_family(file->members[i]->directory, file->members[i]->file_name, &entries)) {
       set_error(kErrDirectory);
       report("read_initialize: Cannot open directory %s\nCheck permissions\n",
              file->members[i]->directory.c_str());

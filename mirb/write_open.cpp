@@ -3,7 +3,6 @@
 //
 // Owns the removal of an old family before a new one is created, the choice of the member that
 // continues a family, and the first records of every new file.
-#include <dirent.h>
 
 #include <cstdio>
 #include <string>
@@ -17,17 +16,6 @@
 
 namespace mirb {
 namespace {
-
-// The files of `member`'s family in its directory (never any other file). False when the
-// directory cannot be listed.
-bool family_files(const MIRBMember &member, std::vector<std::string> *names) {
-  DIR *dir = opendir(member.directory.c_str());
-  if (!dir) return false;
-  while (const dirent *entry = readdir(dir))
-    if (is_family_member(member.file_name.c_str(), entry->d_name)) names->push_back(entry->d_name);
-  closedir(dir);
-  return true;
-}
 
 int directory_unlistable(const MIRBMember &member) {
   set_error(kErrDirectory);
@@ -45,7 +33,7 @@ int create_family(MIRBFile *file, const unsigned char *salt) {
     return -1;
   }
   std::vector<std::string> old_files;
-  if (!family_files(*member, &old_files)) return directory_unlistable(*member);
+  if (!list_family(member->directory, member->file_name, &old_files)) return directory_unlistable(*member);
   for (const std::string &old : old_files) std::remove((member->directory + '/' + old).c_str());
   if (!open_write_stream(file, name, "w+b")) {
     set_error(kErrOpen);
@@ -70,7 +58,7 @@ int append_to_family(MIRBFile *file, const unsigned char *salt) {
   if (file->members.empty()) return -1;
   const MIRBMember &named = *file->members.front();
   std::vector<std::string> existing;
-  if (!family_files(named, &existing)) return directory_unlistable(named);
+  if (!list_family(named.directory, named.file_name, &existing)) return directory_unlistable(named);
   if (!existing.empty()) {
     set_error(kErrOpen);
     report("mirb_open: %s cannot be read and is not overwritten\n", fullfilename(named).c_str());

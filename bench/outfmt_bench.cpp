@@ -1,0 +1,94 @@
+// outfmt_bench.cpp -- cost per value of the output engine against snprintf, for the conversions
+// that fill most result files: %12.4E, %14.5E and %15.8E of floats widened to double, and %10d
+// of entity ids (and, as a worst case, of integers of random length).
+//
+// Each benchmark formats a fixed set of 4096 values into a small buffer; items/s is values per
+// second, so the time per item of an engine benchmark divided into that of its snprintf twin is
+// the speed-up. Run with --benchmark_repetitions=10 --benchmark_report_aggregates_only=true and
+// compare the "_min" lines.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "translate/outfmt.h"
+
+namespace {
+
+constexpr size_t kValues = 4096;
+
+// Floats as result files hold them: mostly of moderate size, either sign, some exact zeros.
+const std::vector<double> &float_values() {
+  static const std::vector<double> values = [] {
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<float> mantissa(1.0f, 10.0f);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    std::vector<double> v(kValues);
+    for (double &x : v) {
+      const float f = mantissa(rng) * std::pow(10.0f, static_cast<float>(exponent(rng)));
+      x = rng() % 16 == 0 ? 0.0 : rng() % 2 ? f : -f;
+    }
+    return v;
+  }();
+  return values;
+}
+
+// Entity ids as result files list them: ascending, so that neighbours have the same length.
+const std::vector<int> &id_values() {
+  static const std::vector<int> values = [] {
+    std::vector<int> v(kValues);
+    for (size_t i = 0; i < kValues; ++i) v[i] = 100001 + 7 * static_cast<int>(i);
+    return v;
+  }();
+  return values;
+}
+
+// Integers of any length and sign in random order: the worst case for branch prediction.
+const std::vector<int> &mixed_int_values() {
+  static const std::vector<int> values = [] {
+    std::mt19937 rng(2);
+    std::vector<int> v(kValues);
+    for (int &x : v) x = static_cast<int>(rng() >> (rng() % 31)) * (rng() % 2 ? 1 : -1);
+    return v;
+  }();
+  return values;
+}
+
+// The machine is shared: with --benchmark_repetitions, the fastest run is the one least disturbed.
+double fastest(const std::vector<double> &runs) {
+  return *std::min_element(runs.begin(), runs.end());
+}
+
+// One benchmark pair per conversion; the format is a literal in both, as at a translator's call.
+#define OUTFMT_BENCH_PAIR(name, format, values)                                 \
+  void BM_Engine_##name(benchmark::State &state) {                             \
+    char buf[64];                                                               \
+    for (auto _ : state)                                                        \
+      for (const auto v : values()) {                                           \
+        benchmark::DoNotOptimize(m2t::format_to(buf, sizeof buf, format, v));   \
+        benchmark::ClobberMemory();                                             \
+      }                                                                         \
+    state.SetItemsProcessed(state.iterations() * kValues);                      \
+  }                                                                             \
+  BENCHMARK(BM_Engine_##name)->ComputeStatistics("min", fastest);              \
+  void BM_Snprintf_##name(benchmark::State &state) {                           \
+    char buf[64];                                                               \
+    for (auto _ : state)                                                        \
+      for (const auto v : values()) {                                           \
+        benchmark::DoNotOptimize(std::snprintf(buf, sizeof buf, format, v));    \
+        benchmark::ClobberMemory();                                             \
+      }                                                                         \
+    state.SetItemsProcessed(state.iterations() * kValues);                      \
+  }                                                                             \
+  BENCHMARK(BM_Snprintf_##name)->ComputeStatistics("min", fastest);
+
+OUTFMT_BENCH_PAIR(E12_4, "%12.4E", float_values)
+OUTFMT_BENCH_PAIR(E14_5, "%14.5E", float_values)
+OUTFMT_BENCH_PAIR(E15_8, "%15.8E", float_values)
+OUTFMT_BENCH_PAIR(d10_ids, "%10d", id_values)
+OUTFMT_BENCH_PAIR(d10_mixed, "%10d", mixed_int_values)
+
+}  // namespace

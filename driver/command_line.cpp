@@ -1,0 +1,55 @@
+// command_line.cpp -- print_help, the version banner and the reading of options and words.
+#include "driver/command_line.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "driver/dispatch_table.h"
+
+namespace m2t {
+
+void print_help(const char *program_name) {
+  std::printf("\n\nSyntax: %s -v -h -j INFILE [INFILE]....\n", program_name);
+  std::puts("        -v = print version information and continue");
+  std::puts("        -h = print this help text");
+  std::puts("        -j = use job ids:");
+  std::puts("             the first input file is checked for a JOBID type prefix");
+  std::puts("             and if found, this prefex is prepended to all output files\n");
+}
+
+int read_command_line(int argc, char **argv, CommandLine &line) {
+  if (argc <= 1) {
+    print_help(argv[0]);
+    return 1;
+  }
+  opterr = 0;
+  for (int option; (option = getopt(argc, argv, "hvj")) != -1;) {
+    switch (option) {
+      case 'h':
+        print_help(argv[0]);
+        return 3;
+      case 'v':
+        std::printf("\nKEVO m2t Utility Version %s\n\n", "117707");
+        break;
+      case 'j':
+        line.job_ids = true;
+        break;
+      default:
+        std::printf("Unrecognized option %c\n", optopt);
+        print_help(argv[0]);
+        return 2;
+    }
+  }
+  for (int i = optind; i < argc; ++i) {
+    if (select_kind(argv[i])) continue;
+    if (line.files.size() == kMaxInputFiles) {
+      std::fprintf(stderr, "m2t: too many database files (at most %zu)\n", kMaxInputFiles);
+      return 1;
+    }
+    line.files.push_back(argv[i]);
+  }
+  return kGoOn;
+}
+
+}  // namespace m2t

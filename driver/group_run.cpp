@@ -1,0 +1,31 @@
+// group_run.cpp -- the group run: open a group as one database, dispatch its root entries to the
+// translators, close it.
+#include "driver/group_run.h"
+
+#include <cstdint>
+
+#include "driver/dispatch_table.h"
+#include "mirb/mirb.h"
+
+namespace m2t {
+
+bool run_group(char **names, int count) {
+  const int handle = mirb_open_many(names, count);
+  if (handle < 0) return false;
+  // The listing enumerates the root whatever the translators do to the current directory.
+  MIRBDir *root = mirb_opendir(handle, "/");
+  char name[64];
+  int type_id;
+  int64_t length;
+  int file_number;
+  for (;;) {
+    mirb_readdir(root, name, &type_id, &length, &file_number);
+    if (name[0] == '\0') break;
+    if (int (*translate)(int) = translator_for(name)) translate(handle);
+  }
+  mirb_closedir(root);
+  mirb_close(handle);
+  return true;
+}
+
+}  // namespace m2t

@@ -1,0 +1,298 @@
+// driver_test.cpp -- the m2t program as a user runs it: help, banner and option errors with their
+// exit statuses, kind selection, grouping of database files by job id, the failure messages, and
+// the order of the root kinds' translators.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "driver/dispatch_table.h"
+#include "driver/group_run.h"
+#include "tests/support/fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testdb::Entry;
+
+const std::string kHelp =
+    "\n\nSyntax: m2t -v -h -j INFILE [INFILE]....\n"
+    "        -v = print version information and continue\n"
+    "        -h = print this help text\n"
+    "        -j = use job ids:\n"
+    "             the first input file is checked for a JOBID type prefix\n"
+    "             and if found, this prefex is prepended to all output files\n\n";
+const std::string kBanner = "\nKEVO m2t Utility Version 117707\n\n";
+const std::string kNotMirb = "One of the arguments does not appear to be a valid MIRB file\n";
+
+// The glstat file of the databases below: the title lines, then one block per state.
+const std::string kTitle =
+    " driver run\n"
+    "                         zorvane (version R1)     date 2024-01-15\n";
+const std::string kState =
+    "\n\n dt of cycle       5 is controlled by load curve\n\n"
+    " time...........................   1.50000E+00\n"
+    " time step......................   1.50000E+00\n"
+    " kinetic energy.................   1.50000E+00\n"
+    " internal energy................   1.50000E+00\n"
+    " system damping energy..........   1.50000E+00\n"
+    " sliding interface energy.......   1.50000E+00\n"
+    " external work..................   1.50000E+00\n"
+    " total energy...................   1.50000E+00\n"
+    " total energy / initial energy..   1.50000E+00\n"
+    " global x velocity..............   1.50000E+00\n"
+    " global y velocity..............   1.50000E+00\n"
+    " global z velocity..............   1.50000E+00\n"
+    " time per zone cycle.(nanosec)..             7\n";
+
+std::vector<Entry> glstat_metadata() {
+  return {{"/glstat/metadata/title", testdb::chars("driver run")},
+          {"/glstat/metadata/date", testdb::chars("2024-01-15")},
+          {"/glstat/metadata/version", testdb::chars("R1")}};
+}
+
+// The mandatory variables of one glstat state, every real 1.5.
+void add_glstat_state(std::vector<Entry> &entries, const std::string &state) {
+  const std::string dir = "/glstat/" + state + "/";
+  entries.push_back({dir + "cycle", testdb::ints({5})});
+  for (const char *name :
+       {"time", "time_step", "kinetic_energy", "internal_energy", "system_damping_energy",
+        "sliding_interface_energy", "external_work", "total_energy", "energy_ratio",
+        "global_x_velocity", "global_y_velocity", "global_z_velocity"})
+    entries.push_back({dir + name, testdb::reals({1.5f})});
+  entries.push_back({dir + "nzc", testdb::ints({7})});
+}
+
+// A database holding the glstat metadata (when asked) and the states named.
+void write_glstat(const std::string &path, bool metadata, const std::vector<std::string> &states) {
+  std::vector<Entry> entries = metadata ? glstat_metadata() : std::vector<Entry>{};
+  for (const std::string &state : states) add_glstat_state(entries, state);
+  ASSERT_TRUE(testdb::write_database(path, entries));
+}
+
+std::string repeat(const std::string &text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+std::vector<std::string> files_in(const std::string &dir) {
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class DriverTest : public ::testing::Test {
+ protected:
+  testdb::ProgramResult m2t(std::vector<std::string> args) {
+    args.insert(args.begin(), "m2t");
+    return testdb::run_program(M2T_PATH, args, dir_.path());
+  }
+  std::string path(const std::string &name) const { return dir_ / name; }
+  std::string output(const std::string &name) const { return testdb::read_file(dir_ / name); }
+
+  testdb::TempDir dir_;
+};
+
+TEST_F(DriverTest, OptionsHelpAndBannerEndTheRunWithTheirStatus) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+  };
+  const Case cases[] = {
+      {{}, kHelp, 1},
+      {{"-x"}, "Unrecognized option x\n" + kHelp, 2},
+      {{"-h", "absent.db"}, kHelp, 3},
+      {{"absent.db", "-h"}, kHelp, 3},  // options may follow the words
+      {{"-v"}, kBanner, 0},
+      {{"-v", "-q", "absent.db"}, kBanner + "Unrecognized option q\n" + kHelp, 2},
+      {{"glstat"}, "", 0},  // a kind name alone: no database, nothing to do
+      {{"-j", "nodout", "glstat"}, "", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const testdb::ProgramResult r = m2t(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, c.status);
+  }
+  EXPECT_EQ(files_in(dir_.path()), std::vector<std::string>{});
+}
+
+TEST_F(DriverTest, ConvertsEveryKindOfADatabaseIntoTheCurrentDirectory) {
+  write_glstat(path("run1"), true, {"d000001", "d000002", "d000003"});
+  const testdb::ProgramResult r = m2t({"-v", "run1"});
+  EXPECT_EQ(r.out, kBanner +
+                       "Extracting GLSTAT data\n"
+                       "Writing : ./glstat\n"
+                       "      3 states extracted\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(output("glstat"), kTitle + repeat(kState, 3));
+  EXPECT_EQ(files_in(dir_.path()), (std::vector<std::string>{"glstat", "run1"}));
+}
+
+TEST_F(DriverTest, NamedKindsSelectOnlyThoseKinds) {
+  write_glstat(path("run1"), true, {"d000001"});
+  const testdb::ProgramResult other = m2t({"nodout", "run1"});
+  EXPECT_EQ(other.out, "");
+  EXPECT_EQ(other.status, 0);
+  EXPECT_EQ(files_in(dir_.path()), std::vector<std::string>{"run1"});
+
+  const testdb::ProgramResult named = m2t({"run1", "nodout", "glstat"});
+  EXPECT_EQ(named.out, "Extracting GLSTAT data\nWriting : ./glstat\n      1 states extracted\n");
+  EXPECT_EQ(output("glstat"), kTitle + kState);
+}
+
+TEST_F(DriverTest, GroupsFilesByJobIdAfterSortingThem) {
+  // a.x1 and a.x2 are one database (a job's two files), b.x1 another; the words come unsorted.
+  write_glstat(path("a.x1"), true, {"d000001"});
+  write_glstat(path("a.x2"), false, {"d000002"});
+  write_glstat(path("b.x1"), true, {"d000001"});
+  const testdb::ProgramResult r = m2t({"b.x1", "-j", "a.x2", "a.x1"});
+  EXPECT_EQ(r.out,
+            "Extracting GLSTAT data\nWriting : ./a.glstat\n      2 states extracted\n"
+            "Extracting GLSTAT data\nWriting : ./b.glstat\n      1 states extracted\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(output("a.glstat"), kTitle + repeat(kState, 2));
+  EXPECT_EQ(output("b.glstat"), kTitle + kState);
+}
+
+TEST_F(DriverTest, WithoutJobIdsAllFilesAreOneDatabase) {
+  write_glstat(path("a.x1"), true, {"d000001"});
+  write_glstat(path("b.x1"), false, {"d000002"});
+  const testdb::ProgramResult r = m2t({"b.x1", "a.x1"});
+  EXPECT_EQ(r.out, "Extracting GLSTAT data\nWriting : ./glstat\n      2 states extracted\n");
+  EXPECT_EQ(output("glstat"), kTitle + repeat(kState, 2));
+}
+
+TEST_F(DriverTest, AFileWithoutDotIsAJobWithoutPrefix) {
+  write_glstat(path("noext"), true, {"d000001"});
+  write_glstat(path("a.x1"), true, {"d000001", "d000002"});
+  const testdb::ProgramResult r = m2t({"-j", "noext", "a.x1"});
+  EXPECT_EQ(r.out,
+            "Extracting GLSTAT data\nWriting : ./a.glstat\n      2 states extracted\n"
+            "Extracting GLSTAT data\nWriting : ./glstat\n      1 states extracted\n");
+  EXPECT_EQ(output("a.glstat"), kTitle + repeat(kState, 2));
+  EXPECT_EQ(output("glstat"), kTitle + kState);
+}
+
+TEST_F(DriverTest, AGroupThatCannotBeOpenedEndsTheRunKeepingEarlierOutput) {
+  write_glstat(path("a.x1"), true, {"d000001"});
+  const testdb::ProgramResult r = m2t({"-j", "a.x1", "z.missing"});
+  EXPECT_EQ(r.out,
+            "Extracting GLSTAT data\nWriting : ./a.glstat\n      1 states extracted\n" + kNotMirb);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(output("a.glstat"), kTitle + kState);
+}
+
+TEST_F(DriverTest, AnOutputFileThatCannotBeOpenedIsReportedAndTheRunGoesOn) {
+  write_glstat(path("run1"), true, {"d000001"});
+  ASSERT_EQ(mkdir(path("glstat").c_str(), 0755), 0);  // a directory where the file should go
+  const testdb::ProgramResult r = m2t({"run1"});
+  EXPECT_EQ(r.out, "Extracting GLSTAT data\nUnable to open : ./glstat\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(DriverTest, AnOutputFileThatCannotBeWrittenMakesTheRunFail) {
+  write_glstat(path("run1"), true, {"d000001"});
+  ASSERT_EQ(symlink("/dev/full", path("glstat").c_str()), 0);  // every write fails: disk full
+  const testdb::ProgramResult r = m2t({"run1"});
+  EXPECT_EQ(r.out, "Extracting GLSTAT data\nWriting : ./glstat\n      1 states extracted\n");
+  EXPECT_EQ(r.err, "m2t: error writing ./glstat: No space left on device\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(DriverTest, InputBeyondTheFixedCapacitiesIsRefused) {
+  std::vector<std::string> many(1024, "absent.db");
+  const testdb::ProgramResult files = m2t(many);
+  EXPECT_EQ(files.out, "");
+  EXPECT_EQ(files.err, "m2t: too many database files (at most 1023)\n");
+  EXPECT_EQ(files.status, 1);
+
+  const std::string job(126, 'j');  // "./" + 126 characters + "." is 129 characters
+  const testdb::ProgramResult prefix = m2t({"-j", job + ".db"});
+  EXPECT_EQ(prefix.out, "");
+  EXPECT_EQ(prefix.err, "m2t: job-id prefix longer than 127 characters: ./" + job + ".\n");
+  EXPECT_EQ(prefix.status, 1);
+}
+
+// The dispatch itself, with recording translators in place of the real ones.
+std::vector<std::string> calls;
+int record_glstat(int) { return calls.push_back("glstat"), 0; }
+int record_matsum(int) { return calls.push_back("matsum"), 0; }
+int record_nodout(int) { return calls.push_back("nodout"), 0; }
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    calls.clear();
+    for (m2t::DispatchRow &row : m2t::list) {
+      if (std::string(row.name) == "glstat") row.translator = record_glstat;
+      if (std::string(row.name) == "matsum") row.translator = record_matsum;
+      if (std::string(row.name) == "nodout") row.translator = record_nodout;
+    }
+    const std::vector<Entry> entries = {
+        {"/nodout/metadata/ids", testdb::ints({1})},
+        {"/extra/metadata/ids", testdb::ints({1})},
+        {"/matsum/metadata/ids", testdb::ints({1})},
+        {"/glstat", testdb::reals({1.0f})},  // a variable named like a kind
+        {"/zzz", testdb::ints({1})},
+    };
+    ASSERT_TRUE(testdb::write_database(db_, entries));
+  }
+  void TearDown() override {
+    for (m2t::DispatchRow &row : m2t::list) row.selected = 0;
+    m2t::any_selected = 0;
+  }
+  bool run() {
+    char *names[] = {db_.data()};
+    return m2t::run_group(names, 1);
+  }
+
+  testdb::TempDir dir_;
+  std::string db_ = dir_ / "db";
+};
+
+TEST_F(DispatchTest, RunsEveryKindPresentInNameOrder) {
+  ASSERT_TRUE(run());
+  EXPECT_EQ(calls, (std::vector<std::string>{"glstat", "matsum", "nodout"}));
+}
+
+TEST_F(DispatchTest, RunsOnlySelectedKinds) {
+  EXPECT_TRUE(m2t::select_kind("nodout"));
+  EXPECT_TRUE(m2t::select_kind("glstat"));
+  EXPECT_FALSE(m2t::select_kind("db"));
+  ASSERT_TRUE(run());
+  EXPECT_EQ(calls, (std::vector<std::string>{"glstat", "nodout"}));
+}
+
+TEST_F(DispatchTest, TableHoldsEveryKindOnceWithItsTranslator) {
+  ASSERT_EQ(std::size(m2t::list), 49u);
+  EXPECT_STREQ(m2t::list[0].name, "secforc");
+  EXPECT_STREQ(m2t::list[7].name, "glstat");
+  EXPECT_STREQ(m2t::list[19].name, "pg_stat");
+  EXPECT_STREQ(m2t::list[45].name, "demtrh");
+  EXPECT_STREQ(m2t::list[48].name, "prtube");
+  for (size_t i = 0; i < std::size(m2t::list); ++i) {
+    EXPECT_NE(m2t::list[i].translator, nullptr) << m2t::list[i].name;
+    for (size_t j = i + 1; j < std::size(m2t::list); ++j)
+      EXPECT_STRNE(m2t::list[i].name, m2t::list[j].name);
+  }
+}
+
+TEST_F(DispatchTest, AGroupOfNoDatabaseFails) {
+  std::string missing = dir_ / "missing";
+  char *names[] = {missing.data()};
+  EXPECT_FALSE(m2t::run_group(names, 1));
+  EXPECT_EQ(calls, std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// framework_test.cpp -- what every translator shares: the walk over state directories in numeric
+// order, the title lines in both version forms, the legend block, and the output file name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "mirb/mirb.h"
+#include "tests/support/fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+#include "translate/legend.h"
+#include "translate/output_path.h"
+#include "translate/state_dirs.h"
+#include "translate/title.h"
+#include "translate/translation.h"
+
+namespace {
+
+using testdb::Entry;
+
+// A database written from entries and opened read-only; closed at the end of the test.
+class Database {
+ public:
+  Database(const testdb::TempDir &dir, const std::vector<Entry> &entries) : path_(dir / "db") {
+    EXPECT_TRUE(testdb::write_database(path_, entries));
+    char *names[] = {path_.data()};
+    handle_ = mirb_open_many(names, 1);
+    EXPECT_GE(handle_, 0);
+  }
+  ~Database() { mirb_close(handle_); }
+  int handle() const { return handle_; }
+
+ private:
+  std::string path_;
+  int handle_;
+};
+
+TEST(NextDir, VisitsStatesInNumericOrderAndEntersEach) {
+  testdb::TempDir dir;
+  // Listed by name (d1, d10, d1000000, d2, ...); visited by number. dx, data and metadata are
+  // not states; d7abc is state 7.
+  Database db(dir, {{"/k/d2/v", testdb::ints({2})},
+                    {"/k/d10/v", testdb::ints({10})},
+                    {"/k/metadata/v", testdb::ints({0})},
+                    {"/k/d1000000/v", testdb::ints({1000000})},
+                    {"/k/d1/v", testdb::ints({1})},
+                    {"/k/dx/v", testdb::ints({-1})},
+                    {"/k/data/v", testdb::ints({-1})},
+                    {"/k/d7abc/v", testdb::ints({7})},
+                    {"/k/d999999/v", testdb::ints({999999})}});
+  std::vector<std::string> visited;
+  std::vector<int32_t> values;
+  m2t::state_dir_iter *iter = nullptr;
+  while ((iter = m2t::next_dir(db.handle(), "/k", iter)) != nullptr) {
+    visited.push_back(mirb_getpwd(db.handle()));
+    int32_t v = 0;
+    mirb_read(db.handle(), 12, "v", 0, 1, &v);  // a plain name reads from the state entered
+    values.push_back(v);
+  }
+  EXPECT_EQ(visited, (std::vector<std::string>{"/k/d1", "/k/d2", "/k/d7abc", "/k/d10", "/k/d999999",
+                                               "/k/d1000000"}));
+  EXPECT_EQ(values, (std::vector<int32_t>{1, 2, 7, 10, 999999, 1000000}));
+}
+
+TEST(NextDir, AKindWithoutStatesGivesNoIteration) {
+  testdb::TempDir dir;
+  Database db(dir, {{"/k/metadata/v", testdb::ints({0})}, {"/k/dx/v", testdb::ints({0})}});
+  EXPECT_EQ(m2t::next_dir(db.handle(), "/k", nullptr), nullptr);
+  EXPECT_EQ(m2t::next_dir(db.handle(), "/absent", nullptr), nullptr);
+}
+
+TEST(NextDir, AnIteratorLeftBeforeItsEndIsReleased) {
+  testdb::TempDir dir;
+  Database db(dir, {{"/k/d000001/v", testdb::ints({1})}, {"/k/d000002/v", testdb::ints({2})}});
+  m2t::state_dir_iter *iter = m2t::next_dir(db.handle(), "/k", nullptr);
+  ASSERT_NE(iter, nullptr);
+  EXPECT_STREQ(mirb_getpwd(db.handle()), "/k/d000001");
+  m2t::release_state_dir_iter(iter);  // the leak checker of the sanitizer build watches this
+}
+
+TEST(SortedDirComp, ComparesTheNumbersAfterTheD) {
+  const char *names[] = {"d999999", "d1000000", "d7abc", "d000007", "d8"};
+  EXPECT_LT(m2t::sorted_dir_comp(&names[0], &names[1]), 0);
+  EXPECT_GT(m2t::sorted_dir_comp(&names[1], &names[0]), 0);
+  EXPECT_EQ(m2t::sorted_dir_comp(&names[2], &names[3]), 0);
+  EXPECT_LT(m2t::sorted_dir_comp(&names[3], &names[4]), 0);
+}
+
+// Writes the output of `write` into a fresh file and returns the file's text.
+template <class Write>
+std::string written(const testdb::TempDir &dir, Write write) {
+  m2t::OutputFile file;
+  EXPECT_TRUE(file.open((dir / "out").c_str()));
+  write(file);
+  EXPECT_TRUE(file.close());
+  return testdb::read_file(dir / "out");
+}
+
+TEST(OutputTitle, WritesTitleAndVersionLineInBothForms) {
+  const std::string blanks25(25, ' ');
+  struct Case {
+    std::string title;
+    std::string version;
+    const char *revision;  // null: no "revision" variable
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"crash run", "R1", nullptr,
+       " crash run\n" + blanks25 + "zorvane (version R1)     date 2024-01-15\n"},
+      {"crash run", "R1234567890xyz", nullptr,  // read as 10 characters
+       " crash run\n" + blanks25 + "zorvane (version R123456789)     date 2024-01-15\n"},
+      {std::string(72, 't') + "CUTCUTCU", "R1", nullptr,  // 80 characters, 72 kept
+       " " + std::string(72, 't') + "\n" + blanks25 + "zorvane (version R1)     date 2024-01-15\n"},
+      {"crash run", "abc def", "12.3",
+       " crash run\n" + blanks25 + "zorvane abc.12.003 def" + std::string(8, ' ') +
+           " date 2024-01-15\n"},
+      {"crash run", "abc", "4500",
+       " crash run\n" + blanks25 + "zorvane abc.4500 " + std::string(13, ' ') +
+           " date 2024-01-15\n"},
+      {"crash run", "abc", "7.1",
+       " crash run\n" + blanks25 + "zorvane abc.7.001 " + std::string(12, ' ') +
+           " date 2024-01-15\n"},
+      {"crash run", "abcde fghijk", "1234567.123",  // revision read as 10 characters; not cut
+       " crash run\n" + blanks25 + "zorvane abcde.1234567.012 fghijk date 2024-01-15\n"},
+      {"crash run", "  abc  def ghi", "x7",  // no number in the revision: the words alone
+       " crash run\n" + blanks25 + "zorvane abc def" + std::string(15, ' ') + " date 2024-01-15\n"},
+      {"", "", "", " \n" + blanks25 + "zorvane  " + std::string(21, ' ') + " date 2024-01-15\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.expected);
+    testdb::TempDir dir;
+    std::vector<Entry> entries = {{"/glstat/metadata/title", testdb::chars(c.title)},
+                                  {"/glstat/metadata/date", testdb::chars("2024-01-15T10:00")},
+                                  {"/glstat/metadata/version", testdb::chars(c.version)}};
+    if (c.revision) entries.push_back({"/glstat/metadata/revision", testdb::chars(c.revision)});
+    Database db(dir, entries);
+    ASSERT_EQ(mirb_cd(db.handle(), "/glstat"), 1);
+    EXPECT_EQ(
+        written(dir,
+                [&](m2t::OutputFile &f) { m2t::output_title(db.handle(), "/glstat/metadata", f); }),
+        c.expected);
+    EXPECT_STREQ(mirb_getpwd(db.handle()), "/glstat");  // the current directory is kept
+  }
+}
+
+class OutputLegend : public ::testing::Test {
+ protected:
+  OutputLegend()
+      : db_(dir_, {{"/k/metadata/legend_ids", testdb::ints({1, 22, 333})},
+                   {"/k/metadata/legend",
+                    testdb::chars(std::string("Part one") + std::string(62, ' ') +
+                                  std::string("Second part") + std::string(59, '\0') +
+                                  std::string("Third") + std::string(65, ' '))},
+                   {"/k/group2/legend_ids", testdb::ints({4})},
+                   {"/k/group2/legend", testdb::chars("four")},
+                   {"/k/empty/other", testdb::ints({0})}}) {}
+
+  // Calls output_legend in each (directory, first, last) given, all into one file.
+  std::string legend(const std::vector<std::tuple<const char *, int, int>> &calls) {
+    return written(dir_, [&](m2t::OutputFile &f) {
+      for (const auto &[directory, first, last] : calls) {
+        EXPECT_EQ(mirb_cd(db_.handle(), directory), 1);
+        m2t::output_legend(db_.handle(), f, first, last);
+      }
+    });
+  }
+
+  const std::string header_ = "\n{BEGIN LEGEND}\n Entity #        Title\n";
+  const std::string rows_ = "        1     Part one" + std::string(62, ' ') + "\n" +
+                            "       22     Second part\n" + "      333     Third" +
+                            std::string(65, ' ') + "\n";
+  testdb::TempDir dir_;
+  Database db_;
+};
+
+TEST_F(OutputLegend, WritesHeaderRowsAndEnd) {
+  EXPECT_EQ(legend({{"/k/metadata", 1, 1}}), header_ + rows_ + "{END LEGEND}\n\n");
+}
+
+TEST_F(OutputLegend, GroupsShareOneBlock) {
+  EXPECT_EQ(legend({{"/k/metadata", 1, 0}, {"/k/group2", 0, 1}}),
+            header_ + rows_ + "        4     four\n" + "{END LEGEND}\n\n");
+  // The block was closed: the next file's legend opens a new one.
+  EXPECT_EQ(legend({{"/k/group2", 1, 1}}), header_ + "        4     four\n{END LEGEND}\n\n");
+}
+
+TEST_F(OutputLegend, WithoutRowsOnlyTheClosingBlankLines) {
+  EXPECT_EQ(legend({{"/k/empty", 1, 1}}), "\n\n");
+  EXPECT_EQ(legend({{"/k/empty", 1, 0}, {"/k/metadata", 0, 1}}),
+            header_ + rows_ + "{END LEGEND}\n\n");
+}
+
+TEST(OutputPath, NamesThatDoNotFitAreRefused) {
+  testdb::TempDir dir;
+  Database db(dir, {{"/k/metadata/v", testdb::ints({0})}});
+  const std::string prefix = dir.path() + "/" + std::string(249 - dir.path().size(), 'p');
+  ASSERT_TRUE(m2t::m2t_set_output_path(prefix.c_str()));
+  EXPECT_FALSE(m2t::m2t_set_output_path(std::string(256, 'x').c_str()));
+  EXPECT_EQ(std::string(m2t::output_path), prefix);
+
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int failures = m2t::output_failures();
+  {
+    m2t::Translation run(db.handle(), "k", "Extracting K data");
+    ASSERT_TRUE(run.entered());
+    EXPECT_TRUE(run.open("short"));  // 255 characters in all
+    m2t::Translation other(db.handle(), "k", "Extracting K data");
+    EXPECT_FALSE(other.open("longer"));  // 256
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "Extracting K data\nWriting : " + prefix +
+                     "short\nExtracting K data\n"
+                     "      0 states extracted\n");
+  EXPECT_EQ(err, "m2t: output file name longer than 255 characters: " + prefix + "longer\n");
+  EXPECT_EQ(m2t::output_failures(), failures + 1);
+}
+
+TEST(Translation, AKindWithoutMetadataIsSkippedSilently) {
+  testdb::TempDir dir;
+  Database db(dir, {{"/k/d000001/v", testdb::ints({0})}});
+  testing::internal::CaptureStdout();
+  m2t::Translation run(db.handle(), "k", "Extracting K data");
+  EXPECT_FALSE(run.entered());
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// mirbcheck_test.cpp -- the mirbcheck program as a user runs it: whole databases (written by the
+// library, laid out by hand with other widths and byte order, encrypted) exit 0 with their
+// summary; damaged ones name each problem's member and byte offset and exit 1, going on past the
+// first problem; files that are no database exit 2.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/encrypted_db.h"
+#include "tests/support/fixture.h"
+#include "tests/support/raw_db.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+testdb::ProgramResult mirbcheck(const testdb::TempDir &dir, std::vector<std::string> args) {
+  args.insert(args.begin(), "mirbcheck");
+  return testdb::run_program(MIRBCHECK_PATH, args, dir.path());
+}
+
+// Header, chain head, CD "/", the DATA record of /x (I*4: 1, 2) and one table listing it. With
+// the standard widths: head 8 (its `next` at 17), x at 35, the table at 55 with the VARIABLE
+// entry at 74 and the end record at 101; 118 bytes.
+testdb::RawFile small_file(testdb::Widths widths = {}) {
+  testdb::RawFile f(widths);
+  f.header();
+  const int64_t head = f.head();
+  f.cd("/");
+  const int64_t x = f.data_of<int32_t>("x", 3, {1, 2});
+  f.link(head, f.begin_table());
+  f.entry_cd("/");
+  f.entry_variable("x", 3, x, 2);
+  f.end_table();
+  return f;
+}
+
+TEST(MirbcheckWhole, DatabaseWrittenByTheLibrary) {
+  testdb::TempDir dir;
+  // A table for each directory: flushed before /b and /c, and at the close.
+  ASSERT_TRUE(testdb::write_database(dir / "db",
+                                     {
+                                         {"/a/x", testdb::ints({1, 2, 3})},
+                                         {"/a/t", testdb::chars("hello")},
+                                         {"/b/y", testdb::doubles({1.0})},
+                                         {"/c/z", testdb::longs({1, 2})},
+                                         {"/c/l", testdb::link("../a/x")},
+                                     },
+                                     {.flush_every = testdb::FlushEvery::directory}));
+  const testdb::ProgramResult result = mirbcheck(dir, {"db"});
+  EXPECT_EQ(result.out, "summary: members=1 tables=3 variables=5 data_bytes=47 problems=0\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(MirbcheckWhole, FamilyWithOtherWidthsAndByteOrder) {
+  testdb::TempDir dir;
+  small_file({.length = 4, .offset = 4, .command = 1, .type = 1, .little_endian = false})
+      .save(dir / "db");
+  testdb::RawFile second;
+  second.header();
+  const int64_t head = second.head();
+  const int64_t y = second.data_of<double>("y", 10, {0.5});
+  second.link(head, second.begin_table());
+  second.entry_cd("/d");
+  second.entry_variable("y", 10, y, 1);
+  second.end_table();
+  second.save(dir / "db%001");
+  const testdb::ProgramResult result = mirbcheck(dir, {"db"});
+  EXPECT_EQ(result.out, "summary: members=2 tables=2 variables=2 data_bytes=16 problems=0\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(MirbcheckWhole, EncryptedDatabaseNeedsItsPassPhrase) {
+  testdb::TempDir dir;
+  const unsigned char salt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  testdb::EncryptedFile f("abc", salt);
+  f.data<int32_t>("/", "x", 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  f.data<double>("/d", "y", 10, {0.5, -1.25});
+  f.finish();
+  f.save(dir / "db");
+  std::ofstream(dir / "pass") << "abc\n";
+
+  const testdb::ProgramResult whole = mirbcheck(dir, {"-p", "pass", "db"});
+  EXPECT_EQ(whole.out, "summary: members=1 tables=1 variables=2 data_bytes=56 problems=0\n");
+  EXPECT_EQ(whole.status, 0);
+
+  // Read as a plain file, the first salt is taken for the header.
+  const testdb::ProgramResult plain = mirbcheck(dir, {"db"});
+  EXPECT_EQ(plain.out,
+            "db:0: not a MIRB database file: header field widths 2 3 4 5, byte order 6\n"
+            "summary: members=1 tables=0 variables=0 data_bytes=0 problems=1\n");
+  EXPECT_EQ(plain.status, 2);
+
+  setenv("MIRB_PASSPHRASE", "abd", 1);
+  const testdb::ProgramResult wrong = mirbcheck(dir, {"db"});
+  unsetenv("MIRB_PASSPHRASE");
+  EXPECT_EQ(wrong.out.rfind("db:0: not a MIRB database file: header field widths ", 0), 0u)
+      << wrong.out;
+  EXPECT_NE(wrong.out.find(" (or a wrong pass phrase)\n"), std::string::npos) << wrong.out;
+  EXPECT_EQ(wrong.status, 2);
+}
+
+// Each damaged file and what is reported: the member, the byte offset of the record or field at
+// fault, the problem, then the summary.
+TEST(MirbcheckDamaged, ReportsEachProblemWithMemberAndOffset) {
+  struct Case {
+    const char *name;
+    void (*damage)(testdb::RawFile &);
+    std::string out;
+  };
+  const Case cases[] = {
+      {"pointer past the end", [](testdb::RawFile &f) { f.patch(17, 5000, 8); },
+       "db:17: pointer to byte 5000 leads outside the file (118 bytes)\n"
+       "summary: members=1 tables=0 variables=0 data_bytes=0 problems=1\n"},
+      {"table length beyond the file", [](testdb::RawFile &f) { f.patch(55, 500, 8); },
+       "db:55: symbol table length 500 reaches beyond the end of the file (118 bytes)\n"
+       "summary: members=1 tables=0 variables=0 data_bytes=0 problems=1\n"},
+      {"record of length 0", [](testdb::RawFile &f) { f.patch(74, 0, 8); },
+       "db:74: record length 0 is shorter than the record's own length and command fields\n"
+       "summary: members=1 tables=1 variables=0 data_bytes=0 problems=1\n"},
+      // The index claims 100 elements where the record holds 2.
+      {"element count beyond the record", [](testdb::RawFile &f) { f.patch(93, 100, 8); },
+       "db:35: DATA record of /x has length 20, its index entry makes it 412\n"
+       "db:35: data of /x (400 bytes from byte 47) reach beyond the end of the file (118 bytes)\n"
+       "summary: members=1 tables=1 variables=1 data_bytes=400 problems=2\n"},
+      {"record at the offset is no DATA record", [](testdb::RawFile &f) { f.patch(85, 25, 8); },
+       "db:25: record of variable /x has command 2, not 3\n"
+       "summary: members=1 tables=1 variables=1 data_bytes=8 problems=1\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    testdb::TempDir dir;
+    testdb::RawFile f = small_file();
+    ASSERT_EQ(f.size(), 118);
+    c.damage(f);
+    f.save(dir / "db");
+    const testdb::ProgramResult result = mirbcheck(dir, {"db"});
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
+// The variable's index entry and DATA record agree, but the file ends before its elements do.
+TEST(MirbcheckDamaged, VariableDataBeyondTheEndOfTheFile) {
+  testdb::TempDir dir;
+  testdb::RawFile f;
+  f.header();
+  const int64_t head = f.head();
+  f.link(head, f.begin_table());  // 25
+  f.entry_cd("/");
+  f.entry_variable("x", 3, 88, 4);
+  f.end_table();
+  ASSERT_EQ(f.data_of<int32_t>("x", 3, {7, 8, 9, 10}), 88);  // elements from 100
+  f.bytes().resize(110);
+  f.save(dir / "db");
+  const testdb::ProgramResult result = mirbcheck(dir, {"db"});
+  EXPECT_EQ(
+      result.out,
+      "db:88: data of /x (16 bytes from byte 100) reach beyond the end of the file (110 bytes)\n"
+      "summary: members=1 tables=1 variables=1 data_bytes=16 problems=1\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+// A broken entry ends only its table's entries: the chain goes on from the table's end record,
+// and later members are checked too.
+TEST(MirbcheckDamaged, GoesOnPastTheFirstProblem) {
+  testdb::TempDir dir;
+  testdb::RawFile f;
+  f.header();
+  const int64_t head = f.head();
+  f.cd("/");
+  ASSERT_EQ(f.data_of<int32_t>("x", 3, {1, 2}), 35);
+  f.link(head, f.begin_table());  // 55
+  f.entry_cd("/");
+  f.entry_variable("x", 3, 35, 2);  // 74, its length then made 0
+  const int64_t next = f.end_table();
+  ASSERT_EQ(f.data_of<int32_t>("y", 3, {3}), 118);
+  f.link(next, f.begin_table());  // 134
+  f.entry_cd("/");
+  f.entry_variable("y", 12, 118, 1);  // 153: type id 12 is no stored type
+  f.end_table();
+  f.patch(74, 0, 8);
+  f.save(dir / "db");
+  testdb::RawFile second = small_file();
+  second.patch(17, 5000, 8);
+  second.save(dir / "db%001");
+
+  const testdb::ProgramResult result = mirbcheck(dir, {"db"});
+  EXPECT_EQ(result.out,
+            "db:74: record length 0 is shorter than the record's own length and command fields\n"
+            "db:153: variable /y has the unknown type id 12\n"
+            "db%001:17: pointer to byte 5000 leads outside the file (118 bytes)\n"
+            "summary: members=2 tables=2 variables=0 data_bytes=0 problems=3\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+// Entries that are sound on their own but cannot be merged into one tree as the loader does.
+TEST(MirbcheckDamaged, EntriesThatCannotBeLoadedTogether) {
+  testdb::TempDir dir;
+  testdb::RawFile f;
+  f.header();
+  const int64_t head = f.head();
+  ASSERT_EQ(f.data_of<int32_t>("a", 3, {1}), 25);
+  ASSERT_EQ(f.data_of<double>("a", 10, {2.0}), 41);
+  f.link(head, f.begin_table());  // 61
+  f.entry_cd("/");
+  f.entry_variable("a", 3, 25, 1);   // 80
+  f.entry_variable("a", 10, 41, 1);  // 107
+  f.entry_cd("/a/b");                // 134
+  f.end_table();
+  f.save(dir / "db");
+  const testdb::ProgramResult result = mirbcheck(dir, {"db"});
+  EXPECT_EQ(result.out,
+            "db:107: variable /a: type R*8, an earlier entry I*4; the entry is ignored\n"
+            "db:134: CD to /a/b: /a is a variable\n"
+            "summary: members=1 tables=1 variables=1 data_bytes=4 problems=2\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+TEST(MirbcheckNotADatabase, TextFileAndMissingFile) {
+  testdb::TempDir dir;
+  std::ofstream(dir / "notes") << "hello world\n";
+  const testdb::ProgramResult text = mirbcheck(dir, {"notes"});
+  EXPECT_EQ(
+      text.out,
+      "notes:0: not a MIRB database file: header field widths 101 108 108 111, byte order 32\n"
+      "summary: members=1 tables=0 variables=0 data_bytes=0 problems=1\n");
+  EXPECT_EQ(text.status, 2);
+
+  const testdb::ProgramResult missing = mirbcheck(dir, {"nodb"});
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "mirbcheck: nodb: no such file, nor members of its family\n");
+  EXPECT_EQ(missing.status, 2);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// glstat.cpp -- translate_glstat: the global statistics of the whole model (/glstat) as the text
+// file glstat, one block per output time: the time-step control line, the energies and global
+// velocities, node and element counts, mass scaling and the mass properties of the body.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "translate/read_values.h"
+#include "translate/translation.h"
+#include "translate/translators.h"
+
+namespace m2t {
+namespace {
+
+// The element-type names of the time-step line, numbered from 1 by "ts_eltype".
+constexpr size_t kTypeSlots = 40;
+constexpr size_t kTypeNameLength = 15;
+constexpr int64_t kTypeCharacters = 640;
+using ElementTypeNames = std::array<std::string, kTypeSlots>;
+
+// Splits the comma-separated "element_types" of the metadata directory into the name table.
+// Characters beyond the first 640, names beyond the 40th and characters beyond a name's 15th
+// are dropped.
+ElementTypeNames read_element_types(int handle) {
+  ElementTypeNames names;
+  const int64_t length =
+      std::clamp<int64_t>(variable_length(handle, "element_types"), 0, kTypeCharacters);
+  std::vector<char> chars(static_cast<size_t>(length));
+  if (!read_values(handle, "element_types", chars.data(), length)) return names;
+  size_t slot = 0;
+  for (char c : chars) {
+    if (c == ',')
+      ++slot;
+    else if (slot < kTypeSlots && names[slot].size() < kTypeNameLength)
+      names[slot] += c;
+  }
+  return names;
+}
+
+enum Need { kOptional, kMandatory };
+
+// One state of /glstat being written; each step returns false when a mandatory variable is
+// missing, which ends the walk over the states.
+class StateWriter {
+ public:
+  StateWriter(Translation &run, const ElementTypeNames &types, std::vector<float> &walls)
+      : h_(run.handle()), out_(run.out()), types_(types), walls_(walls) {}
+
+  bool write() {
+    return time_step_line() && energies() && counts() && mass_scaling() && mass_properties();
+  }
+
+ private:
+  // Writes `line` with the variable's value; a missing optional variable leaves the line out.
+  template <class T>
+  bool line(Need need, const char *name, FormatString<T> text) {
+    T value;
+    if (!read_value(h_, name, value)) return need == kOptional;
+    out_.print(text, value);
+    return true;
+  }
+  bool real(Need need, const char *name, FormatString<float> text) {
+    return line(need, name, text);
+  }
+  bool integer(Need need, const char *name, FormatString<int32_t> text) {
+    return line(need, name, text);
+  }
+
+  const std::string &type_name(int32_t number) const {
+    static const std::string none;
+    return number >= 1 && number <= static_cast<int32_t>(kTypeSlots) ? types_[number - 1] : none;
+  }
+
+  bool time_step_line() {
+    int32_t cycle, eltype, element, part = 0;
+    if (!read_value(h_, "cycle", cycle)) return false;
+    if (!read_value(h_, "ts_eltype", eltype)) {
+      out_.print("\n\n dt of cycle%8d is controlled by load curve\n\n", cycle);
+      return true;
+    }
+    if (!read_value(h_, "ts_element", element)) return false;
+    if (!read_value(h_, "ts_part", part)) part = 0;
+    const std::string &name = type_name(eltype);
+    if (eltype == 14 || eltype == 19)
+      out_.print("\n\n dt of cycle%8d is controlled by %s\n", cycle, name);
+    else if (part != 0)
+      out_.print("\n\n dt of cycle%8d is controlled by %s%10d of part%10d\n", cycle, name, element,
+                 part);
+    else
+      out_.print("\n\n dt of cycle%8d is controlled by %s%10d\n", cycle, name, element);
+    return true;
+  }
+
+  bool stonewalls() {
+    if (walls_.empty()) return true;
+    if (!read_values(h_, "stonewall_energy", walls_.data(), static_cast<int64_t>(walls_.size())))
+      return false;
+    int wall = 0;
+    for (float energy : walls_)
+      out_.print(" stonewall energy...............%14.5E wall#%2d\n", energy, ++wall);
+    return true;
+  }
+
+  bool energies() {
+    return real(kMandatory, "time", " time...........................%14.5E\n") &&
+           real(kMandatory, "time_step", " time step......................%14.5E\n") &&
+           real(kMandatory, "kinetic_energy", " kinetic energy.................%14.5E\n") &&
+           real(kMandatory, "internal_energy", " internal energy................%14.5E\n") &&
+           stonewalls() &&
+           real(kOptional, "rb_stopper_energy", " rigid body stopper energy......%14.5E\n") &&
+           real(kOptional, "spring_and_damper_energy",
+                " spring and damper energy.......%14.5E\n") &&
+           real(kOptional, "joint_internal_energy", " joint internal energy..........%14.5E\n") &&
+           real(kOptional, "hourglass_energy", " hourglass energy ..............%14.5E\n") &&
+           real(kMandatory, "system_damping_energy", " system damping energy..........%14.5E\n") &&
+           real(kMandatory, "sliding_interface_energy",
+                " sliding interface energy.......%14.5E\n") &&
+           real(kMandatory, "external_work", " external work..................%14.5E\n") &&
+           real(kOptional, "eroded_kinetic_energy", " eroded kinetic energy..........%14.5E\n") &&
+           real(kOptional, "eroded_internal_energy", " eroded internal energy.........%14.5E\n") &&
+           real(kOptional, "eroded_hourglass_energy", " eroded hourglass energy........%14.5E\n") &&
+           real(kMandatory, "total_energy", " total energy...................%14.5E\n") &&
+           real(kMandatory, "energy_ratio", " total energy / initial energy..%14.5E\n") &&
+           real(kOptional, "energy_ratio_wo_eroded", " energy ratio w/o eroded energy.%14.5E\n") &&
+           real(kMandatory, "global_x_velocity", " global x velocity..............%14.5E\n") &&
+           real(kMandatory, "global_y_velocity", " global y velocity..............%14.5E\n") &&
+           real(kMandatory, "global_z_velocity", " global z velocity..............%14.5E\n");
+  }
+
+  bool counts() {
+    if (!(integer(kOptional, "number_of_nodes", " number of nodes................%14d\n") &&
+          integer(kOptional, "number_of_elements", " number of elements.............%14d\n") &&
+          integer(kMandatory, "nzc", " time per zone cycle.(nanosec)..%14d\n")))
+      return false;
+    int32_t bad_shells;
+    if (read_value(h_, "num_bad_shells", bad_shells)) {
+      out_.print("\n\n number of shell elements that  \n");
+      out_.print(" reached the minimum time step..%5d\n", bad_shells);
+    }
+    return true;
+  }
+
+  bool mass_scaling() {
+    return real(kOptional, "added_mass", "\n\n added mass.....................%14.5E\n") &&
+           real(kOptional, "percent_increase", " percentage increase............%14.5E\n");
+  }
+
+  // Three rows of three values.
+  void rows(const float *v) {
+    out_.print("     row1=%15.4E%15.4E%15.4E\n", v[0], v[1], v[2]);
+    out_.print("     row2=%15.4E%15.4E%15.4E\n", v[3], v[4], v[5]);
+    out_.print("     row3=%15.4E%15.4E%15.4E\n", v[6], v[7], v[8]);
+  }
+
+  // Without "total_mass" the state ends complete before this block.
+  bool mass_properties() {
+    float total_mass, tensor[9], inertias[3], directions[9];
+    if (!read_value(h_, "total_mass", total_mass)) return true;
+    out_.print("\n  m a s s   p r o p e r t i e s   o f   b o d y\n");
+    out_.print("     total mass of body          =%15.8E\n", total_mass);
+    if (!(real(kMandatory, "x_mass_center", "     x-coordinate of mass center =%15.8E\n") &&
+          real(kMandatory, "y_mass_center", "     y-coordinate of mass center =%15.8E\n") &&
+          real(kMandatory, "z_mass_center", "     z-coordinate of mass center =%15.8E\n\n")))
+      return false;
+
+    if (!read_values(h_, "inertia_tensor", tensor, 9)) return false;
+    out_.print("     inertia tensor of body\n");
+    rows(tensor);
+    out_.print("\n\n");
+
+    if (!read_values(h_, "principal_inertias", inertias, 3)) return false;
+    out_.print("\n     principal inertias of body\n");
+    out_.print("     i11 =%15.4E\n", inertias[0]);
+    out_.print("     i22 =%15.4E\n", inertias[1]);
+    out_.print("     i33 =%15.4E\n\n", inertias[2]);
+
+    if (!read_values(h_, "principal_directions", directions, 9)) return false;
+    out_.print("     principal directions\n");
+    rows(directions);
+    out_.print("\n ************************************************************\n\n");
+    return true;
+  }
+
+  int h_;
+  OutputFile &out_;
+  const ElementTypeNames &types_;
+  std::vector<float> &walls_;
+};
+
+}  // namespace
+
+int translate_glstat(int handle) {
+  Translation run(handle, "glstat", "Extracting GLSTAT data");
+  if (!run.entered()) return 0;
+  const ElementTypeNames types = read_element_types(handle);
+  // Every state has as many stonewalls as the first one; none when the first has no variable.
+  const int64_t walls = variable_length(handle, "../d000001/stonewall_energy");
+  std::vector<float> wall_energies(static_cast<size_t>(walls > 0 ? walls : 0));
+  if (!run.open("glstat")) return 0;
+  run.title();
+
+  StateWriter state(run, types, wall_energies);
+  while (run.next_state() && state.write()) run.count_state();
+  return 0;
+}
+
+}  // namespace m2t

@@ -1,0 +1,137 @@
+// outfile.cpp -- OutputFile: the buffer, the writes to the file descriptor and the bookkeeping of
+// write errors.
+#include "translate/outfile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace m2t {
+
+// Formats straight into the free part of the file's buffer; when it is full, the buffer is written
+// out and formatting goes on from its start.
+class OutputFile::BufferSink final : public fmt_detail::Sink {
+ public:
+  explicit BufferSink(OutputFile &file)
+      : Sink(file.buffer_.get() + file.used_, file.buffer_.get() + kBufferSize), file_(file) {}
+  ~BufferSink() override { file_.used_ = static_cast<size_t>(cur() - file_.buffer_.get()); }
+
+ private:
+  bool make_room() override {
+    file_.used_ = kBufferSize;
+    file_.flush();
+    set_window(file_.buffer_.get(), file_.buffer_.get() + kBufferSize);
+    return true;
+  }
+
+  OutputFile &file_;
+};
+
+OutputFile::OutputFile(OutputFile &&other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      error_(std::exchange(other.error_, 0)),
+      path_(std::move(other.path_)),
+      buffer_(std::move(other.buffer_)),
+      used_(std::exchange(other.used_, 0)) {}
+
+OutputFile &OutputFile::operator=(OutputFile &&other) noexcept {
+  if (this != &other) {
+    close_or_report();
+    fd_ = std::exchange(other.fd_, -1);
+    error_ = std::exchange(other.error_, 0);
+    path_ = std::move(other.path_);
+    buffer_ = std::move(other.buffer_);
+    used_ = std::exchange(other.used_, 0);
+  }
+  return *this;
+}
+
+OutputFile::~OutputFile() { close_or_report(); }
+
+bool OutputFile::open(const char *path) {
+  close_or_report();
+  error_ = 0;
+  used_ = 0;
+  path_ = path;
+  fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    error_ = errno;
+    return false;
+  }
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  return true;
+}
+
+void OutputFile::vprint(const char *text, const fmt_detail::Spec *specs, size_t conversions,
+                        const fmt_detail::Arg *args) {
+  if (!is_open()) {
+    fail(EBADF);
+    return;
+  }
+  BufferSink sink(*this);
+  fmt_detail::vformat(sink, text, specs, conversions, args);
+}
+
+void OutputFile::write(const char *data, size_t n) {
+  if (!is_open()) {
+    fail(EBADF);
+    return;
+  }
+  if (n == 0) return;  // data may then be null, which memcpy does not take
+  if (n <= kBufferSize - used_) {
+    std::memcpy(buffer_.get() + used_, data, n);
+    used_ += n;
+    return;
+  }
+  flush();
+  if (n < kBufferSize) {
+    std::memcpy(buffer_.get(), data, n);
+    used_ = n;
+  } else {
+    write_through(data, n);
+  }
+}
+
+bool OutputFile::close() {
+  if (is_open()) {
+    flush();
+    if (::close(fd_) != 0) fail(errno);
+    fd_ = -1;
+  }
+  return error_ == 0;
+}
+
+void OutputFile::flush() {
+  write_through(buffer_.get(), used_);
+  used_ = 0;
+}
+
+// Writes all n bytes, or records the failure. After a failure nothing more is written: a file
+// with a hole in it would be worse than a short one.
+void OutputFile::write_through(const char *data, size_t n) {
+  while (n > 0 && error_ == 0) {
+    const ssize_t k = ::write(fd_, data, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) {  // no progress without an errno would otherwise loop for ever
+      fail(k < 0 ? errno : EIO);
+      break;
+    }
+    data += k;
+    n -= static_cast<size_t>(k);
+  }
+}
+
+void OutputFile::fail(int error) {
+  if (error_ == 0) error_ = error;
+}
+
+void OutputFile::close_or_report() {
+  if (is_open() && !close())
+    std::fprintf(stderr, "m2t: error writing %s: %s\n", path_.c_str(), std::strerror(error_));
+}
+
+}  // namespace m2t

@@ -1,0 +1,71 @@
+// outfile.h -- a result file being written: formatted lines gathered in a large buffer and
+// written out in big blocks.
+//
+// OutputFile owns its file descriptor and its buffer. print() takes the same formats as
+// format_to (outfmt.h) and appends exactly the bytes printf would write. Write errors are kept:
+// the first one stops all further writing, and close() reports it (false, with the errno value in
+// error()). A file still open when its object is destroyed is closed then, and a failure at that
+// point is reported on standard error, since no caller is left to see it.
+#ifndef M2T_TRANSLATE_OUTFILE_H
+#define M2T_TRANSLATE_OUTFILE_H
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "translate/outfmt.h"
+
+namespace m2t {
+
+class OutputFile {
+ public:
+  static constexpr size_t kBufferSize = size_t{1} << 20;
+
+  OutputFile() = default;
+  OutputFile(const OutputFile &) = delete;
+  OutputFile &operator=(const OutputFile &) = delete;
+  OutputFile(OutputFile &&other) noexcept;
+  OutputFile &operator=(OutputFile &&other) noexcept;
+  ~OutputFile();
+
+  // Creates or truncates the file at path for writing (as fopen with "w"); a file already open
+  // here is closed first. Returns false, with the errno value in error(), when it cannot be opened.
+  bool open(const char *path);
+  bool is_open() const { return fd_ >= 0; }
+
+  template <class... Args>
+  void print(FormatString<std::decay_t<Args>...> format, const Args &...args) {
+    const fmt_detail::Arg list[sizeof...(Args) + (sizeof...(Args) == 0)] = {
+        fmt_detail::make_arg(args)...};
+    vprint(format.text(), format.specs(), format.conversions(), list);
+  }
+  void write(const char *data, size_t n);
+
+  // Writes out what is buffered and closes the file. Returns true when every byte since open()
+  // reached the file and the close succeeded; otherwise false, with the errno value in error().
+  // Writing to a file that is not open counts as an error (EBADF).
+  bool close();
+  // The errno value of the first failure since open(), or 0.
+  int error() const { return error_; }
+
+ private:
+  class BufferSink;
+
+  void vprint(const char *text, const fmt_detail::Spec *specs, size_t conversions,
+              const fmt_detail::Arg *args);
+  void flush();
+  void write_through(const char *data, size_t n);
+  void fail(int error);
+  void close_or_report();
+
+  int fd_ = -1;
+  int error_ = 0;
+  std::string path_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+};
+
+}  // namespace m2t
+
+#endif  // M2T_TRANSLATE_OUTFILE_H

@@ -1,0 +1,403 @@
+// outfmt.h -- the output engine's formatting core: printf conversions, typed and fast.
+//
+// format_to(dst, cap, " %8d%15.8E\n", id, v) writes exactly the bytes that glibc's printf writes
+// for the same format and values. The format text of a call is parsed while the program is
+// compiled, and the types of the arguments are checked against its conversions there: a
+// conversion that does not fit its argument, or a wrong number of arguments, is a compile error.
+// A format built while the program runs goes through runtime_format(text) instead and is parsed
+// on each call; there a faulty conversion and everything after it are written as they stand.
+//
+// Conversions: %d %i %u (with l or ll), %c, %s, %e %E %f %F %g %G (an l is accepted and has no
+// effect) and %%, with the flags '-' '+' ' ' '#' '0', a width and a precision. Combinations that
+// printf leaves undefined ('#' on an integer, '0' on %s, a precision on %c, ...) are refused, and
+// so are other conversions and '*'. A real conversion takes a precision of at most 400.
+// Arguments: integers of any type whose values all fit the conversion's type (an int64_t needs
+// %ld), float (widened to double, as printf does) and double, and for %s const char*, std::string
+// and std::string_view. %s stops at a NUL byte, at the precision and at the end of a string_view.
+//
+// This file owns the parsed format (Spec, FormatString), the typed argument (Arg) and the byte
+// destination (Sink); outfmt.cpp owns the conversions themselves.
+#ifndef M2T_TRANSLATE_OUTFMT_H
+#define M2T_TRANSLATE_OUTFMT_H
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <type_traits>
+
+namespace m2t {
+
+namespace fmt_detail {
+
+// The kinds of value a conversion takes; the bits of an argument type say which it can feed.
+enum ArgClass : uint8_t {
+  kInt = 1 << 0,        // %d %i %c
+  kLong = 1 << 1,       // %ld %li
+  kLongLong = 1 << 2,   // %lld %lli
+  kUInt = 1 << 3,       // %u
+  kULong = 1 << 4,      // %lu
+  kULongLong = 1 << 5,  // %llu
+  kReal = 1 << 6,       // %e %E %f %F %g %G
+  kText = 1 << 7,       // %s
+};
+
+enum Flag : uint8_t { kLeft = 1, kPlus = 2, kSpace = 4, kAlt = 8, kZero = 16 };
+
+inline constexpr int32_t kMaxRealPrecision = 400;
+
+// One conversion of a parsed format, with the literal text that precedes it. The last Spec of a
+// format has conversion 0 and holds only the literal text after the last conversion; in a faulty
+// run-time format, it also says that the text from its literal's end on is written as it stands.
+struct Spec {
+  uint32_t literal_begin = 0;  // offsets into the format text
+  uint32_t literal_end = 0;
+  bool literal_has_percent = false;  // the literal holds "%%" pairs, each printing one '%'
+  char conversion = 0;               // d u c s e E f F g G (%i is stored as d)
+  uint8_t flags = 0;                 // Flag bits
+  bool raw_tail = false;             // last Spec only: the rest of the text follows unparsed
+  int32_t width = 0;
+  int32_t precision = -1;  // -1: none given
+};
+
+enum class FormatError : uint8_t {
+  kNone,
+  kUnknownConversion,
+  kFlagNotAllowed,
+  kLengthNotAllowed,
+  kPrecisionNotAllowed,
+  kNumberTooLarge,
+  kTooFewArguments,
+  kArgumentDoesNotFit,
+  kTooManyArguments,
+  kFormatTooLong,  // a run-time format of 4 GiB or more
+};
+
+// Outcome of parse_format: the first error and the number of good conversions.
+struct ParseResult {
+  FormatError error = FormatError::kNone;
+  size_t conversions = 0;
+};
+
+constexpr uint8_t flag_bit(char c) {
+  switch (c) {
+    case '-': return kLeft;
+    case '+': return kPlus;
+    case ' ': return kSpace;
+    case '#': return kAlt;
+    case '0': return kZero;
+    default: return 0;
+  }
+}
+
+// Reads the decimal number at text[pos], if any, into value; false when it exceeds INT32_MAX.
+constexpr bool parse_number(const char *text, size_t &pos, int32_t &value) {
+  int64_t v = 0;
+  while (text[pos] >= '0' && text[pos] <= '9') {
+    v = v * 10 + (text[pos++] - '0');
+    if (v > INT32_MAX) return false;
+  }
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+// Parses one conversion from text[pos], just past its '%', into spec (all but the literal) and
+// the class of argument it takes. pos ends just past the conversion letter.
+constexpr FormatError parse_conversion(const char *text, size_t &pos, Spec &spec, uint8_t &cls) {
+  for (uint8_t f; (f = flag_bit(text[pos])) != 0; ++pos) spec.flags |= f;
+  if (!parse_number(text, pos, spec.width)) return FormatError::kNumberTooLarge;
+  if (text[pos] == '.') {
+    ++pos;
+    spec.precision = 0;
+    if (!parse_number(text, pos, spec.precision)) return FormatError::kNumberTooLarge;
+  }
+  int longs = 0;
+  while (text[pos] == 'l' && longs < 2) ++longs, ++pos;
+  const char c = text[pos];
+  if (c == '\0') return FormatError::kUnknownConversion;
+  ++pos;
+
+  uint8_t allowed_flags = kLeft | kPlus | kSpace | kZero;
+  int allowed_longs = 0;
+  bool precision_allowed = true;
+  switch (c) {
+    case 'd':
+    case 'i':
+      spec.conversion = 'd';
+      cls = longs == 0 ? kInt : longs == 1 ? kLong : kLongLong;
+      allowed_longs = 2;
+      break;
+    case 'u':
+      spec.conversion = 'u';
+      cls = longs == 0 ? kUInt : longs == 1 ? kULong : kULongLong;
+      allowed_longs = 2;
+      break;
+    case 'c':
+    case 's':
+      spec.conversion = c;
+      cls = c == 'c' ? kInt : kText;
+      allowed_flags = kLeft;
+      precision_allowed = c == 's';
+      break;
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+      spec.conversion = c;
+      cls = kReal;
+      allowed_flags |= kAlt;
+      allowed_longs = 1;
+      if (spec.precision > kMaxRealPrecision) return FormatError::kNumberTooLarge;
+      break;
+    default:
+      return FormatError::kUnknownConversion;
+  }
+  if (spec.flags & ~allowed_flags) return FormatError::kFlagNotAllowed;
+  if (longs > allowed_longs) return FormatError::kLengthNotAllowed;
+  if (!precision_allowed && spec.precision >= 0) return FormatError::kPrecisionNotAllowed;
+  return FormatError::kNone;
+}
+
+// Parses the format text into specs (room for nargs + 1), checking the conversions against the
+// classes of the arguments (fits[i] for argument i). The specs always end with a closing Spec; on
+// an error they stop before the faulty conversion, and the closing Spec hands on the rest of the
+// text unparsed.
+constexpr ParseResult parse_format(const char *text, const uint8_t *fits, size_t nargs,
+                                   Spec *specs) {
+  ParseResult result;
+  size_t pos = 0;
+  size_t literal_begin = 0;
+  bool percent = false;
+  size_t used = 0;
+  auto fail = [&](FormatError error, size_t raw_begin) {
+    result.error = error;
+    pos = raw_begin;
+  };
+  while (text[pos] != '\0') {
+    if (pos >= UINT32_MAX) {  // offsets are kept in 32 bits
+      fail(FormatError::kFormatTooLong, literal_begin);
+      break;
+    }
+    if (text[pos] != '%') {
+      ++pos;
+      continue;
+    }
+    if (text[pos + 1] == '%') {
+      percent = true;
+      pos += 2;
+      continue;
+    }
+    const size_t start = pos++;
+    Spec spec;
+    uint8_t cls = 0;
+    FormatError error = parse_conversion(text, pos, spec, cls);
+    if (error == FormatError::kNone && used == nargs) error = FormatError::kTooFewArguments;
+    if (error == FormatError::kNone && (fits[used] & cls) == 0)
+      error = FormatError::kArgumentDoesNotFit;
+    if (error != FormatError::kNone) {
+      fail(error, start);
+      break;
+    }
+    spec.literal_begin = static_cast<uint32_t>(literal_begin);
+    spec.literal_end = static_cast<uint32_t>(start);
+    spec.literal_has_percent = percent;
+    specs[used++] = spec;
+    literal_begin = pos;
+    percent = false;
+  }
+  result.conversions = used;
+  Spec &last = specs[used];
+  last = Spec{};
+  last.literal_begin = static_cast<uint32_t>(literal_begin);
+  last.literal_end = static_cast<uint32_t>(pos);
+  last.literal_has_percent = percent;
+  last.raw_tail = result.error != FormatError::kNone;
+  if (result.error == FormatError::kNone && used < nargs)
+    result.error = FormatError::kTooManyArguments;
+  return result;
+}
+
+// Never defined: a call to one of these in a format checked at compile time is the compile error,
+// and its name says what is wrong.
+void format_error_unknown_or_unsupported_conversion();
+void format_error_flag_not_allowed_with_this_conversion();
+void format_error_length_modifier_not_allowed_with_this_conversion();
+void format_error_precision_not_allowed_with_this_conversion();
+void format_error_width_or_precision_too_large();
+void format_error_too_few_arguments();
+void format_error_argument_type_does_not_fit_conversion();
+void format_error_too_many_arguments();
+void format_error_format_too_long();
+
+consteval void reject_at_compile_time(FormatError error) {
+  switch (error) {
+    case FormatError::kNone: return;
+    case FormatError::kUnknownConversion: format_error_unknown_or_unsupported_conversion(); return;
+    case FormatError::kFlagNotAllowed: format_error_flag_not_allowed_with_this_conversion(); return;
+    case FormatError::kLengthNotAllowed:
+      format_error_length_modifier_not_allowed_with_this_conversion();
+      return;
+    case FormatError::kPrecisionNotAllowed:
+      format_error_precision_not_allowed_with_this_conversion();
+      return;
+    case FormatError::kNumberTooLarge: format_error_width_or_precision_too_large(); return;
+    case FormatError::kTooFewArguments: format_error_too_few_arguments(); return;
+    case FormatError::kArgumentDoesNotFit:
+      format_error_argument_type_does_not_fit_conversion();
+      return;
+    case FormatError::kTooManyArguments: format_error_too_many_arguments(); return;
+    case FormatError::kFormatTooLong: format_error_format_too_long(); return;
+  }
+}
+
+// True when every value of T is a value of R.
+template <class R, class T>
+constexpr bool holds_all() {
+  using LT = std::numeric_limits<T>;
+  using LR = std::numeric_limits<R>;
+  const bool min_ok = !LT::is_signed ||
+                      (LR::is_signed && static_cast<long long>(LT::min()) >=
+                                            static_cast<long long>(LR::min()));
+  const bool max_ok =
+      static_cast<unsigned long long>(LT::max()) <= static_cast<unsigned long long>(LR::max());
+  return min_ok && max_ok;
+}
+
+template <class T>
+constexpr uint8_t classes_of() {
+  if constexpr (std::is_same_v<T, bool>) {
+    return 0;
+  } else if constexpr (std::is_integral_v<T>) {
+    return (holds_all<int, T>() ? kInt : 0) | (holds_all<long, T>() ? kLong : 0) |
+           (holds_all<long long, T>() ? kLongLong : 0) | (holds_all<unsigned, T>() ? kUInt : 0) |
+           (holds_all<unsigned long, T>() ? kULong : 0) |
+           (holds_all<unsigned long long, T>() ? kULongLong : 0);
+  } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
+    return kReal;
+  } else if constexpr (std::is_convertible_v<const T &, std::string_view>) {
+    return kText;
+  } else {
+    return 0;
+  }
+}
+
+// An argument as the conversions read it; the parsed format says which member is in use.
+struct IntegerValue {
+  uint64_t magnitude;
+  bool negative;
+};
+struct TextValue {
+  const char *data;
+  size_t bound;  // length of a string_view; SIZE_MAX for a NUL-terminated string
+};
+union Arg {
+  IntegerValue integer;
+  double real;
+  TextValue text;
+};
+
+template <std::integral T>
+constexpr Arg make_arg(T v) {
+  if constexpr (std::is_signed_v<T>) {
+    if (v < 0) return Arg{.integer = {uint64_t{0} - static_cast<uint64_t>(v), true}};
+  }
+  return Arg{.integer = {static_cast<uint64_t>(v), false}};
+}
+constexpr Arg make_arg(double v) { return Arg{.real = v}; }
+constexpr Arg make_arg(const char *s) { return Arg{.text = {s, SIZE_MAX}}; }
+constexpr Arg make_arg(std::string_view s) { return Arg{.text = {s.data(), s.size()}}; }
+
+// Where formatted bytes go: a window [cur, end) of memory. When the window is full, make_room()
+// may provide a fresh one (an output file writes its buffer out); otherwise the surplus bytes are
+// only counted, as snprintf counts what it cannot store.
+class Sink {
+ public:
+  Sink(char *begin, char *end) : cur_(begin), end_(end) {}
+  Sink(const Sink &) = delete;
+  Sink &operator=(const Sink &) = delete;
+  virtual ~Sink() = default;
+
+  void put(const char *s, size_t n);
+  void fill(char c, size_t n);
+  // The next n bytes of the window, to be written by the caller, or null when they do not fit.
+  char *claim(size_t n) {
+    if (n > static_cast<size_t>(end_ - cur_)) return nullptr;
+    char *const p = cur_;
+    cur_ += n;
+    return p;
+  }
+  char *cur() const { return cur_; }
+  size_t dropped() const { return dropped_; }
+
+ protected:
+  // Called when the window is full; returns true after moving the window to fresh room.
+  virtual bool make_room() { return false; }
+  void set_window(char *begin, char *end) { cur_ = begin, end_ = end; }
+
+ private:
+  char *cur_;
+  char *end_;
+  size_t dropped_ = 0;
+};
+
+// Writes the formatted bytes of a parsed format (its text, its `conversions` specs and the closing
+// one) and its arguments into the sink. The parts come one by one, so that they travel in
+// registers.
+void vformat(Sink &sink, const char *text, const Spec *specs, size_t conversions,
+             const Arg *args);
+
+size_t vformat_to(char *dst, size_t cap, const char *text, const Spec *specs, size_t conversions,
+                  const Arg *args);
+
+}  // namespace fmt_detail
+
+// A format text that is parsed when the program runs (see runtime_format).
+struct RuntimeFormat {
+  const char *text;
+};
+inline RuntimeFormat runtime_format(const char *text) { return RuntimeFormat{text}; }
+
+// A format text parsed for arguments of the types Args. Made implicitly from a string literal
+// (checked at compile time) or from runtime_format(text).
+template <class... Args>
+class FormatString {
+ public:
+  consteval FormatString(const char *text) : text_(text) {  // NOLINT: implicit by design
+    const fmt_detail::ParseResult parsed =
+        fmt_detail::parse_format(text, kClasses, sizeof...(Args), specs_);
+    fmt_detail::reject_at_compile_time(parsed.error);
+    conversions_ = parsed.conversions;
+  }
+  FormatString(RuntimeFormat format) : text_(format.text) {  // NOLINT: implicit by design
+    conversions_ = fmt_detail::parse_format(format.text, kClasses, sizeof...(Args), specs_)
+                       .conversions;
+  }
+
+  const char *text() const { return text_; }
+  const fmt_detail::Spec *specs() const { return specs_; }
+  size_t conversions() const { return conversions_; }
+
+ private:
+  static constexpr uint8_t kClasses[sizeof...(Args) + 1] = {fmt_detail::classes_of<Args>()..., 0};
+  const char *text_;
+  fmt_detail::Spec specs_[sizeof...(Args) + 1];
+  size_t conversions_ = 0;
+};
+
+// Formats like snprintf(dst, cap, format, args...), but writes no terminating NUL: stores the
+// first cap bytes of the output and returns the length of the whole output.
+template <class... Args>
+size_t format_to(char *dst, size_t cap, FormatString<std::decay_t<Args>...> format,
+                 const Args &...args) {
+  const fmt_detail::Arg list[sizeof...(Args) + (sizeof...(Args) == 0)] = {
+        fmt_detail::make_arg(args)...};
+  return fmt_detail::vformat_to(dst, cap, format.text(), format.specs(), format.conversions(),
+                                list);
+}
+
+}  // namespace m2t
+
+#endif  // M2T_TRANSLATE_OUTFMT_H

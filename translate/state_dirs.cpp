@@ -1,0 +1,73 @@
+// state_dirs.cpp -- next_dir: listing, ordering and entering a kind's state directories.
+#include "translate/state_dirs.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "mirb/mirb.h"
+
+namespace m2t {
+namespace {
+
+bool is_state_name(const char *name) { return name[0] == 'd' && name[1] >= '0' && name[1] <= '9'; }
+
+// The number after the leading d: its decimal digits as far as they go (saturating).
+long long state_number(const char *name) { return std::strtoll(name + 1, nullptr, 10); }
+
+// Lists kind_dir once and keeps the names of its state directories; null when there are none.
+state_dir_iter *build_iter(int handle, const char *kind_dir) {
+  MIRBDir *listing = mirb_opendir(handle, kind_dir);
+  if (!listing) return nullptr;
+  auto *iter = new state_dir_iter;
+  std::vector<size_t> starts;
+  char name[64];
+  int type_id;
+  int64_t length;
+  int file_number;
+  for (;;) {
+    mirb_readdir(listing, name, &type_id, &length, &file_number);
+    if (name[0] == '\0') break;
+    if (!is_state_name(name)) continue;
+    starts.push_back(iter->names.size());
+    iter->names.insert(iter->names.end(), name, name + std::strlen(name) + 1);
+  }
+  mirb_closedir(listing);
+  if (starts.empty()) {
+    delete iter;
+    return nullptr;
+  }
+  for (size_t start : starts) iter->entries.push_back(iter->names.data() + start);
+  std::sort(iter->entries.begin(), iter->entries.end(),
+            [](const char *a, const char *b) { return sorted_dir_comp(&a, &b) < 0; });
+  iter->entries.push_back(nullptr);
+  return iter;
+}
+
+}  // namespace
+
+int sorted_dir_comp(const void *a, const void *b) {
+  const long long x = state_number(*static_cast<const char *const *>(a));
+  const long long y = state_number(*static_cast<const char *const *>(b));
+  return (x > y) - (x < y);
+}
+
+void release_state_dir_iter(state_dir_iter *iter) { delete iter; }
+
+state_dir_iter *next_dir(int handle, const char *kind_dir, state_dir_iter *iter) {
+  if (!iter) {
+    iter = build_iter(handle, kind_dir);
+    if (!iter) return nullptr;
+  }
+  const char *entry = iter->entries[static_cast<size_t>(iter->position)];
+  if (!entry) {
+    release_state_dir_iter(iter);
+    return nullptr;
+  }
+  ++iter->position;
+  mirb_cd(handle, (std::string(kind_dir) + '/' + entry).c_str());
+  return iter;
+}
+
+}  // namespace m2t
