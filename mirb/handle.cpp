@@ -2,12 +2,14 @@
 // closing, and the handle queries.
 #include "mirb/handle.h"
 
+#include <climits>
 #include <cstring>
 #include <new>
 #include <string_view>
 
 #include "mirb/errors.h"
 #include "mirb/mirb.h"
+#include "mirb/mirb_fortran.h"
 #include "mirb/write.h"
 
 namespace mirb {
@@ -38,8 +40,8 @@ int take_slot() {
   return alloc_more_daf(kGrowBy) ? first_new : -1;
 }
 
-// A member record for `name` (a single trailing '/' removed in the caller's string): the directory
-// before the last '/' found at a position >= 1, else ".".
+}  // namespace
+
 std::unique_ptr<MIRBMember> newIFile(char *name) {
   size_t length = std::strlen(name);
   if (length > 1 && name[length - 1] == '/') name[--length] = '\0';
@@ -54,6 +56,8 @@ std::unique_ptr<MIRBMember> newIFile(char *name) {
   member->file_name = std::string(file_name);
   return member;
 }
+
+namespace {
 
 // Closes the streams, frees the tree, types and members, and marks the slot free.
 void release_slot(MIRBFile *file) {
@@ -149,19 +153,36 @@ int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable) {
   return 0;
 }
 
-}  // namespace mirb
-
-using namespace mirb;
-
-namespace {
+int choose_slot(int slot) {
+  if (slot < 0) return take_slot();
+  const size_t wanted = static_cast<size_t>(slot);
+  if (wanted >= da_store.size()) {
+    // The table then holds slot + 10 slots; a count beyond an int is more than memory holds.
+    const size_t more = wanted + kGrowBy - da_store.size();
+    if (more > static_cast<size_t>(INT_MAX)) {
+      set_error(kErrMalloc);
+      return -1;
+    }
+    if (!alloc_more_daf(static_cast<int>(more))) return -1;
+  }
+  if (!da_store[wanted]->free) {
+    set_error(kErrOpen);
+    report("mirb_open: handle %d is in use\n", slot);
+    return -1;
+  }
+  return slot;
+}
 
 int mirb_open2(const char *name, int mode, int slot, const char *pass_phrase,
                const unsigned char *salt) {
   set_error(kNoError);
-  if (mode < READONLY || mode > APPEND || !name) return -1;
-  if (slot < 0) slot = take_slot();
+  if (mode < READONLY || mode > APPEND || !name) {
+    set_error(kErrOpen);  // callers that pass on the error number take 0 for success
+    return -1;
+  }
+  slot = choose_slot(slot);
   if (slot < 0) {
-    report("mirb_open: memory allocation error");
+    if (g_errno == kErrMalloc) report("mirb_open: memory allocation error");
     return -1;
   }
   std::string copy = name;
@@ -169,7 +190,9 @@ int mirb_open2(const char *name, int mode, int slot, const char *pass_phrase,
   return open_slot(slot, names, 1, mode, pass_phrase, salt);
 }
 
-}  // namespace
+}  // namespace mirb
+
+using namespace mirb;
 
 extern "C" int mirb_open_many_aes(char **names, int count, const char *pass_phrase) {
   set_error(kNoError);
@@ -223,6 +246,7 @@ extern "C" void free_all_mirb(void) {
     if (!da_store[i]->free) mirb_close(static_cast<int>(i));
   da_store.clear();
   da_store.shrink_to_fit();
+  free_all_fdirs();
   free_all_tables();
   free_all_types();
   g_errno = 0;

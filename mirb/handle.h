@@ -103,11 +103,29 @@ MIRBFile *handle_record(int handle, const char *entry);
 // Makes `variable`'s member the read member, opening its file. 0, or -1 (error 8).
 int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable);
 
+// Byte position of a variable's first element in its member file: after the DATA header and, in
+// an encrypted file, after the salt before the record and the one before the elements.
+int64_t element_start(const MIRBFile *file, const MIRBTable *node);
+
 // Follows the link `node` (and links it leads to) to its target; null on failure (error 14).
 MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node);
 
 // Loads the index of every member named in the record (see the loader). 1, or -1.
 int read_initialize(MIRBFile *file, int keep);
+
+// A member record for `name`: directory and file name split at the last '/' found at a position
+// >= 1 (directory "." without one), after a single trailing '/' is removed in the caller's string.
+std::unique_ptr<MIRBMember> newIFile(char *name);
+
+// The slot an open goes into: for `slot` < 0 the lowest free one, else `slot` itself, which must
+// be free (a slot beyond the table grows it to slot + 10 slots). -1 when the slot is in use
+// (error 8) or memory ran out (error 1).
+int choose_slot(int slot);
+
+// Opens one file in `mode` into `slot` (see choose_slot), encrypted under a non-empty pass phrase;
+// a new encrypted file begins with `salt` when given. The handle, or -1.
+int mirb_open2(const char *name, int mode, int slot, const char *pass_phrase,
+               const unsigned char *salt);
 
 }  // namespace mirb
 

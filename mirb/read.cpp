@@ -26,15 +26,6 @@ const char *read_member_name(const MIRBFile *file) {
   return file->read_member ? file->read_member->file_name.c_str() : "";
 }
 
-// Byte position of a variable's first element in its member file: after the DATA header and,
-// in an encrypted file, after the salt before the record and the salt before the elements.
-int64_t element_start(const MIRBFile *file, const MIRBTable *node) {
-  const MIRBMember &m = *node->member;
-  const int64_t salts = file->cipher ? 2 * static_cast<int64_t>(kSaltSize) : 0;
-  return node->offset + salts + m.length_width + m.command_width + m.type_width + 1 +
-         static_cast<int64_t>(std::strlen(node->name));
-}
-
 // Position of element `index`, or -1 when the arithmetic leaves the range of a file position.
 int64_t element_position(const MIRBFile *file, const MIRBTable *node, int64_t index) {
   int64_t bytes, position;
@@ -275,6 +266,13 @@ char *name_result(std::string text) {
 }
 
 }  // namespace
+
+int64_t element_start(const MIRBFile *file, const MIRBTable *node) {
+  const MIRBMember &m = *node->member;
+  const int64_t salts = file->cipher ? 2 * static_cast<int64_t>(kSaltSize) : 0;
+  return node->offset + salts + m.length_width + m.command_width + m.type_width + 1 +
+         static_cast<int64_t>(std::strlen(node->name));
+}
 
 MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
   if (finish_pending_writes(file) < 0) return nullptr;

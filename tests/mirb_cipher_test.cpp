@@ -18,6 +18,8 @@
 
 namespace {
 
+using testdb::file_bytes;
+
 using mirb::Cipher;
 
 const unsigned char kSalt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -159,11 +161,6 @@ TEST_F(EncryptedReadTest, WrongOrMissingPassPhraseFailsToOpen) {
 }  // namespace
 
 namespace {
-
-std::vector<unsigned char> file_bytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
-}
 
 class EncryptedWriteTest : public ::testing::Test {
  protected:

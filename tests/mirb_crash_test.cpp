@@ -20,6 +20,7 @@
 
 using testdb::Contents;
 using testdb::Entry;
+using testdb::file_bytes;
 using testdb::TempDir;
 
 namespace {
@@ -84,11 +85,6 @@ int state_index(const std::vector<Contents> &states, const Contents &contents) {
   for (size_t k = 0; k < states.size(); ++k)
     if (states[k] == contents) return static_cast<int>(k);
   return -1;
-}
-
-std::vector<unsigned char> file_bytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 constexpr int64_t kHeadEnd = 25;  // header and chain head: from here on a file always opens

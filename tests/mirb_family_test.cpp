@@ -16,14 +16,10 @@
 using testdb::contents_of;
 using testdb::Entry;
 using testdb::read_database;
+using testdb::file_bytes;
 using testdb::TempDir;
 
 namespace {
-
-std::vector<unsigned char> file_bytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool exists(const std::string &path) { return std::filesystem::exists(path); }
 

@@ -15,14 +15,10 @@
 #include "tests/support/temp_dir.h"
 
 using testdb::RawFile;
+using testdb::file_bytes;
 using testdb::TempDir;
 
 namespace {
-
-std::vector<unsigned char> file_bytes(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool exists(const std::string &path) { return std::ifstream(path).good(); }
 

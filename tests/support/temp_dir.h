@@ -1,9 +1,13 @@
-// temp_dir.h -- a fresh directory per test, removed with everything in it at the end.
+// temp_dir.h -- a fresh directory per test, removed with everything in it at the end, and the
+// whole bytes of a file.
 #ifndef TESTS_SUPPORT_TEMP_DIR_H
 #define TESTS_SUPPORT_TEMP_DIR_H
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -27,6 +31,12 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// Every byte of a file (none when it cannot be read).
+inline std::vector<unsigned char> file_bytes(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 }  // namespace testdb
 
