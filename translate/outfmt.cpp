@@ -221,7 +221,7 @@ static_assert(std::endian::native == std::endian::little, "digits are laid out l
 // order, without a loop or a branch: the value is split into two lanes of four digits, each into
 // two of two digits, each into its two digits, every lane of the word at once. The divisions are
 // multiplications: n * 5243 >> 19 is n / 100 for n < 43699, n * 103 >> 10 is n / 10 for n < 179.
-uint64_t eight_digits(uint32_t v) {
+[[gnu::always_inline]] inline uint64_t eight_digits(uint32_t v) {
   uint64_t x = v / 10000 | uint64_t{v % 10000} << 32;                          // 2 x 4 digits
   const uint64_t hundreds = (x * 5243 >> 19) & 0x0000007F0000007Fu;            // n / 100
   x = hundreds | (x - hundreds * 100) << 16;                                   // 4 x 2 digits
@@ -237,15 +237,15 @@ uint64_t eight_digits(uint32_t v) {
   const char sign = spec.conversion == 'd' ? sign_of(v.negative, spec) : 0;
   const size_t sign_length = sign != 0;
   if ((spec.flags & (kLeft | kZero)) == 0 && spec.precision < 0) {
-    // The usual field, right-justified: blanks over all of it, then the digits and the sign
-    // written in place from its end. Every byte goes straight to the output, and only the digit
-    // loop depends on the value.
+    // The usual field, right-justified, written in place: blanks, then the digits from its end
+    // (the last eight columns at once when they hold them), then the sign. Every byte goes
+    // straight to the output, and hardly a branch depends on the value.
     const size_t digits = decimal_length(v.magnitude);
     const size_t length = sign_length + digits;
     const size_t total = std::max(static_cast<size_t>(spec.width), length);
     if (char *p = sink.claim(total)) {
       if (v.magnitude < 100000000 && total >= 8) {
-        // The last eight columns at once, the leading zeros among them made blanks.
+        // The leading zeros among the eight become blanks.
         const uint64_t blanks = (uint64_t{1} << 8 * (8 - digits)) - 1;  // low bytes come first
         const uint64_t word = (eight_digits(static_cast<uint32_t>(v.magnitude)) & ~blanks) |
                               (0x2020202020202020u & blanks);
@@ -255,8 +255,8 @@ uint64_t eight_digits(uint32_t v) {
         fill_bytes(' ', total, p);
         put_decimal(p + total, v.magnitude);
       }
-      char *first = p + total - length;
-      *first = sign != 0 ? sign : *first;
+      // Before the digits: the sign, or a blank again (left alone when the digits fill the field).
+      if (total > digits) p[total - digits - 1] = sign != 0 ? sign : ' ';
       return;
     }
   }
