@@ -111,10 +111,10 @@ TEST(OutputTitle, WritesTitleAndVersionLineInBothForms) {
       {"crash run", "R1234567890xyz", nullptr,  // read as 10 characters
        " crash run\n" + blanks25 + "zorvane (version R123456789)     date 2024-01-15\n"},
       {std::string(72, 't') + "CUTCUTCU", "R1", nullptr,  // 80 characters, 72 kept
-       " " + std::string(72, 't') + "\n" + blanks25 + "zorvane (version R1)     date 2024-01-15\n"},
+       std::string(1, ' ').append(72, 't') + "\n" + blanks25 +
+           "zorvane (version R1)     date 2024-01-15\n"},
       {"crash run", "abc def", "12.3",
-       " crash run\n" + blanks25 + "zorvane abc.12.003 def" + std::string(8, ' ') +
-           " date 2024-01-15\n"},
+       " crash run\n" + blanks25 + "zorvane abc.12.003 def         date 2024-01-15\n"},
       {"crash run", "abc", "4500",
        " crash run\n" + blanks25 + "zorvane abc.4500 " + std::string(13, ' ') +
            " date 2024-01-15\n"},
