@@ -39,7 +39,6 @@ class File {
     return position >= 0 && fseeko(stream_, position, SEEK_SET) == 0 &&
            std::fread(buffer, 1, n, stream_) == n;
   }
-  int64_t position() { return ftello(stream_); }
 
  private:
   std::FILE *stream_;

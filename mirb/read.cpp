@@ -278,7 +278,8 @@ MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
   if (finish_pending_writes(file) < 0) return nullptr;
   for (int followed = 0; node && !is_directory(node) && node->type->id == kLinkTypeId;
        ++followed) {
-    std::string link_path = MIRBGetPath(file, node) ? MIRBGetPath(file, node) : "";
+    const char *path = MIRBGetPath(file, node);
+    const std::string link_path = path ? path : "";
     if (followed == kLinkLimit) {
       set_error(kErrNotFound);
       report("MIRBresolve_link: more than %d links to follow from %s\n", kLinkLimit,

@@ -76,6 +76,15 @@ void check_same(const std::string &expected, const std::string &actual, const ch
                   << "\"\n  engine: \"" << actual << "\"";
 }
 
+// A format built while the test runs, through the engine's run-time parser, against snprintf.
+void check_runtime_format(const char *format, double v) {
+  char expected[4096];
+  const int n = std::snprintf(expected, sizeof expected, format, v);
+  char actual[4096];
+  const size_t m = m2t::format_to(actual, sizeof actual, m2t::runtime_format(format), v);
+  check_same(std::string(expected, n), std::string(actual, m), format, v);
+}
+
 // The format must be a literal: the engine parses it at compile time and the compiler checks it
 // for snprintf.
 #define CHECK_LIKE_PRINTF(value, ...) \
@@ -199,14 +208,7 @@ TEST(OutfmtReal, FlagWidthPrecisionCombinationsMatchPrintf) {
                                 -std::numeric_limits<double>::quiet_NaN()};
   for (double v : random_values(20)) values.push_back(v);
   for (const std::string &format : real_format_combinations()) {
-    for (double v : values) {
-      char expected[4096];
-      const int n = std::snprintf(expected, sizeof expected, format.c_str(), v);
-      char actual[4096];
-      const size_t m =
-          m2t::format_to(actual, sizeof actual, m2t::runtime_format(format.c_str()), v);
-      check_same(std::string(expected, n), std::string(actual, m), format.c_str(), v);
-    }
+    for (double v : values) check_runtime_format(format.c_str(), v);
   }
 }
 
@@ -223,11 +225,7 @@ TEST(OutfmtReal, ExactTiesRoundToEven) {
       for (const char *pattern : {"%%.%de", "%%.%df", "%%.%dg"}) {
         char format[16];
         std::snprintf(format, sizeof format, pattern, p);
-        char expected[512];
-        const int n = std::snprintf(expected, sizeof expected, format, v);
-        char actual[512];
-        const size_t m = m2t::format_to(actual, sizeof actual, m2t::runtime_format(format), v);
-        check_same(std::string(expected, n), std::string(actual, m), format, v);
+        check_runtime_format(format, v);
       }
     }
   }
@@ -247,13 +245,7 @@ TEST(OutfmtReal, AlternateGeneralAtPowersOfTenMatchesGlibc) {
     for (const char *pattern : {"%%#.%dg", "%%#12.%dG", "%%.%dg"}) {
       char format[16];
       std::snprintf(format, sizeof format, pattern, precision);
-      for (double v : values) {
-        char expected[512];
-        const int n = std::snprintf(expected, sizeof expected, format, v);
-        char actual[512];
-        const size_t m = m2t::format_to(actual, sizeof actual, m2t::runtime_format(format), v);
-        check_same(std::string(expected, n), std::string(actual, m), format, v);
-      }
+      for (double v : values) check_runtime_format(format, v);
     }
   }
 }
