@@ -12,24 +12,12 @@
 
 namespace m2t {
 
-// Formats straight into the free part of the file's buffer; when it is full, the buffer is written
-// out and formatting goes on from its start.
-class OutputFile::BufferSink final : public fmt_detail::Sink {
- public:
-  explicit BufferSink(OutputFile &file)
-      : Sink(file.buffer_.get() + file.used_, file.buffer_.get() + kBufferSize), file_(file) {}
-  ~BufferSink() override { file_.used_ = static_cast<size_t>(cur() - file_.buffer_.get()); }
-
- private:
-  bool make_room() override {
-    file_.used_ = kBufferSize;
-    file_.flush();
-    set_window(file_.buffer_.get(), file_.buffer_.get() + kBufferSize);
-    return true;
-  }
-
-  OutputFile &file_;
-};
+bool OutputFile::BufferSink::make_room() {
+  file_.used_ = kBufferSize;
+  file_.flush();
+  set_window(file_.buffer_.get(), file_.buffer_.get() + kBufferSize);
+  return true;
+}
 
 OutputFile::OutputFile(OutputFile &&other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
@@ -64,16 +52,6 @@ bool OutputFile::open(const char *path) {
   }
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
   return true;
-}
-
-void OutputFile::vprint(const char *text, const fmt_detail::Spec *specs, size_t conversions,
-                        const fmt_detail::Arg *args) {
-  if (!is_open()) {
-    fail(EBADF);
-    return;
-  }
-  BufferSink sink(*this);
-  fmt_detail::vformat(sink, text, specs, conversions, args);
 }
 
 void OutputFile::write(const char *data, size_t n) {

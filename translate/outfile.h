@@ -9,10 +9,12 @@
 #ifndef M2T_TRANSLATE_OUTFILE_H
 #define M2T_TRANSLATE_OUTFILE_H
 
+#include <cerrno>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "translate/outfmt.h"
 
@@ -35,10 +37,13 @@ class OutputFile {
   bool is_open() const { return fd_ >= 0; }
 
   template <class... Args>
-  void print(FormatString<std::decay_t<Args>...> format, const Args &...args) {
-    const fmt_detail::Arg list[sizeof...(Args) + (sizeof...(Args) == 0)] = {
-        fmt_detail::make_arg(args)...};
-    vprint(format.text(), format.specs(), format.conversions(), list);
+  [[gnu::always_inline]] void print(FormatString<std::decay_t<Args>...> format, const Args &...args) {
+    if (!is_open()) {
+      fail(EBADF);
+      return;
+    }
+    BufferSink sink(*this);
+    fmt_detail::format_args(sink, format, std::index_sequence_for<Args...>{}, args...);
   }
   void write(const char *data, size_t n);
 
@@ -50,10 +55,20 @@ class OutputFile {
   int error() const { return error_; }
 
  private:
-  class BufferSink;
+  // Formats straight into the free part of the buffer; when it is full, the buffer is written out
+  // and formatting goes on from its start.
+  class BufferSink final : public fmt_detail::Sink {
+   public:
+    explicit BufferSink(OutputFile &file)
+        : Sink(file.buffer_.get() + file.used_, file.buffer_.get() + kBufferSize), file_(file) {}
+    ~BufferSink() override { file_.used_ = static_cast<size_t>(cur() - file_.buffer_.get()); }
 
-  void vprint(const char *text, const fmt_detail::Spec *specs, size_t conversions,
-              const fmt_detail::Arg *args);
+   private:
+    bool make_room() override;
+
+    OutputFile &file_;
+  };
+
   void flush();
   void write_through(const char *data, size_t n);
   void fail(int error);

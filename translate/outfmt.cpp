@@ -9,10 +9,10 @@
 // exact for every value and precision. Both give a digit string, which one layout per style
 // (exponential, positional) turns into the printed text.
 //
-// Speed: the usual fields (a right-justified %d, an %E by the fast path) are written straight
-// into the output window; the others are composed in a local buffer with fixed-size moves and
-// copied once. Little here branches on the value itself, since a mispredicted branch costs more
-// than the few instructions it saves.
+// Speed: the usual fields (a right-justified %d, inlined at each call in outfmt.h, and an %E by
+// the fast path) are written straight into the output window; the others are composed in a local
+// buffer with fixed-size moves and copied once. Little here branches on the value itself, since a
+// mispredicted branch costs more than the few instructions it saves.
 #include "translate/outfmt.h"
 
 #include <algorithm>
@@ -25,52 +25,6 @@
 
 namespace m2t::fmt_detail {
 
-// ---- Byte moves ------------------------------------------------------------------------------
-
-// The pieces of a field are a few bytes long, where a call to memcpy or memset costs more than
-// the move itself: up to 32 bytes are moved by two fixed-size, possibly overlapping moves that the
-// compiler turns into plain loads and stores.
-namespace {
-
-[[gnu::always_inline]] inline char *copy_bytes(const char *src, size_t n, char *dst) {
-  if (n >= 8) {
-    if (n > 16) {
-      if (n > 32) return static_cast<char *>(std::memcpy(dst, src, n)) + n;
-      std::memcpy(dst, src, 16);
-      std::memcpy(dst + n - 16, src + n - 16, 16);
-    } else {
-      std::memcpy(dst, src, 8);
-      std::memcpy(dst + n - 8, src + n - 8, 8);
-    }
-  } else if (n >= 4) {
-    std::memcpy(dst, src, 4);
-    std::memcpy(dst + n - 4, src + n - 4, 4);
-  } else if (n > 0) {
-    dst[0] = src[0];
-    dst[n / 2] = src[n / 2];
-    dst[n - 1] = src[n - 1];
-  }
-  return dst + n;
-}
-
-[[gnu::always_inline]] inline char *fill_bytes(char c, size_t n, char *dst) {
-  if (n > 16) return static_cast<char *>(std::memset(dst, c, n)) + n;
-  const uint64_t run = 0x0101010101010101u * static_cast<unsigned char>(c);
-  if (n >= 8) {
-    std::memcpy(dst, &run, 8);
-    std::memcpy(dst + n - 8, &run, 8);
-  } else if (n >= 4) {
-    std::memcpy(dst, &run, 4);
-    std::memcpy(dst + n - 4, &run, 4);
-  } else if (n > 0) {
-    dst[0] = c;
-    dst[n / 2] = c;
-    dst[n - 1] = c;
-  }
-  return dst + n;
-}
-
-}  // namespace
 
 // ---- Sink ----------------------------------------------------------------------------------
 
@@ -139,7 +93,7 @@ constexpr size_t kShortField = 32;
 // written with one copy of the field's length, which stays the same from call to call: its cost
 // does not depend on the value, where branching on the lengths of the pieces would.
 template <bool kBodyReadable>
-[[gnu::always_inline]] inline void put_field(Sink &sink, const Spec &spec, const char *body,
+[[gnu::always_inline]] inline void put_field(Sink &sink, const Conversion &spec, const char *body,
                                              size_t n, size_t sign_length, size_t zeros,
                                              bool zero_pad) {
   const size_t length = n + zeros;
@@ -162,104 +116,15 @@ template <bool kBodyReadable>
   write_field(sink, left, pad, body, n, sign_length, zeros);
 }
 
-// The sign character, or 0 for none.
-char sign_of(bool negative, const Spec &spec) {
-  const char positive = spec.flags & kPlus ? '+' : spec.flags & kSpace ? ' ' : 0;
-  return negative ? '-' : positive;
-}
-
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// 10^0 to 10^19.
-constexpr auto kPowersOfTenInt = [] {
-  std::array<uint64_t, 20> table{};
-  table[0] = 1;
-  for (size_t i = 1; i < table.size(); ++i) table[i] = table[i - 1] * 10;
-  return table;
-}();
-
-// Writes the decimal digits of v so that they end just before `end`; returns their start.
-// Two digits a step; eight at a time in 32-bit arithmetic for the top of a large value.
-[[gnu::always_inline]] inline char *put_decimal32(char *end, uint32_t v) {
-  while (v >= 100) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * (v % 100), 2);
-    v /= 100;
-  }
-  if (v >= 10) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * v, 2);
-  } else {
-    *--end = static_cast<char>('0' + v);
-  }
-  return end;
-}
-
-[[gnu::always_inline]] inline char *put_decimal(char *end, uint64_t v) {
-  if (v <= UINT32_MAX) return put_decimal32(end, static_cast<uint32_t>(v));
-  while (v > UINT32_MAX) {
-    uint32_t low = static_cast<uint32_t>(v % 100000000);
-    v /= 100000000;
-    for (int i = 0; i < 4; ++i, low /= 100) std::memcpy(end -= 2, kDigitPairs + 2 * (low % 100), 2);
-  }
-  return put_decimal32(end, static_cast<uint32_t>(v));
-}
-
-// The number of decimal digits of v (1 for 0), without branches.
-size_t decimal_length(uint64_t v) {
-  v |= 1;  // the same length: v + 1 is never a power of ten for an even v > 0
-  const int guess = std::bit_width(v) * 1233 >> 12;  // floor(log10(2^bit_width))
-  return static_cast<size_t>(guess) + (v >= kPowersOfTenInt[guess]);
-}
-
-static_assert(std::endian::native == std::endian::little, "digits are laid out low byte first");
-
-// The eight decimal digits of v < 10^8, leading zeros included, as the bytes of a word in memory
-// order, without a loop or a branch: the value is split into two lanes of four digits, each into
-// two of two digits, each into its two digits, every lane of the word at once. The divisions are
-// multiplications: n * 5243 >> 19 is n / 100 for n < 43699, n * 103 >> 10 is n / 10 for n < 179.
-[[gnu::always_inline]] inline uint64_t eight_digits(uint32_t v) {
-  uint64_t x = v / 10000 | uint64_t{v % 10000} << 32;                          // 2 x 4 digits
-  const uint64_t hundreds = (x * 5243 >> 19) & 0x0000007F0000007Fu;            // n / 100
-  x = hundreds | (x - hundreds * 100) << 16;                                   // 4 x 2 digits
-  const uint64_t tens = (x * 103 >> 10) & 0x000F000F000F000Fu;                 // n / 10
-  x = tens | (x - tens * 10) << 8;                                             // 8 x 1 digit
-  return x + 0x3030303030303030u;
-}
-
 // ---- Integers and texts ----------------------------------------------------------------------
 
-[[gnu::always_inline]] inline void format_integer(Sink &sink, const Spec &spec, IntegerValue v) {
+}  // namespace
+
+// Integers with flags or a precision, and fields that do not fit the window.
+void format_integer(Sink &sink, Conversion spec, IntegerValue v) {
   // '+' and ' ' only mark signed conversions (an unsigned value is never negative).
   const char sign = spec.conversion == 'd' ? sign_of(v.negative, spec) : 0;
   const size_t sign_length = sign != 0;
-  if ((spec.flags & (kLeft | kZero)) == 0 && spec.precision < 0) {
-    // The usual field, right-justified, written in place: blanks, then the digits from its end
-    // (the last eight columns at once when they hold them), then the sign. Every byte goes
-    // straight to the output, and hardly a branch depends on the value.
-    const size_t digits = decimal_length(v.magnitude);
-    const size_t length = sign_length + digits;
-    const size_t total = std::max(static_cast<size_t>(spec.width), length);
-    if (char *p = sink.claim(total)) {
-      if (v.magnitude < 100000000 && total >= 8) {
-        // The leading zeros among the eight become blanks.
-        const uint64_t blanks = (uint64_t{1} << 8 * (8 - digits)) - 1;  // low bytes come first
-        const uint64_t word = (eight_digits(static_cast<uint32_t>(v.magnitude)) & ~blanks) |
-                              (0x2020202020202020u & blanks);
-        fill_bytes(' ', total - 8, p);
-        std::memcpy(p + total - 8, &word, 8);
-      } else {
-        fill_bytes(' ', total, p);
-        put_decimal(p + total, v.magnitude);
-      }
-      // Before the digits: the sign, or a blank again (left alone when the digits fill the field).
-      if (total > digits) p[total - digits - 1] = sign != 0 ? sign : ' ';
-      return;
-    }
-  }
   char buf[24 + kShortField];  // sign and digits end at buf + 24
   char *const end = buf + 24;
   char *first = spec.precision == 0 && v.magnitude == 0 ? end : put_decimal(end, v.magnitude);
@@ -273,14 +138,14 @@ static_assert(std::endian::native == std::endian::little, "digits are laid out l
                   (spec.flags & kZero) && spec.precision < 0);
 }
 
-void format_char(Sink &sink, const Spec &spec, IntegerValue v) {
+void format_char(Sink &sink, Conversion spec, IntegerValue v) {
   // As printf, the int is converted to unsigned char.
   const uint64_t bits = v.negative ? uint64_t{0} - v.magnitude : v.magnitude;
   const char c = static_cast<char>(static_cast<unsigned char>(bits));
   put_field<false>(sink, spec, &c, 1, 0, 0, false);
 }
 
-void format_text(Sink &sink, const Spec &spec, TextValue t) {
+void format_text(Sink &sink, Conversion spec, TextValue t) {
   const char *s = t.data;
   size_t n;
   if (s == nullptr && t.bound == SIZE_MAX) {
@@ -294,6 +159,8 @@ void format_text(Sink &sink, const Spec &spec, TextValue t) {
   }
   put_field<false>(sink, spec, s, n, 0, 0, false);
 }
+
+namespace {
 
 // ---- Reals: exact decimal digits ---------------------------------------------------------------
 
@@ -565,7 +432,7 @@ size_t put_exponential(char *out, const Decimal &d, bool alt, bool upper) {
 // The common %E field (a nonzero value, up to kMaxFastDigits digits, no '0' flag) written
 // straight into the output, the digits by the fast path: nothing is staged in a buffer to be
 // copied again. False, with nothing written, when the fast path or the window cannot take it.
-bool put_exponential_field(Sink &sink, const Spec &spec, char sign, double v, int n, bool alt,
+bool put_exponential_field(Sink &sink, const Conversion &spec, char sign, double v, int n, bool alt,
                            bool upper) {
   uint64_t d;
   int k;
@@ -633,7 +500,9 @@ bool glibc_drops_digits(const Decimal &d, int p, double v) {
          below_power_of_ten(v, p);
 }
 
-void format_real(Sink &sink, const Spec &spec, double v) {
+}  // namespace
+
+void format_real(Sink &sink, Conversion spec, double v) {
   const char conversion = spec.conversion;
   const bool upper = conversion == 'E' || conversion == 'F' || conversion == 'G';
   char body[kRealBuffer];
@@ -671,11 +540,12 @@ void format_real(Sink &sink, const Spec &spec, double v) {
   put_field<true>(sink, spec, body, sign_length + n, sign_length, 0, spec.flags & kZero);
 }
 
-// A literal run of the format; "%%" pairs print one '%' each.
-[[gnu::always_inline]] inline void put_literal(Sink &sink, const char *begin, const char *end,
-                                               bool has_percent) {
+// "%%" pairs print one '%' each.
+void put_literal_slowly(Sink &sink, const char *literal, size_t n, bool has_percent) {
+  const char *begin = literal;
+  const char *const end = literal + n;
   if (!has_percent) {
-    put_bytes(sink, begin, static_cast<size_t>(end - begin));
+    sink.put(begin, n);
     return;
   }
   while (begin != end) {
@@ -686,43 +556,6 @@ void format_real(Sink &sink, const Spec &spec, double v) {
   }
 }
 
-[[gnu::always_inline]] inline void format_all(Sink &sink, const char *text, const Spec *spec,
-                                              size_t conversions, const Arg *args) {
-  for (const Spec *const end = spec + conversions; spec != end; ++spec, ++args) {
-    if (spec->literal_end != spec->literal_begin)
-      put_literal(sink, text + spec->literal_begin, text + spec->literal_end,
-                  spec->literal_has_percent);
-    switch (spec->conversion) {
-      case 'd':
-      case 'u': format_integer(sink, *spec, args->integer); break;
-      case 'c': format_char(sink, *spec, args->integer); break;
-      case 's': format_text(sink, *spec, args->text); break;
-      default: format_real(sink, *spec, args->real); break;
-    }
-  }
-  if (spec->literal_end != spec->literal_begin)
-    put_literal(sink, text + spec->literal_begin, text + spec->literal_end,
-                spec->literal_has_percent);
-  if (spec->raw_tail) {
-    const char *rest = text + spec->literal_end;
-    put_bytes(sink, rest, std::strlen(rest));
-  }
-}
-
-}  // namespace
-
-void vformat(Sink &sink, const char *text, const Spec *specs, size_t conversions,
-             const Arg *args) {
-  format_all(sink, text, specs, conversions, args);
-}
-
-size_t vformat_to(char *dst, size_t cap, const char *text, const Spec *specs, size_t conversions,
-                  const Arg *args) {
-  char none;
-  char *const begin = cap > 0 ? dst : &none;
-  Sink sink(begin, begin + cap);
-  format_all(sink, text, specs, conversions, args);
-  return static_cast<size_t>(sink.cur() - begin) + sink.dropped();
-}
+void put_raw_tail(Sink &sink, const char *rest) { sink.put(rest, std::strlen(rest)); }
 
 }  // namespace m2t::fmt_detail

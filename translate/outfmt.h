@@ -15,17 +15,22 @@
 // %ld), float (widened to double, as printf does) and double, and for %s const char*, std::string
 // and std::string_view. %s stops at a NUL byte, at the precision and at the end of a string_view.
 //
-// This file owns the parsed format (Spec, FormatString), the typed argument (Arg) and the byte
-// destination (Sink); outfmt.cpp owns the conversions themselves.
+// This file owns the parsed format (Spec, FormatString), the byte destination (Sink) and the walk
+// over a call's format, which is inlined at the call so that its parsed format folds into
+// straight-line code; outfmt.cpp owns the longer conversions, compiled once.
 #ifndef M2T_TRANSLATE_OUTFMT_H
 #define M2T_TRANSLATE_OUTFMT_H
 
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+
+#include "translate/outfmt_digits.h"
 
 namespace m2t {
 
@@ -47,18 +52,23 @@ enum Flag : uint8_t { kLeft = 1, kPlus = 2, kSpace = 4, kAlt = 8, kZero = 16 };
 
 inline constexpr int32_t kMaxRealPrecision = 400;
 
+// One conversion of a format: what the conversion routines need. Small enough to travel in
+// registers, so that a call's format never has to be stored for them.
+struct Conversion {
+  char conversion = 0;  // d u c s e E f F g G (%i is stored as d)
+  uint8_t flags = 0;    // Flag bits
+  int32_t width = 0;
+  int32_t precision = -1;  // -1: none given
+};
+
 // One conversion of a parsed format, with the literal text that precedes it. The last Spec of a
 // format has conversion 0 and holds only the literal text after the last conversion; in a faulty
 // run-time format, it also says that the text from its literal's end on is written as it stands.
-struct Spec {
+struct Spec : Conversion {
   uint32_t literal_begin = 0;  // offsets into the format text
   uint32_t literal_end = 0;
   bool literal_has_percent = false;  // the literal holds "%%" pairs, each printing one '%'
-  char conversion = 0;               // d u c s e E f F g G (%i is stored as d)
-  uint8_t flags = 0;                 // Flag bits
   bool raw_tail = false;             // last Spec only: the rest of the text follows unparsed
-  int32_t width = 0;
-  int32_t precision = -1;  // -1: none given
 };
 
 enum class FormatError : uint8_t {
@@ -284,7 +294,7 @@ constexpr uint8_t classes_of() {
   }
 }
 
-// An argument as the conversions read it; the parsed format says which member is in use.
+// An argument as the conversions read it.
 struct IntegerValue {
   uint64_t magnitude;
   bool negative;
@@ -293,22 +303,16 @@ struct TextValue {
   const char *data;
   size_t bound;  // length of a string_view; SIZE_MAX for a NUL-terminated string
 };
-union Arg {
-  IntegerValue integer;
-  double real;
-  TextValue text;
-};
 
 template <std::integral T>
-constexpr Arg make_arg(T v) {
+constexpr IntegerValue integer_value(T v) {
   if constexpr (std::is_signed_v<T>) {
-    if (v < 0) return Arg{.integer = {uint64_t{0} - static_cast<uint64_t>(v), true}};
+    if (v < 0) return {uint64_t{0} - static_cast<uint64_t>(v), true};
   }
-  return Arg{.integer = {static_cast<uint64_t>(v), false}};
+  return {static_cast<uint64_t>(v), false};
 }
-constexpr Arg make_arg(double v) { return Arg{.real = v}; }
-constexpr Arg make_arg(const char *s) { return Arg{.text = {s, SIZE_MAX}}; }
-constexpr Arg make_arg(std::string_view s) { return Arg{.text = {s.data(), s.size()}}; }
+constexpr TextValue text_value(const char *s) { return {s, SIZE_MAX}; }
+constexpr TextValue text_value(std::string_view s) { return {s.data(), s.size()}; }
 
 // Where formatted bytes go: a window [cur, end) of memory. When the window is full, make_room()
 // may provide a fresh one (an output file writes its buffer out); otherwise the surplus bytes are
@@ -343,14 +347,108 @@ class Sink {
   size_t dropped_ = 0;
 };
 
-// Writes the formatted bytes of a parsed format (its text, its `conversions` specs and the closing
-// one) and its arguments into the sink. The parts come one by one, so that they travel in
-// registers.
-void vformat(Sink &sink, const char *text, const Spec *specs, size_t conversions,
-             const Arg *args);
+// ---- The conversions ---------------------------------------------------------------------------
+//
+// A call's format is walked where the call is, one argument after the other, so that the compiler
+// sees each conversion's spec as the constant it is: the literals become fixed-size stores and
+// the usual integer field a few instructions with its width folded in. The longer conversions
+// (reals, texts, integers with flags or precision) and every case where the window is full are
+// compiled once, in outfmt.cpp.
 
-size_t vformat_to(char *dst, size_t cap, const char *text, const Spec *specs, size_t conversions,
-                  const Arg *args);
+void format_integer(Sink &sink, Conversion spec, IntegerValue v);
+void format_char(Sink &sink, Conversion spec, IntegerValue v);
+void format_text(Sink &sink, Conversion spec, TextValue t);
+void format_real(Sink &sink, Conversion spec, double v);
+// A literal that holds "%%" pairs (each printing one '%') or does not fit the window.
+void put_literal_slowly(Sink &sink, const char *literal, size_t n, bool has_percent);
+// The unparsed rest of a faulty run-time format.
+void put_raw_tail(Sink &sink, const char *rest);
+
+// The sign character, or 0 for none.
+[[gnu::always_inline]] inline char sign_of(bool negative, const Conversion &spec) {
+  const char positive = spec.flags & kPlus ? '+' : spec.flags & kSpace ? ' ' : 0;
+  return negative ? '-' : positive;
+}
+
+[[gnu::always_inline]] inline void put_literal(Sink &sink, const char *text, const Spec &spec) {
+  const size_t n = spec.literal_end - spec.literal_begin;
+  if (n == 0) return;
+  if (!spec.literal_has_percent) {
+    if (char *p = sink.claim(n)) {
+      std::memcpy(p, text + spec.literal_begin, n);
+      return;
+    }
+  }
+  put_literal_slowly(sink, text + spec.literal_begin, n, spec.literal_has_percent);
+}
+
+// The usual integer field, right-justified without flags or precision, written in place: blanks,
+// then the digits from its end (the last eight columns at once when they hold them), then the
+// sign. Every byte goes straight to the output, and hardly a branch depends on the value. False,
+// with nothing written, when the field does not fit the window.
+[[gnu::always_inline]] inline bool put_plain_integer(Sink &sink, const Conversion &spec,
+                                                     IntegerValue v) {
+  // '+' and ' ' only mark signed conversions (an unsigned value is never negative).
+  const char sign = spec.conversion == 'd' ? sign_of(v.negative, spec) : 0;
+  const size_t digits = decimal_length(v.magnitude);
+  const size_t length = (sign != 0) + digits;
+  const size_t width = static_cast<size_t>(spec.width);
+  const size_t total = width > length ? width : length;
+  char *const p = sink.claim(total);
+  if (p == nullptr) return false;
+  if (v.magnitude < 100000000 && total >= 8) {
+    // The leading zeros among the eight become blanks.
+    const uint64_t blanks = (uint64_t{1} << 8 * (8 - digits)) - 1;  // low bytes come first
+    const uint64_t word = (eight_digits(static_cast<uint32_t>(v.magnitude)) & ~blanks) |
+                          (0x2020202020202020u & blanks);
+    fill_bytes(' ', total - 8, p);
+    std::memcpy(p + total - 8, &word, 8);
+  } else {
+    fill_bytes(' ', total, p);
+    put_decimal(p + total, v.magnitude);
+  }
+  // Before the digits: the sign, or a blank again (left alone when the digits fill the field).
+  if (total > digits) p[total - digits - 1] = sign != 0 ? sign : ' ';
+  return true;
+}
+
+template <std::integral T>
+[[gnu::always_inline]] inline void put_argument(Sink &sink, const Spec &spec, T value) {
+  const IntegerValue v = integer_value(value);
+  if (spec.conversion == 'c') {
+    format_char(sink, spec, v);
+  } else if ((spec.flags & (kLeft | kZero)) != 0 || spec.precision >= 0 ||
+             !put_plain_integer(sink, spec, v)) {
+    format_integer(sink, spec, v);
+  }
+}
+[[gnu::always_inline]] inline void put_argument(Sink &sink, const Spec &spec, double value) {
+  format_real(sink, spec, value);
+}
+template <class T>
+  requires std::is_convertible_v<const T &, std::string_view>
+[[gnu::always_inline]] inline void put_argument(Sink &sink, const Spec &spec, const T &value) {
+  if constexpr (std::is_convertible_v<const T &, const char *>)
+    format_text(sink, spec, text_value(static_cast<const char *>(value)));
+  else
+    format_text(sink, spec, text_value(std::string_view(value)));
+}
+
+// Writes the parsed format and its arguments into the sink. A faulty run-time format has fewer
+// conversions than arguments: the walk stops at the first argument without one.
+template <class Format, size_t... I, class... Args>
+[[gnu::always_inline]] inline void format_args(Sink &sink, const Format &format,
+                                               std::index_sequence<I...>, const Args &...args) {
+  const char *const text = format.text();
+  const Spec *const specs = format.specs();
+  const size_t conversions = format.conversions();
+  (void)((I < conversions &&
+          (put_literal(sink, text, specs[I]), put_argument(sink, specs[I], args), true)) &&
+         ...);
+  const Spec &closing = specs[conversions];
+  put_literal(sink, text, closing);
+  if (closing.raw_tail) put_raw_tail(sink, text + closing.literal_end);
+}
 
 }  // namespace fmt_detail
 
@@ -390,12 +488,13 @@ class FormatString {
 // Formats like snprintf(dst, cap, format, args...), but writes no terminating NUL: stores the
 // first cap bytes of the output and returns the length of the whole output.
 template <class... Args>
-size_t format_to(char *dst, size_t cap, FormatString<std::decay_t<Args>...> format,
+[[gnu::always_inline]] inline size_t format_to(char *dst, size_t cap, FormatString<std::decay_t<Args>...> format,
                  const Args &...args) {
-  const fmt_detail::Arg list[sizeof...(Args) + (sizeof...(Args) == 0)] = {
-        fmt_detail::make_arg(args)...};
-  return fmt_detail::vformat_to(dst, cap, format.text(), format.specs(), format.conversions(),
-                                list);
+  char none;
+  char *const begin = cap > 0 ? dst : &none;
+  fmt_detail::Sink sink(begin, begin + cap);
+  fmt_detail::format_args(sink, format, std::index_sequence_for<Args...>{}, args...);
+  return static_cast<size_t>(sink.cur() - begin) + sink.dropped();
 }
 
 }  // namespace m2t
