@@ -1,11 +1,11 @@
 // outfmt_bench.cpp -- cost per value of the output engine against snprintf, for the conversions
 // that fill most result files: %12.4E, %14.5E and %15.8E of floats widened to double, and %10d
-// of entity ids (and, as a worst case, of integers of random length).
+// of entity ids (and, as a worst case, of integers of random length); and a whole line of them.
 //
-// Each benchmark formats a fixed set of 4096 values into a small buffer; items/s is values per
-// second, so the time per item of an engine benchmark divided into that of its snprintf twin is
-// the speed-up. Run with --benchmark_repetitions=10 --benchmark_report_aggregates_only=true and
-// compare the "_min" lines.
+// Each benchmark formats a fixed set of 4096 values into a small buffer; items/s is values (or,
+// for the whole line, lines) per second, so the time per item of an engine benchmark divided into
+// that of its snprintf twin is the speed-up. Run with --benchmark_repetitions=10
+// --benchmark_report_aggregates_only=true and compare the "_min" lines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,33 +62,46 @@ double fastest(const std::vector<double> &runs) {
   return *std::min_element(runs.begin(), runs.end());
 }
 
-// One benchmark pair per conversion; the format is a literal in both, as at a translator's call.
-#define OUTFMT_BENCH_PAIR(name, format, values)                                 \
+// One benchmark pair per format; the format is a literal in both, as at a translator's call, and
+// the arguments are expressions of the value index i over the sets above (reals, ids, mixed).
+#define OUTFMT_BENCH_PAIR(name, format, ...)                                    \
   void BM_Engine_##name(benchmark::State &state) {                             \
-    char buf[64];                                                               \
+    const auto &reals = float_values();                                         \
+    const auto &ids = id_values();                                              \
+    const auto &mixed = mixed_int_values();                                     \
+    char buf[128];                                                              \
     for (auto _ : state)                                                        \
-      for (const auto v : values()) {                                           \
-        benchmark::DoNotOptimize(m2t::format_to(buf, sizeof buf, format, v));   \
+      for (size_t i = 0; i < kValues; ++i) {                                    \
+        benchmark::DoNotOptimize(m2t::format_to(buf, sizeof buf, format, __VA_ARGS__)); \
         benchmark::ClobberMemory();                                             \
       }                                                                         \
     state.SetItemsProcessed(state.iterations() * kValues);                      \
+    (void)reals, (void)ids, (void)mixed;                                        \
   }                                                                             \
   BENCHMARK(BM_Engine_##name)->ComputeStatistics("min", fastest);              \
   void BM_Snprintf_##name(benchmark::State &state) {                           \
-    char buf[64];                                                               \
+    const auto &reals = float_values();                                         \
+    const auto &ids = id_values();                                              \
+    const auto &mixed = mixed_int_values();                                     \
+    char buf[128];                                                              \
     for (auto _ : state)                                                        \
-      for (const auto v : values()) {                                           \
-        benchmark::DoNotOptimize(std::snprintf(buf, sizeof buf, format, v));    \
+      for (size_t i = 0; i < kValues; ++i) {                                    \
+        benchmark::DoNotOptimize(std::snprintf(buf, sizeof buf, format, __VA_ARGS__)); \
         benchmark::ClobberMemory();                                             \
       }                                                                         \
     state.SetItemsProcessed(state.iterations() * kValues);                      \
+    (void)reals, (void)ids, (void)mixed;                                        \
   }                                                                             \
   BENCHMARK(BM_Snprintf_##name)->ComputeStatistics("min", fastest);
 
-OUTFMT_BENCH_PAIR(E12_4, "%12.4E", float_values)
-OUTFMT_BENCH_PAIR(E14_5, "%14.5E", float_values)
-OUTFMT_BENCH_PAIR(E15_8, "%15.8E", float_values)
-OUTFMT_BENCH_PAIR(d10_ids, "%10d", id_values)
-OUTFMT_BENCH_PAIR(d10_mixed, "%10d", mixed_int_values)
+OUTFMT_BENCH_PAIR(E12_4, "%12.4E", reals[i])
+OUTFMT_BENCH_PAIR(E14_5, "%14.5E", reals[i])
+OUTFMT_BENCH_PAIR(E15_8, "%15.8E", reals[i])
+OUTFMT_BENCH_PAIR(d10_ids, "%10d", ids[i])
+OUTFMT_BENCH_PAIR(d10_mixed, "%10d", mixed[i])
+// A whole result line as nodal and element files write them: an id and three reals (items/s
+// counts lines here).
+OUTFMT_BENCH_PAIR(line, " %8d%15.8E%12.4E%12.4E\n", ids[i], reals[i], reals[kValues - 1 - i],
+                  reals[(i + 7) % kValues])
 
 }  // namespace
