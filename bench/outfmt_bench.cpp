@@ -62,36 +62,39 @@ double fastest(const std::vector<double> &runs) {
   return *std::min_element(runs.begin(), runs.end());
 }
 
+// The value sets by the names the benchmarks' arguments use.
+const std::vector<double> &reals = float_values();
+const std::vector<int> &ids = id_values();
+const std::vector<int> &mixed = mixed_int_values();
+
+constexpr size_t kBuffer = 128;
+
+// Calls format_one(buffer, i) for every value index i, kValues items per iteration.
+template <class FormatOne>
+void format_every_value(benchmark::State &state, FormatOne format_one) {
+  char buf[kBuffer];
+  for (auto _ : state)
+    for (size_t i = 0; i < kValues; ++i) {
+      benchmark::DoNotOptimize(format_one(buf, i));
+      benchmark::ClobberMemory();
+    }
+  state.SetItemsProcessed(state.iterations() * kValues);
+}
+
 // One benchmark pair per format; the format is a literal in both, as at a translator's call, and
-// the arguments are expressions of the value index i over the sets above (reals, ids, mixed).
-#define OUTFMT_BENCH_PAIR(name, format, ...)                                    \
-  void BM_Engine_##name(benchmark::State &state) {                             \
-    const auto &reals = float_values();                                         \
-    const auto &ids = id_values();                                              \
-    const auto &mixed = mixed_int_values();                                     \
-    char buf[128];                                                              \
-    for (auto _ : state)                                                        \
-      for (size_t i = 0; i < kValues; ++i) {                                    \
-        benchmark::DoNotOptimize(m2t::format_to(buf, sizeof buf, format, __VA_ARGS__)); \
-        benchmark::ClobberMemory();                                             \
-      }                                                                         \
-    state.SetItemsProcessed(state.iterations() * kValues);                      \
-    (void)reals, (void)ids, (void)mixed;                                        \
-  }                                                                             \
-  BENCHMARK(BM_Engine_##name)->ComputeStatistics("min", fastest);              \
-  void BM_Snprintf_##name(benchmark::State &state) {                           \
-    const auto &reals = float_values();                                         \
-    const auto &ids = id_values();                                              \
-    const auto &mixed = mixed_int_values();                                     \
-    char buf[128];                                                              \
-    for (auto _ : state)                                                        \
-      for (size_t i = 0; i < kValues; ++i) {                                    \
-        benchmark::DoNotOptimize(std::snprintf(buf, sizeof buf, format, __VA_ARGS__)); \
-        benchmark::ClobberMemory();                                             \
-      }                                                                         \
-    state.SetItemsProcessed(state.iterations() * kValues);                      \
-    (void)reals, (void)ids, (void)mixed;                                        \
-  }                                                                             \
+// the arguments are expressions of the value index i over the sets above.
+#define OUTFMT_BENCH_PAIR(name, format, ...)                                                  \
+  void BM_Engine_##name(benchmark::State &state) {                                           \
+    format_every_value(state, [](char *buf, size_t i) {                                       \
+      return m2t::format_to(buf, kBuffer, format, __VA_ARGS__);                               \
+    });                                                                                       \
+  }                                                                                           \
+  BENCHMARK(BM_Engine_##name)->ComputeStatistics("min", fastest);                            \
+  void BM_Snprintf_##name(benchmark::State &state) {                                         \
+    format_every_value(state, [](char *buf, size_t i) {                                       \
+      return std::snprintf(buf, kBuffer, format, __VA_ARGS__);                                \
+    });                                                                                       \
+  }                                                                                           \
   BENCHMARK(BM_Snprintf_##name)->ComputeStatistics("min", fastest);
 
 OUTFMT_BENCH_PAIR(E12_4, "%12.4E", reals[i])

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <climits>
+#include <concepts>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -58,7 +59,10 @@ std::string describe(double v) {
   std::snprintf(buf, sizeof buf, "%a (%.17g)", v, v);
   return buf;
 }
-std::string describe(long long v) { return std::to_string(v); }
+template <std::integral I>
+std::string describe(I v) {
+  return std::to_string(v);
+}
 std::string describe(const std::string &s) { return '"' + s + '"'; }
 
 // Reports a mismatch; after the first twenty in a test only counts them, so that a systematic
@@ -77,7 +81,8 @@ void check_same(const std::string &expected, const std::string &actual, const ch
 }
 
 // A format built while the test runs, through the engine's run-time parser, against snprintf.
-void check_runtime_format(const char *format, double v) {
+template <class V>
+void check_runtime_format(const char *format, V v) {
   char expected[4096];
   const int n = std::snprintf(expected, sizeof expected, format, v);
   char actual[4096];
@@ -186,18 +191,25 @@ TEST(OutfmtReal, FloatArgumentIsWidenedAsPrintfDoes) {
 
 // ---- Reals through run-time formats: every flag set, widths, precisions -------------------------
 
+// Every subset of the flag characters, in their order: "", "-", "+", "-+", ...
+std::vector<std::string> flag_sets(std::string_view flag_chars) {
+  std::vector<std::string> sets;
+  for (unsigned set = 0; set < 1u << flag_chars.size(); ++set) {
+    std::string flags;
+    for (size_t i = 0; i < flag_chars.size(); ++i)
+      if (set >> i & 1) flags += flag_chars[i];
+    sets.push_back(flags);
+  }
+  return sets;
+}
+
 std::vector<std::string> real_format_combinations() {
   std::vector<std::string> formats;
-  const char *flag_chars = "-+ #0";
-  for (int set = 0; set < 32; ++set) {
-    std::string flags;
-    for (int i = 0; i < 5; ++i)
-      if (set >> i & 1) flags += flag_chars[i];
+  for (const std::string &flags : flag_sets("-+ #0"))
     for (const char *width : {"", "1", "9", "16", "30"})
       for (const char *precision : {"", ".", ".0", ".1", ".3", ".8", ".16", ".17", ".25"})
         for (char conversion : std::string_view("eEfFgG"))
           formats.push_back("%" + flags + width + precision + conversion);
-  }
   return formats;
 }
 
@@ -284,40 +296,22 @@ TEST(OutfmtInteger, MatchesPrintf) {
 // precision, '+' on %u) are covered too.
 TEST(OutfmtInteger, FlagWidthPrecisionCombinationsMatchPrintf) {
   const long long values[] = {0, 1, -1, 42, -42, 123456, INT_MAX, INT_MIN, LLONG_MIN, LLONG_MAX};
-  const char *flag_chars = "-+ 0";
-  for (int set = 0; set < 16; ++set) {
-    std::string flags;
-    for (int i = 0; i < 4; ++i)
-      if (set >> i & 1) flags += flag_chars[i];
+  for (const std::string &flags : flag_sets("-+ 0"))
     for (const char *width : {"", "1", "6", "12", "25"})
       for (const char *precision : {"", ".", ".0", ".1", ".5", ".12"})
-        for (const char *conversion : {"d", "i", "u", "ld", "lu"}) {
+        for (const std::string conversion : {"d", "i", "u", "ld", "lu"}) {
           const std::string format = "%" + flags + width + precision + conversion + "|";
-          const m2t::RuntimeFormat runtime = m2t::runtime_format(format.c_str());
           for (long long value : values) {
-            char expected[64];
-            char actual[64];
-            int n;
-            size_t m;
-            if (conversion[0] == 'l') {
-              const long l = static_cast<long>(value);
-              const unsigned long ul = static_cast<unsigned long>(value);
-              n = conversion[1] == 'u' ? std::snprintf(expected, 64, format.c_str(), ul)
-                                       : std::snprintf(expected, 64, format.c_str(), l);
-              m = conversion[1] == 'u' ? m2t::format_to(actual, 64, runtime, ul)
-                                       : m2t::format_to(actual, 64, runtime, l);
-            } else {
-              const int i = static_cast<int>(value);
-              const unsigned u = static_cast<unsigned>(value);
-              n = conversion[0] == 'u' ? std::snprintf(expected, 64, format.c_str(), u)
-                                       : std::snprintf(expected, 64, format.c_str(), i);
-              m = conversion[0] == 'u' ? m2t::format_to(actual, 64, runtime, u)
-                                       : m2t::format_to(actual, 64, runtime, i);
-            }
-            check_same(std::string(expected, n), std::string(actual, m), format.c_str(), value);
+            if (conversion == "ld")
+              check_runtime_format(format.c_str(), static_cast<long>(value));
+            else if (conversion == "lu")
+              check_runtime_format(format.c_str(), static_cast<unsigned long>(value));
+            else if (conversion == "u")
+              check_runtime_format(format.c_str(), static_cast<unsigned>(value));
+            else
+              check_runtime_format(format.c_str(), static_cast<int>(value));
           }
         }
-  }
 }
 
 TEST(OutfmtInteger, SixtyFourBitMatchesPrintf) {
