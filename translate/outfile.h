@@ -37,7 +37,8 @@ class OutputFile {
   bool is_open() const { return fd_ >= 0; }
 
   template <class... Args>
-  [[gnu::always_inline]] void print(FormatString<std::decay_t<Args>...> format, const Args &...args) {
+  [[gnu::always_inline]] void print(FormatString<std::decay_t<Args>...> format,
+                                    const Args &...args) {
     if (!is_open()) {
       fail(EBADF);
       return;

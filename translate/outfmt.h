@@ -488,8 +488,9 @@ class FormatString {
 // Formats like snprintf(dst, cap, format, args...), but writes no terminating NUL: stores the
 // first cap bytes of the output and returns the length of the whole output.
 template <class... Args>
-[[gnu::always_inline]] inline size_t format_to(char *dst, size_t cap, FormatString<std::decay_t<Args>...> format,
-                 const Args &...args) {
+[[gnu::always_inline]] inline size_t format_to(char *dst, size_t cap,
+                                              FormatString<std::decay_t<Args>...> format,
+                                              const Args &...args) {
   char none;
   char *const begin = cap > 0 ? dst : &none;
   fmt_detail::Sink sink(begin, begin + cap);
