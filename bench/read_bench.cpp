@@ -111,13 +111,13 @@ int main(int argc, char **argv) {
 
   // 2. The large variable.
   const int64_t n = 10000000;
+  std::vector<float> values(static_cast<size_t>(n));  // the variable, plain and encrypted
+  for (int64_t i = 0; i < n; ++i) values[static_cast<size_t>(i)] = static_cast<float>(i) * 0.5f;
   std::string big_db = dir + "/big.mirb";
   {
     testdb::RawFile f;
     f.header();
     int64_t pointer = f.head();
-    std::vector<float> values(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) values[static_cast<size_t>(i)] = static_cast<float>(i) * 0.5f;
     int64_t at = f.data_of<float>("x", 9, values);
     f.link(pointer, f.begin_table());
     f.entry_cd("/");
@@ -148,8 +148,6 @@ int main(int argc, char **argv) {
   {
     const unsigned char salt[16] = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6};
     testdb::EncryptedFile f("benchmark pass", salt);
-    std::vector<float> values(static_cast<size_t>(n));
-    for (int64_t i = 0; i < n; ++i) values[static_cast<size_t>(i)] = static_cast<float>(i) * 0.5f;
     f.data<float>("/", "x", 9, values);
     f.finish();
     f.save(encrypted_db);

@@ -24,6 +24,13 @@ using mirb::Cipher;
 
 const unsigned char kSalt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
+// Opens `path` with its family, read-only, deciphered with `pass`; the handle, or -1.
+int open_encrypted(const std::string &path, const char *pass) {
+  std::string name = path;
+  char *names[] = {name.data()};
+  return mirb_open_many_aes(names, 1, pass);
+}
+
 std::vector<unsigned char> enciphered(const char *pass, const std::vector<unsigned char> &plain,
                                       const std::vector<size_t> &segments) {
   Cipher c(pass);
@@ -102,11 +109,7 @@ class EncryptedReadTest : public ::testing::Test {
     f.save(dir / "enc");
   }
   void TearDown() override { free_all_mirb(); }
-  int open(const char *pass) {
-    std::string name = dir / "enc";
-    char *names[] = {name.data()};
-    return mirb_open_many_aes(names, 1, pass);
-  }
+  int open(const char *pass) { return open_encrypted(dir / "enc", pass); }
   testdb::TempDir dir;
 };
 
@@ -158,18 +161,9 @@ TEST_F(EncryptedReadTest, WrongOrMissingPassPhraseFailsToOpen) {
   EXPECT_EQ(*_mirb_errno(), 8);
 }
 
-}  // namespace
-
-namespace {
-
 class EncryptedWriteTest : public ::testing::Test {
  protected:
   void TearDown() override { free_all_mirb(); }
-  int open_read(const std::string &name, const char *pass) {
-    std::string copy = name;
-    char *names[] = {copy.data()};
-    return mirb_open_many_aes(names, 1, pass);
-  }
   testdb::TempDir dir;
 };
 
@@ -194,7 +188,7 @@ TEST_F(EncryptedWriteTest, RoundTripsWithShortExactAndLongPhrases) {
     EXPECT_EQ(mirb_write(w, 11, "/nodout/l", 12, "metadata/ids"), 12);
     EXPECT_EQ(mirb_close(w), 1);
 
-    int r = open_read(name, reader_phrase);
+    int r = open_encrypted(name, reader_phrase);
     ASSERT_GE(r, 0);
     for (int64_t offset = 0; offset <= 10; ++offset)
       for (int64_t count = 1; count <= 10; ++count) {
@@ -210,7 +204,7 @@ TEST_F(EncryptedWriteTest, RoundTripsWithShortExactAndLongPhrases) {
     EXPECT_EQ(mirb_read(r, 1, "/title", 0, 5, title), 5);
     EXPECT_STREQ(title, "hello");
     mirb_close(r);
-    EXPECT_EQ(open_read(name, "wrong phrase"), -1);
+    EXPECT_EQ(open_encrypted(name, "wrong phrase"), -1);
     EXPECT_EQ(*_mirb_errno(), 8);
   }
 }
@@ -232,7 +226,7 @@ TEST_F(EncryptedWriteTest, UnflushedPiecesFormOneCipherSegment) {
   c.load_salt(bytes.data() + elements - 16);
   c.decipher(bytes.data() + elements, 20);
   EXPECT_EQ(std::string(bytes.begin() + elements, bytes.begin() + elements + 20), twenty);
-  int r = open_read(name, "phrase");
+  int r = open_encrypted(name, "phrase");
   char got[21] = {};
   EXPECT_EQ(mirb_read(r, 1, "/x", 0, 20, got), 20);
   EXPECT_STREQ(got, twenty);
@@ -265,7 +259,7 @@ TEST_F(EncryptedWriteTest, FamilySplitByMaximumSizeReadsBack) {
   }
   EXPECT_GT(mirb_filenum(w), 0);
   EXPECT_EQ(mirb_close(w), 1);
-  int r = open_read(name, "family");
+  int r = open_encrypted(name, "family");
   ASSERT_GE(r, 0);
   for (int v = 0; v < 5; ++v) {
     std::string var = "/d/v" + std::to_string(v);
@@ -288,7 +282,7 @@ TEST_F(EncryptedWriteTest, ContinuingAnEncryptedFileInModeTwo) {
   EXPECT_EQ(mirb_read(w, 12, "/a", 0, 1, &back), 1);  // read while writing
   EXPECT_EQ(back, 1);
   EXPECT_EQ(mirb_close(w), 1);
-  int r = open_read(name, "again");
+  int r = open_encrypted(name, "again");
   EXPECT_EQ(mirb_read(r, 12, "/b", 0, 1, &back), 1);
   EXPECT_EQ(back, 2);
   EXPECT_EQ(mirb_read(r, 12, "/a", 0, 1, &back), 1);

@@ -71,9 +71,7 @@ TEST_F(FamilyTest, NextFileOnRequestKeepsTheDirectory) {
   EXPECT_EQ(member_alone("run%001"), contents_of({{"/s/b", testdb::ints({2})}}));
   EXPECT_EQ(member_alone("run%002"), testdb::Contents{});
 
-  std::string name = dir / "run";
-  char *names[] = {name.data()};
-  h = mirb_open_many(names, 1);
+  h = testdb::open_one(dir / "run");
   EXPECT_EQ(mirb_nextfile(h), 0);  // read-only
   EXPECT_EQ(mirb_nextfile(h + 1), -1);
   EXPECT_EQ(*_mirb_errno(), 2);

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "mirb/mirb.h"
+#include "tests/support/fixture.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/temp_dir.h"
 
+using testdb::open_one;
 using testdb::RawFile;
 using testdb::TempDir;
 using testdb::Widths;
@@ -34,12 +39,6 @@ RawFile small_database(Widths widths) {
   return f;
 }
 
-int open_one(const std::string &path) {
-  std::string copy = path;
-  char *names[] = {copy.data()};
-  return mirb_open_many(names, 1);
-}
-
 class OpenTest : public ::testing::Test {
  protected:
   void TearDown() override { free_all_mirb(); }
@@ -47,17 +46,7 @@ class OpenTest : public ::testing::Test {
 };
 
 TEST_F(OpenTest, WorkedExampleReads) {
-  const std::vector<unsigned char> bytes = {
-      0x08, 0x08, 0x08, 0x01, 0x01, 0x01, 0x00, 0x00,                         // header
-      0x11, 0, 0, 0, 0, 0, 0, 0, 0x07, 0x36, 0, 0, 0, 0, 0, 0, 0,             // head, next = 54
-      0x0A, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x2F,                                  // CD "/"
-      0x13, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x09, 0x04, 't', 'i', 'm', 'e',        // DATA time
-      0x00, 0x00, 0x20, 0x40,                                                 // 2.5f
-      0x42, 0, 0, 0, 0, 0, 0, 0, 0x05,                                        // table at 54, 66 bytes
-      0x0A, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x2F,                                  // CD "/"
-      0x1E, 0, 0, 0, 0, 0, 0, 0, 0x04, 't', 'i', 'm', 'e', 0x09,              // VARIABLE time
-      0x23, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0,                   // offset 35, count 1
-      0x11, 0, 0, 0, 0, 0, 0, 0, 0x06, 0, 0, 0, 0, 0, 0, 0, 0};               // end, next 0
+  const std::vector<unsigned char> &bytes = testdb::kWorkedExample;
   std::ofstream(dir / "example", std::ios::binary)
       .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   int h = open_one(dir / "example");

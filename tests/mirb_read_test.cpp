@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "mirb/mirb.h"
+#include "tests/support/fixture.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/temp_dir.h"
 
@@ -68,9 +70,7 @@ class ReadTest : public ::testing::Test {
   static void TearDownTestSuite() { delete dir_; }
 
   void SetUp() override {
-    std::string name = *dir_ / "db";
-    char *names[] = {name.data()};
-    h = mirb_open_many(names, 1);
+    h = testdb::open_one(*dir_ / "db");
     ASSERT_GE(h, 0);
   }
   void TearDown() override { free_all_mirb(); }
@@ -269,7 +269,7 @@ TEST_F(ReadTest, SizesAndNames) {
   EXPECT_EQ(mirb_fsize(h), 0);  // nothing read yet: no file open
   float value;
   mirb_read(h, 18, "/glstat/time", 0, 1, &value);
-  EXPECT_GT(mirb_fsize(h), 462);
+  EXPECT_EQ(mirb_fsize(h), static_cast<int64_t>(std::filesystem::file_size(*dir_ / "db")));
   int count = 10;
   EXPECT_EQ(mirb_util_countdir(h, "/glstat", &count), 13);
   EXPECT_STREQ(mirb_getpwd(h), "/glstat");
@@ -287,18 +287,18 @@ TEST_F(ReadTest, VariableReachingBeyondItsFileReturnsWhatIsThere) {
   f.end_table();
   TempDir dir;
   f.save(dir / "short");
-  std::string name = dir / "short";
-  char *names[] = {name.data()};
-  int s = mirb_open_many(names, 1);
+  int s = testdb::open_one(dir / "short");
   ASSERT_GE(s, 0);
+  // The whole I*4 elements from the first (behind the record's 8-byte length, command, type id,
+  // name length and the name "v") to the end of the file: the three, then the table's bytes.
+  const int64_t present = (f.size() - (at + 8 + 1 + 1 + 1 + 1)) / 4;
   std::vector<int32_t> values(1000);
-  int64_t got = mirb_read(s, 12, "/v", 0, 1000, values.data());
-  EXPECT_GE(got, 3);
-  EXPECT_LT(got, 1000);
+  EXPECT_EQ(mirb_read(s, 12, "/v", 0, 1000, values.data()), present);
   EXPECT_EQ(values[2], 3);
   EXPECT_EQ(*_mirb_errno(), 4);
   std::vector<int64_t> converted(1000);
-  EXPECT_EQ(mirb_read(s, 14, "/v", 0, 1000, converted.data()), got);
+  EXPECT_EQ(mirb_read(s, 14, "/v", 0, 1000, converted.data()), present);
+  EXPECT_EQ(converted[2], 3);
 }
 
 }  // namespace

@@ -75,11 +75,16 @@ INSTANTIATE_TEST_SUITE_P(Families, FamilyTest, ::testing::Values("", "pass phras
                          [](const auto &info) { return *info.param ? "Encrypted" : "Plain"; });
 
 TEST_P(FamilyTest, CutAtTheEndOfAMembersFirstTable) {
+  // Files beside the family: a later member past a gap goes too; names that only look alike stay.
+  for (const char *suffix : {"%010", "%01x", ".old", "%1x0"}) std::ofstream(base() + suffix) << "x";
   const std::vector<unsigned char> base_before = file_bytes(base());
   ASSERT_EQ(mirb_truncate_aes(base().c_str(), 1, first_table_end, pass()), 0);
   EXPECT_EQ(*_mirb_errno(), 0);
   EXPECT_EQ(file_bytes(base()), base_before);
   EXPECT_FALSE(exists(base() + "%002"));
+  EXPECT_FALSE(exists(base() + "%010"));
+  for (const char *suffix : {"%01x", ".old", "%1x0"})
+    EXPECT_TRUE(exists(base() + suffix)) << suffix;
   const std::vector<unsigned char> cut = file_bytes(base() + "%001");
   ASSERT_EQ(static_cast<int64_t>(cut.size()), first_table_end);
   if (!*pass()) {  // the table's `next` field, the last 8 bytes, is 0 again

@@ -43,18 +43,7 @@ TEST_F(WriteTest, WorkedExampleByteForByte) {
   EXPECT_EQ(mirb_write(h, 18, "time", 1, &time), 1);
   EXPECT_EQ(mirb_fsize(h), 54 + 10 + 30);  // with the CD and VARIABLE entries still to come
   EXPECT_EQ(mirb_close(h), 1);
-  const std::vector<unsigned char> expected = {
-      0x08, 0x08, 0x08, 0x01, 0x01, 0x01, 0x00, 0x00,                   // header
-      0x11, 0, 0, 0, 0, 0, 0, 0, 0x07, 0x36, 0, 0, 0, 0, 0, 0, 0,       // head, next = 54
-      0x0A, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x2F,                            // CD "/"
-      0x13, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x09, 0x04, 't', 'i', 'm', 'e',  // DATA time, R*4
-      0x00, 0x00, 0x20, 0x40,                                           // 2.5f
-      0x42, 0, 0, 0, 0, 0, 0, 0, 0x05,                                  // table: 66 bytes
-      0x0A, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x2F,                            // CD "/"
-      0x1E, 0, 0, 0, 0, 0, 0, 0, 0x04, 't', 'i', 'm', 'e', 0x09,        // VARIABLE time
-      0x23, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0,             // offset 35, count 1
-      0x11, 0, 0, 0, 0, 0, 0, 0, 0x06, 0, 0, 0, 0, 0, 0, 0, 0};         // end, next 0
-  EXPECT_EQ(file_bytes(dir / "example"), expected);
+  EXPECT_EQ(file_bytes(dir / "example"), testdb::kWorkedExample);
 }
 
 TEST_F(WriteTest, FindpathClimbsOnlyWhenClearlyShorter) {
@@ -363,9 +352,7 @@ TEST_F(WriteTest, CopydirCopiesTreesWithVariablesLargerThanItsBuffer) {
       {"/elsewhere/x", testdb::ints({7})},
   };
   ASSERT_TRUE(testdb::write_database(dir / "source", source));
-  std::string name = dir / "source";
-  char *names[] = {name.data()};
-  int from = mirb_open_many(names, 1);
+  int from = testdb::open_one(dir / "source");
   int to = open("target", WRITEONLY);
   ASSERT_GE(from, 0);
   ASSERT_GE(to, 0);

@@ -21,22 +21,6 @@ testdb::ProgramResult mirbcheck(const testdb::TempDir &dir, std::vector<std::str
   return testdb::run_program(MIRBCHECK_PATH, args, dir.path());
 }
 
-// Header, chain head, CD "/", the DATA record of /x (I*4: 1, 2) and one table listing it. With
-// the standard widths: head 8 (its `next` at 17), x at 35, the table at 55 with the VARIABLE
-// entry at 74 and the end record at 101; 118 bytes.
-testdb::RawFile small_file(testdb::Widths widths = {}) {
-  testdb::RawFile f(widths);
-  f.header();
-  const int64_t head = f.head();
-  f.cd("/");
-  const int64_t x = f.data_of<int32_t>("x", 3, {1, 2});
-  f.link(head, f.begin_table());
-  f.entry_cd("/");
-  f.entry_variable("x", 3, x, 2);
-  f.end_table();
-  return f;
-}
-
 TEST(MirbcheckWhole, DatabaseWrittenByTheLibrary) {
   testdb::TempDir dir;
   // A table for each directory: flushed before /b and /c, and at the close.
@@ -56,7 +40,8 @@ TEST(MirbcheckWhole, DatabaseWrittenByTheLibrary) {
 
 TEST(MirbcheckWhole, FamilyWithOtherWidthsAndByteOrder) {
   testdb::TempDir dir;
-  small_file({.length = 4, .offset = 4, .command = 1, .type = 1, .little_endian = false})
+  testdb::one_variable_file(
+      {.length = 4, .offset = 4, .command = 1, .type = 1, .little_endian = false})
       .save(dir / "db");
   testdb::RawFile second;
   second.header();
@@ -102,8 +87,8 @@ TEST(MirbcheckWhole, EncryptedDatabaseNeedsItsPassPhrase) {
   EXPECT_EQ(wrong.status, 2);
 }
 
-// Each damaged file and what is reported: the member, the byte offset of the record or field at
-// fault, the problem, then the summary.
+// Each damage to one_variable_file (its offsets are listed there) and what is reported: the
+// member, the byte offset of the record or field at fault, the problem, then the summary.
 TEST(MirbcheckDamaged, ReportsEachProblemWithMemberAndOffset) {
   struct Case {
     const char *name;
@@ -132,7 +117,7 @@ TEST(MirbcheckDamaged, ReportsEachProblemWithMemberAndOffset) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     testdb::TempDir dir;
-    testdb::RawFile f = small_file();
+    testdb::RawFile f = testdb::one_variable_file();
     ASSERT_EQ(f.size(), 118);
     c.damage(f);
     f.save(dir / "db");
@@ -145,16 +130,7 @@ TEST(MirbcheckDamaged, ReportsEachProblemWithMemberAndOffset) {
 // The variable's index entry and DATA record agree, but the file ends before its elements do.
 TEST(MirbcheckDamaged, VariableDataBeyondTheEndOfTheFile) {
   testdb::TempDir dir;
-  testdb::RawFile f;
-  f.header();
-  const int64_t head = f.head();
-  f.link(head, f.begin_table());  // 25
-  f.entry_cd("/");
-  f.entry_variable("x", 3, 88, 4);
-  f.end_table();
-  ASSERT_EQ(f.data_of<int32_t>("x", 3, {7, 8, 9, 10}), 88);  // elements from 100
-  f.bytes().resize(110);
-  f.save(dir / "db");
+  testdb::cut_variable_file().save(dir / "db");
   const testdb::ProgramResult result = mirbcheck(dir, {"db"});
   EXPECT_EQ(
       result.out,
@@ -183,7 +159,7 @@ TEST(MirbcheckDamaged, GoesOnPastTheFirstProblem) {
   f.end_table();
   f.patch(74, 0, 8);
   f.save(dir / "db");
-  testdb::RawFile second = small_file();
+  testdb::RawFile second = testdb::one_variable_file();
   second.patch(17, 5000, 8);
   second.save(dir / "db%001");
 

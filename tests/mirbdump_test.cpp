@@ -135,16 +135,7 @@ TEST_F(DumpTest, DirectoryDumpsItsSubtreeAndReportsEachFailure) {
 // A variable whose elements run past the end of its file shows what is there.
 TEST(MirbdumpDamaged, ShowsTheElementsPresentAndSaysHowManyAreMissing) {
   testdb::TempDir dir;
-  testdb::RawFile f;
-  f.header();
-  const int64_t head = f.head();
-  f.link(head, f.begin_table());
-  f.entry_cd("/");
-  f.entry_variable("x", 3, 88, 4);
-  f.end_table();
-  EXPECT_EQ(f.data_of<int32_t>("x", 3, {7, 8, 9, 10}), 88);
-  f.bytes().resize(110);  // of 116: the last element and a half cut off
-  f.save(dir / "db");
+  testdb::cut_variable_file().save(dir / "db");
   const testdb::ProgramResult result = mirbdump(dir, {"db", "x"});
   EXPECT_EQ(result.out, "I*4\t4\t/x\n\t7\n\t8\n");
   EXPECT_EQ(result.err, "mirbdump: /x: only 2 of 4 elements could be read\n");

@@ -110,18 +110,7 @@ TEST_F(ListingTest, MissingPathOrDatabaseFails) {
 // holds /a/y at byte 36 (after a CD record of its own in the data stream).
 TEST(MirblsLong, ShowsMemberFileAndRecordOffset) {
   testdb::TempDir dir;
-  {
-    testdb::RawFile f;
-    f.header();
-    const int64_t head = f.head();  // 8..25
-    f.cd("/");                      // 25..35
-    EXPECT_EQ(f.data_of<int32_t>("x", 3, {1, 2}), 35);
-    f.link(head, f.begin_table());
-    f.entry_cd("/");
-    f.entry_variable("x", 3, 35, 2);
-    f.end_table();
-    f.save(dir / "db");
-  }
+  testdb::one_variable_file().save(dir / "db");
   {
     testdb::RawFile f;
     f.header();

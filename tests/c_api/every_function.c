@@ -1,7 +1,9 @@
 /* A C program that calls every entry point of mirb.h: it must compile as C against the installed
  * header and link against the installed library. It opens nothing that exists, so every call
- * takes its failure path; only linking and the C interface are checked here. */
+ * takes its failure path; only linking and the C interface are checked here. The Fortran header
+ * must compile as C too, and its entry points link from the same library. */
 #include <mirb.h>
+#include <mirb_fortran.h>
 #include <stdio.h>
 
 int main(void) {
@@ -57,6 +59,14 @@ int main(void) {
   (void)mirb_test("/nonexistent/db");
   (void)mirb_test_aes("/nonexistent/db", 0);
   get_salt(salt);
+  {
+    const int64_t real4 = 9, no_handle = 0;
+    int64_t ierr = 0;
+    if (mirbid2size_(&real4) != 4) return 1;
+    mirbflush_(&no_handle, &ierr);
+    if (ierr != 2) return 1; /* invalid handle */
+  }
+  free_all_fdirs();
   free_all_mirb();
   puts("every entry point linked");
   return 0;

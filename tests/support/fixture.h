@@ -154,11 +154,16 @@ inline Contents read_database(int handle, const std::string &dir = "/") {
   return out;
 }
 
-// Opens `path` (with its family) read-only and reads it whole; nullopt when it does not open.
-inline std::optional<Contents> read_database(const std::string &path) {
+// Opens `path` with its family, read-only; the handle, or -1.
+inline int open_one(const std::string &path) {
   std::string name = path;
   char *names[] = {name.data()};
-  const int handle = mirb_open_many(names, 1);
+  return mirb_open_many(names, 1);
+}
+
+// Opens `path` (with its family) read-only and reads it whole; nullopt when it does not open.
+inline std::optional<Contents> read_database(const std::string &path) {
+  const int handle = open_one(path);
   if (handle < 0) return std::nullopt;
   Contents out = read_database(handle);
   mirb_close(handle);

@@ -1,5 +1,6 @@
 // raw_db.h -- builds database files byte by byte for tests that need an exact layout: other
-// field widths, the other byte order, hand-made symbol tables, damaged files.
+// field widths, the other byte order, hand-made symbol tables, damaged files; and the small
+// layouts several tests share (the worked example, one variable, a variable cut short).
 #ifndef TESTS_SUPPORT_RAW_DB_H
 #define TESTS_SUPPORT_RAW_DB_H
 
@@ -11,6 +12,20 @@
 #include <vector>
 
 namespace testdb {
+
+// The worked example, a whole file: standard widths, little-endian, the root's R*4 variable
+// "time" holding 2.5 in one symbol table.
+inline const std::vector<unsigned char> kWorkedExample = {
+    0x08, 0x08, 0x08, 0x01, 0x01, 0x01, 0x00, 0x00,                   // header
+    0x11, 0, 0, 0, 0, 0, 0, 0, 0x07, 0x36, 0, 0, 0, 0, 0, 0, 0,       // head, next = 54
+    0x0A, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x2F,                            // CD "/"
+    0x13, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x09, 0x04, 't', 'i', 'm', 'e',  // DATA time, R*4
+    0x00, 0x00, 0x20, 0x40,                                           // 2.5f
+    0x42, 0, 0, 0, 0, 0, 0, 0, 0x05,                                  // table at 54: 66 bytes
+    0x0A, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x2F,                            // CD "/"
+    0x1E, 0, 0, 0, 0, 0, 0, 0, 0x04, 't', 'i', 'm', 'e', 0x09,        // VARIABLE time
+    0x23, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0,             // offset 35, count 1
+    0x11, 0, 0, 0, 0, 0, 0, 0, 0x06, 0, 0, 0, 0, 0, 0, 0, 0};         // end, next 0
 
 struct Widths {
   int length = 8, offset = 8, command = 1, type = 1;
@@ -142,6 +157,38 @@ class RawFile {
   std::vector<unsigned char> bytes_;
   int64_t table_ = 0;
 };
+
+// Header, chain head, CD "/", the DATA record of /x (I*4: 1, 2) and one table listing it. With
+// the standard widths: head 8 (its `next` at 17), x at 35, the table at 55 with the VARIABLE
+// entry at 74 and the end record at 101; 118 bytes.
+inline RawFile one_variable_file(Widths widths = {}) {
+  RawFile f(widths);
+  f.header();
+  const int64_t head = f.head();
+  f.cd("/");
+  const int64_t x = f.data_of<int32_t>("x", 3, {1, 2});
+  f.link(head, f.begin_table());
+  f.entry_cd("/");
+  f.entry_variable("x", 3, x, 2);
+  f.end_table();
+  return f;
+}
+
+// A table listing /x (I*4, 4 elements, DATA record at 88) and then that record, whose elements
+// start at byte 100; the file is cut at byte 110, so it holds 2 of the 4 elements and half of the
+// third.
+inline RawFile cut_variable_file() {
+  RawFile f;
+  f.header();
+  const int64_t head = f.head();
+  f.link(head, f.begin_table());  // 25
+  f.entry_cd("/");
+  f.entry_variable("x", 3, 88, 4);
+  f.end_table();
+  f.data_of<int32_t>("x", 3, {7, 8, 9, 10});  // 88
+  f.bytes().resize(110);
+  return f;
+}
 
 }  // namespace testdb
 
