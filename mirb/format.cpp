@@ -19,14 +19,13 @@ ConvFn field_conversion(int width, int byte_order, int native_size) {
 }
 
 template <typename T>
-T decode(const unsigned char *field, int width, ConvFn conv) {
+T decode(const unsigned char *field, ConvFn conv) {
   T value;
   if (conv) {
     conv(field, &value, 1);
   } else {
     static_assert(sizeof(T) == 1 || sizeof(T) == 8);
     std::memcpy(&value, field, sizeof value);
-    (void)width;
   }
   return value;
 }
@@ -59,16 +58,16 @@ void apply_header(MIRBMember &member, const Header &header) {
 }
 
 int64_t decode_length(const MIRBMember &member, const unsigned char *field) {
-  return decode<int64_t>(field, member.length_width, member.length_conv);
+  return decode<int64_t>(field, member.length_conv);
 }
 int64_t decode_offset(const MIRBMember &member, const unsigned char *field) {
-  return decode<int64_t>(field, member.offset_width, member.offset_conv);
+  return decode<int64_t>(field, member.offset_conv);
 }
 int decode_command(const MIRBMember &member, const unsigned char *field) {
-  return decode<int8_t>(field, member.command_width, member.command_conv);
+  return decode<int8_t>(field, member.command_conv);
 }
 int decode_type_id(const MIRBMember &member, const unsigned char *field) {
-  return decode<int8_t>(field, member.type_width, member.type_conv);
+  return decode<int8_t>(field, member.type_conv);
 }
 
 bool is_family_member(const char *name, const char *entry) {
@@ -104,6 +103,13 @@ long family_number(const std::string &file_name) {
     number = number * 10 + (file_name[i] - '0');
   }
   return number;
+}
+
+std::string family_base(const std::string &file_name) {
+  const size_t percent = file_name.rfind('%');
+  if (percent == std::string::npos || !all_digits(file_name.c_str() + percent + 1))
+    return file_name;
+  return file_name.substr(0, percent);
 }
 
 std::string next_family_name(const std::string &file_name) {

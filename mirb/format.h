@@ -82,6 +82,8 @@ bool list_family(const std::string &directory, const std::string &file_name,
                  std::vector<std::string> *entries);
 // The number after the last '%' when only digits follow it, else 0 (the base file).
 long family_number(const std::string &file_name);
+// The name without its family number: cut before the last '%' when only digits follow it.
+std::string family_base(const std::string &file_name);
 // The name of member n + 1 after `file_name`: its number replaced, or "%001" appended.
 std::string next_family_name(const std::string &file_name);
 

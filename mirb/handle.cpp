@@ -51,6 +51,11 @@ std::unique_ptr<MIRBMember> newIFile(char *name) {
   if (slash != std::string_view::npos && slash != 0) {
     directory = text.substr(0, slash);
     file_name = text.substr(slash + 1);
+  } else if (slash == 0) {
+    // A file in the root directory: "/db" would otherwise become "./" + "/db", the file "db" of
+    // the current directory.
+    directory = "/";
+    file_name = text.substr(1);
   }
   member->directory = std::string(directory);
   member->file_name = std::string(file_name);
@@ -84,7 +89,6 @@ int open_slot(int slot, char **names, int count, int mode, const char *pass_phra
   file->mode = mode;
   if (cipher_requested(pass_phrase)) {
     file->cipher = std::make_unique<Cipher>(pass_phrase);
-    file->encrypted = 1;
     if (!file->cipher->ok()) {
       set_error(kErrOpen);
       release_slot(file);
@@ -119,8 +123,12 @@ void InitMIRBFile(MIRBFile *file) {
   file->free = 0;
 }
 
+std::string path_in(const std::string &directory, const std::string &name) {
+  return directory == "/" ? '/' + name : directory + '/' + name;
+}
+
 std::string fullfilename(const MIRBMember &member) {
-  return member.directory + '/' + member.file_name;
+  return path_in(member.directory, member.file_name);
 }
 
 MIRBFile *handle_record(int handle, const char *entry) {

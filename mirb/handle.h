@@ -33,7 +33,9 @@ struct MIRBMember {
   ConvFn length_conv = nullptr, offset_conv = nullptr, command_conv = nullptr, type_conv = nullptr;
 };
 
-// directory + "/" + file name.
+// The file `name` of `directory`: directory + "/" + name ("/" + name in the root directory).
+std::string path_in(const std::string &directory, const std::string &name);
+// The full name of a member: path_in(directory, file name).
 std::string fullfilename(const MIRBMember &member);
 
 constexpr int64_t kDefaultMaxSize = 3221225472LL;  // 3 GiB
@@ -84,7 +86,6 @@ struct MIRBFile {
   int mode = 0;
   int dir_changed = 0;
   int64_t pending_symbol_bytes = 0;
-  int encrypted = 0;
   std::unique_ptr<Cipher> cipher;  // the key schedule and register of an encrypted handle
   int64_t max_size = kDefaultMaxSize;
 };
@@ -114,7 +115,8 @@ MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node);
 int read_initialize(MIRBFile *file, int keep);
 
 // A member record for `name`: directory and file name split at the last '/' found at a position
-// >= 1 (directory "." without one), after a single trailing '/' is removed in the caller's string.
+// >= 1 (directory "/" when the only '/' leads the name, "." without one), after a single trailing
+// '/' is removed in the caller's string.
 std::unique_ptr<MIRBMember> newIFile(char *name);
 
 // The slot an open goes into: for `slot` < 0 the lowest free one, else `slot` itself, which must

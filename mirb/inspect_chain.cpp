@@ -354,15 +354,16 @@ class ChainWalker {
                   int64_t offset, int64_t bytes) {
     const size_t fixed = salt() + lw() + cw() + tw() + 1;
     unsigned char record_bytes[kSaltSize + 8 + 8 + 8 + 1 + kNameField];
-    if (!file_.read_at(offset, record_bytes, fixed)) {
+    // The fixed fields and as much of a name as the file holds, in one read.
+    const int64_t in_file = offset < 0 || offset > file_.size() ? 0 : file_.size() - offset;
+    const size_t available = static_cast<size_t>(
+        std::min<int64_t>(static_cast<int64_t>(fixed + kNameField), in_file));
+    if (available < fixed || !file_.read_at(offset, record_bytes, available)) {
       problem(entry, text_of("variable %s: its DATA record at byte %lld lies outside the file "
                              "(%lld bytes)",
                              path.c_str(), ll(offset), ll(file_.size())));
       return;
     }
-    const size_t available = static_cast<size_t>(
-        std::min<int64_t>(static_cast<int64_t>(fixed + kNameField), file_.size() - offset));
-    file_.read_at(offset, record_bytes, available);
     FieldCursor cursor = record(record_bytes, available, data_cipher_);
     const int64_t length = decode_length(member_, cursor.take(lw()));
     const int command = decode_command(member_, cursor.take(cw()));

@@ -1,4 +1,5 @@
 // read.cpp -- navigation, directory listings, queries, element reads, links, names and sizes.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -253,12 +254,6 @@ MIRBMember *naming_member(MIRBFile *file) {
 }
 
 // Removes a trailing '%' followed only by digits.
-void strip_family_number(std::string &name) {
-  size_t percent = name.rfind('%');
-  if (percent == std::string::npos) return;
-  if (name.find_first_not_of("0123456789", percent + 1) == std::string::npos) name.erase(percent);
-}
-
 char *name_result(std::string text) {
   static std::string buffer;
   buffer = std::move(text);
@@ -414,17 +409,15 @@ extern "C" int64_t mirb_lread(int handle, int type_id, const char *path, int64_t
 extern "C" char *mirb_getname(int handle) {
   MIRBFile *file = handle_record(handle, "mirb_getname");
   MIRBMember *member = file ? naming_member(file) : nullptr;
-  std::string name = member ? member->directory + '/' + member->file_name : "";
-  strip_family_number(name);
-  return name_result(std::move(name));
+  std::string name = member ? fullfilename(*member) : std::string();
+  return name_result(family_base(name));
 }
 
 extern "C" char *mirb_getbasename(int handle) {
   MIRBFile *file = handle_record(handle, "mirb_getbasename");
   MIRBMember *member = file ? naming_member(file) : nullptr;
   std::string name = member ? member->file_name : "";
-  strip_family_number(name);
-  return name_result(std::move(name));
+  return name_result(family_base(name));
 }
 
 extern "C" int mirb_filenum(int handle) {
@@ -437,10 +430,12 @@ extern "C" int64_t mirb_fsize(int handle) {
   set_error(kNoError);
   MIRBFile *file = handle_record(handle, "mirb_fsize");
   if (!file) return 0;
-  std::FILE *stream = file->write_file ? file->write_file : file->read_file;
   int64_t size = 0;
-  if (stream && fseeko(stream, 0, SEEK_END) == 0) size = ftello(stream);
-  if (stream && stream == file->write_file) file->write_member->at_end = 1;
+  // The write file's end as the writer keeps it, so that its next record lands where it says.
+  if (file->write_file)
+    size = std::max<int64_t>(append_position(file), 0);
+  else if (file->read_file && fseeko(file->read_file, 0, SEEK_END) == 0)
+    size = ftello(file->read_file);
   return size + file->pending_symbol_bytes;
 }
 

@@ -5,7 +5,6 @@
 // Works on files, not on a handle. Whatever can be checked is checked before the first byte
 // changes: the member exists, the record that ends at the point is an ENDSYMBOLTABLE, and the
 // directory can be listed for the members to remove.
-#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,30 +25,18 @@ int failed(int error) {
   return -1;
 }
 
-// The name without a trailing '%' and digits.
-std::string family_base(const std::string &file_name) {
-  const size_t percent = file_name.rfind('%');
-  if (percent == std::string::npos ||
-      file_name.find_first_not_of("0123456789", percent + 1) != std::string::npos)
-    return file_name;
-  return file_name.substr(0, percent);
-}
-
 // The files of `member`'s family in its directory numbered above the member itself. False (error
 // 7) when the directory cannot be listed.
 bool later_members(const MIRBMember &member, std::vector<std::string> *names) {
-  DIR *dir = opendir(member.directory.c_str());
-  if (!dir) {
+  std::vector<std::string> family;
+  if (!list_family(member.directory, family_base(member.file_name), &family)) {
     set_error(kErrDirectory);
     report("mirb_truncate: error opening directory %s\n", member.directory.c_str());
     return false;
   }
-  const std::string base = family_base(member.file_name);
   const long number = family_number(member.file_name);
-  while (const dirent *entry = readdir(dir))
-    if (is_family_member(base.c_str(), entry->d_name) && family_number(entry->d_name) > number)
-      names->push_back(member.directory + '/' + entry->d_name);
-  closedir(dir);
+  for (const std::string &entry : family)
+    if (family_number(entry) > number) names->push_back(path_in(member.directory, entry));
   return true;
 }
 

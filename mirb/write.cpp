@@ -147,9 +147,10 @@ int64_t append_elements(MIRBFile *file, MIRBType *type, int64_t count, const voi
 int closeout_var(MIRBFile *file) {
   MIRBTable *node = file->var_written;
   // Plain: the length field alone. Encrypted: the whole header again from a fresh salt.
-  const bool written = file->cipher ? begin_patch(file, node->offset) && write_data_header(file, node)
-                                    : begin_patch(file, node->offset) &&
-                                          write_int64(file, data_record_length(file, node, node->length));
+  const bool written =
+      begin_patch(file, node->offset) &&
+      (file->cipher ? write_data_header(file, node)
+                    : write_int64(file, data_record_length(file, node, node->length)));
   if (!written) {
     set_error(kErrWrite);
     report("closeout_var: write error on file %s\n", write_file_name(file).c_str());
@@ -168,7 +169,12 @@ int end_variable(MIRBFile *file) {
 int finish_pending_writes(MIRBFile *file) {
   if (!file->write_file) return 0;
   flush_cipher_bytes(file);
-  return file->var_open ? closeout_var(file) : 0;
+  if (file->var_open && closeout_var(file) < 0) return -1;
+  // Enciphered elements are one stream: once its held-back bytes went out as a final part, or a
+  // read or a rewritten header took over the register, no element can follow, so the variable
+  // ends here (a further empty-name write is refused instead of writing undecipherable bytes).
+  if (file->cipher) file->var_written = nullptr;
+  return 0;
 }
 
 int finish_writing(MIRBFile *file) {

@@ -22,7 +22,7 @@ struct MIRBTable;
 // 1, or -1 with the error number set.
 int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt);
 // Before a read or a link lookup: writes out pending cipher bytes and closes out an open
-// variable. 0, or -1.
+// variable; in an encrypted file that variable then takes no more elements. 0, or -1.
 int finish_pending_writes(MIRBFile *file);
 // Before closing: as finish_pending_writes, then the pending symbol table, then the stream's
 // buffer. 0, or -1.

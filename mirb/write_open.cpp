@@ -34,7 +34,7 @@ int create_family(MIRBFile *file, const unsigned char *salt) {
   }
   std::vector<std::string> old_files;
   if (!list_family(member->directory, member->file_name, &old_files)) return directory_unlistable(*member);
-  for (const std::string &old : old_files) std::remove((member->directory + '/' + old).c_str());
+  for (const std::string &old : old_files) std::remove(path_in(member->directory, old).c_str());
   if (!open_write_stream(file, name, "w+b")) {
     set_error(kErrOpen);
     report("mirb_open: Cannot open file %s\nCheck permissions\n", name.c_str());

@@ -232,6 +232,26 @@ TEST_F(EncryptedWriteTest, UnflushedPiecesFormOneCipherSegment) {
   EXPECT_STREQ(got, twenty);
 }
 
+// A read takes over the cipher register and puts out the bytes held back, so an enciphered
+// variable cannot take more elements after it: the empty-name write is refused, not garbled.
+TEST_F(EncryptedWriteTest, AppendingAfterAReadIsRefused) {
+  const std::string name = dir / "db";
+  int w = mirb_open_aes(name.c_str(), WRITEREAD, "phrase");
+  ASSERT_GE(w, 0);
+  const int32_t values[] = {1, 2, 3, 4};
+  int32_t got[4] = {};
+  ASSERT_EQ(mirb_write(w, 12, "x", 2, values), 2);
+  ASSERT_EQ(mirb_read(w, 12, "x", 0, 2, got), 2);
+  EXPECT_EQ(mirb_write(w, 12, "", 2, values + 2), -1);
+  EXPECT_EQ(*_mirb_errno(), 9);
+  EXPECT_EQ(mirb_close(w), 1);
+  int r = open_encrypted(name, "phrase");
+  ASSERT_GE(r, 0);
+  EXPECT_EQ(mirb_read(r, 12, "/x", 0, 4, got), 2);
+  EXPECT_EQ(got[0], 1);
+  EXPECT_EQ(got[1], 2);
+}
+
 TEST_F(EncryptedWriteTest, FileStartsWithTheGivenSaltAndAPlainOpenWritesPlain) {
   std::string name = dir / "salted";
   int w = mirb_open_salt(name.c_str(), WRITEONLY, "phrase", kSalt);

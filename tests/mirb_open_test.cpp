@@ -166,6 +166,21 @@ TEST_F(OpenTest, FamilyMembersAreFoundBesideTheNamedFile) {
   EXPECT_EQ(mirb_getname(h), dir / "base");
 }
 
+// "/name" is the file in the root directory, not the one of that name in the current directory.
+TEST_F(OpenTest, NameWithOnlyALeadingSlashIsInTheRootDirectory) {
+  const std::string name = "m2t_open_test_" + std::to_string(getpid());
+  small_database({}).save(dir / name);
+  const std::string cwd = std::filesystem::current_path();
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  EXPECT_EQ(mirb_test(name.c_str()), 1);
+  EXPECT_EQ(mirb_test(("/" + name).c_str()), 0);
+  std::string rooted = "/" + name;
+  char *names[] = {rooted.data()};
+  EXPECT_EQ(mirb_open_many(names, 1), -1);
+  EXPECT_EQ(*_mirb_errno(), 8);
+  ASSERT_EQ(chdir(cwd.c_str()), 0);
+}
+
 TEST_F(OpenTest, MissingOrInvalidFilesAreDroppedQuietly) {
   small_database({}).save(dir / "good");
   std::ofstream(dir / "text") << "this is a plain text file, not a database\n";

@@ -205,6 +205,22 @@ TEST_F(WriteTest, ReadsInBetweenDoNotDisturbWriting) {
                                  {"/z", testdb::ints({8})}}));
 }
 
+// Asking for the size before the first write into a continued file must not move where the
+// writer thinks the file ends: the next record still lands, and is indexed, at the real end.
+TEST_F(WriteTest, SizeAskedBeforeContinuingAFile) {
+  int h = open("db", WRITEONLY);
+  ASSERT_EQ(write_int(h, "a", 1), 1);
+  ASSERT_EQ(mirb_close(h), 1);
+  h = open("db", READWRITE);
+  ASSERT_GE(h, 0);
+  // header, chain head, CD "/", DATA a, symbol table
+  EXPECT_EQ(mirb_fsize(h), 8 + 17 + 10 + 16 + (9 + 10 + 27 + 17));
+  EXPECT_EQ(write_int(h, "b", 2), 1);
+  EXPECT_EQ(mirb_close(h), 1);
+  EXPECT_EQ(testdb::read_database(dir / "db"),
+            testdb::contents_of({{"/a", testdb::ints({1})}, {"/b", testdb::ints({2})}}));
+}
+
 TEST_F(WriteTest, RefusedWritesLeaveTheFileReadable) {
   int h = open("db", WRITEONLY);
   ASSERT_GE(h, 0);
