@@ -17,6 +17,7 @@
 
 #include "mirb/mirb.h"
 #include "tests/support/encrypted_db.h"
+#include "tests/support/fixture.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/temp_dir.h"
 
@@ -66,12 +67,6 @@ void write_index_database(const std::string &path, int states, int per_state) {
   f.save(path);
 }
 
-int open_one(const std::string &path) {
-  std::string copy = path;
-  char *names[] = {copy.data()};
-  return mirb_open_many(names, 1);
-}
-
 template <typename F>
 double best_of(int runs, F &&body) {
   double best = 1e30;
@@ -96,7 +91,7 @@ int main(int argc, char **argv) {
   write_index_database(index_db, states, per_state);
   long before = resident_kib();
   auto start = Clock::now();
-  int h = open_one(index_db);
+  int h = testdb::open_one(index_db);
   double load = seconds_since(start);
   long after = resident_kib();
   if (h < 0) {
@@ -125,7 +120,7 @@ int main(int argc, char **argv) {
     f.end_table();
     f.save(big_db);
   }
-  h = open_one(big_db);
+  h = testdb::open_one(big_db);
   std::vector<float> floats(static_cast<size_t>(n));
   std::vector<double> doubles(static_cast<size_t>(n));
   const int runs = 5;

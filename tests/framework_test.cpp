@@ -24,8 +24,7 @@ class Database {
  public:
   Database(const testdb::TempDir &dir, const std::vector<Entry> &entries) : path_(dir / "db") {
     EXPECT_TRUE(testdb::write_database(path_, entries));
-    char *names[] = {path_.data()};
-    handle_ = mirb_open_many(names, 1);
+    handle_ = testdb::open_one(path_);
     EXPECT_GE(handle_, 0);
   }
   ~Database() { mirb_close(handle_); }

@@ -165,8 +165,7 @@ class Glstat : public ::testing::Test {
   std::string convert_entries(const std::vector<Entry> &entries) {
     std::string db = dir_ / "db";
     EXPECT_TRUE(testdb::write_database(db, entries));
-    char *names[] = {db.data()};
-    const int handle = mirb_open_many(names, 1);
+    const int handle = testdb::open_one(db);
     EXPECT_GE(handle, 0);
     EXPECT_TRUE(m2t::m2t_set_output_path((dir_.path() + "/").c_str()));
     testing::internal::CaptureStdout();

@@ -25,9 +25,11 @@ void write_rows(int handle, OutputFile &file) {
       !read_values(handle, "legend", titles.data(), n * width))
     return;
 
-  // "%9d     %.<width>s\n": the id, five blanks and at most width characters of the title.
-  char row_format[48];
-  row_format[format_to(row_format, sizeof row_format - 1, "%%9d     %%.%lds\n", width)] = '\0';
+  // "%9d     %.<width>s\n": the id, five blanks and at most width characters of the title; parsed
+  // once for all the rows.
+  char row_text[48];
+  row_text[format_to(row_text, sizeof row_text - 1, "%%9d     %%.%lds\n", width)] = '\0';
+  const FormatString<int32_t, std::string_view> row_format = runtime_format(row_text);
   if (need_begin) {
     file.print("\n{BEGIN LEGEND}\n");
     file.print(" Entity #        Title\n");
@@ -35,7 +37,7 @@ void write_rows(int handle, OutputFile &file) {
   }
   for (int64_t i = 0; i < n; ++i) {
     const std::string_view title(titles.data() + i * width, static_cast<size_t>(width));
-    file.print(runtime_format(row_format), ids[static_cast<size_t>(i)], title);
+    file.print(row_format, ids[static_cast<size_t>(i)], title);
   }
 }
 
