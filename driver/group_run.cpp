@@ -6,12 +6,14 @@
 
 #include "driver/dispatch_table.h"
 #include "mirb/mirb.h"
+#include "translate/input_guard.h"
 
 namespace m2t {
 
 bool run_group(char **names, int count) {
   const int handle = mirb_open_many(names, count);
   if (handle < 0) return false;
+  guard_inputs(handle);  // no output file may replace one of these
   // The listing enumerates the root whatever the translators do to the current directory.
   MIRBDir *root = mirb_opendir(handle, "/");
   char name[64];

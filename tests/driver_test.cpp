@@ -210,6 +210,37 @@ TEST_F(DriverTest, AnOutputFileThatCannotBeWrittenMakesTheRunFail) {
   EXPECT_EQ(r.status, 1);
 }
 
+TEST_F(DriverTest, AnOutputFileNeverReplacesTheDatabaseBeingConverted) {
+  struct Case {
+    std::string db;          // the database file, named like an output file
+    std::string link;        // when set, a symbolic link to it, named on the command line
+    std::vector<std::string> args;
+    std::string output;      // the output name that falls on the database
+  };
+  const Case cases[] = {
+      {"glstat", "", {"./glstat"}, "./glstat"},
+      {"x.glstat", "", {"-j", "x.glstat"}, "./x.glstat"},
+      {"glstat", "db", {"db"}, "./glstat"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.db + " " + c.link);
+    testdb::TempDir dir;
+    write_glstat(dir / c.db, true, {"d000001"});
+    if (!c.link.empty()) {
+      ASSERT_EQ(symlink(c.db.c_str(), (dir / c.link).c_str()), 0);
+    }
+    const std::string before = testdb::read_file(dir / c.db);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "m2t");
+    const testdb::ProgramResult r = testdb::run_program(M2T_PATH, args, dir.path());
+    EXPECT_EQ(r.out, "Extracting GLSTAT data\nUnable to open : " + c.output + "\n");
+    EXPECT_EQ(r.err, "m2t: " + c.output +
+                         " is a file of the database being converted; not overwritten\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(testdb::read_file(dir / c.db), before);
+  }
+}
+
 TEST_F(DriverTest, InputBeyondTheFixedCapacitiesIsRefused) {
   std::vector<std::string> many(1024, "absent.db");
   const testdb::ProgramResult files = m2t(many);

@@ -1,5 +1,6 @@
-// framework_test.cpp -- what every translator shares: the walk over state directories in numeric
-// order, the title lines in both version forms, the legend block, and the output file name.
+// framework_test.cpp -- what every translator shares: the walks over state directories, the
+// title lines in both version forms, the legend block, typed reads and value lines, the output
+// files with their names and messages.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "translate/state_dirs.h"
 #include "translate/title.h"
 #include "translate/translation.h"
+#include "translate/value_lines.h"
 
 namespace {
 
@@ -34,6 +36,16 @@ class Database {
   std::string path_;
   int handle_;
 };
+
+// Writes the output of `write` into a fresh file and returns the file's text.
+template <class Write>
+std::string written(const testdb::TempDir &dir, Write write) {
+  m2t::OutputFile file;
+  EXPECT_TRUE(file.open((dir / "out").c_str()));
+  write(file);
+  EXPECT_TRUE(file.close());
+  return testdb::read_file(dir / "out");
+}
 
 TEST(NextDir, VisitsStatesInNumericOrderAndEntersEach) {
   testdb::TempDir dir;
@@ -78,22 +90,136 @@ TEST(NextDir, AnIteratorLeftBeforeItsEndIsReleased) {
   m2t::release_state_dir_iter(iter);  // the leak checker of the sanitizer build watches this
 }
 
+TEST(StateWalk, VisitsOnlyDirectoriesAndLeavesTheHandleInEach) {
+  testdb::TempDir dir;
+  // d5 is a variable named like a state: not a state, and the lines of d000003 must not come twice.
+  Database db(dir, {{"/k/d000003/v", testdb::ints({3})},
+                    {"/k/d5", testdb::ints({5})},
+                    {"/k/d000007/v", testdb::ints({7})},
+                    {"/k/metadata/v", testdb::ints({0})}});
+  m2t::Translation run(db.handle());
+  std::vector<std::string> names;
+  std::vector<long long> numbers;
+  std::vector<int32_t> values;
+  for (const m2t::State &state : run.states("/k")) {
+    names.push_back(state.name);
+    numbers.push_back(state.number);
+    int32_t v = 0;
+    EXPECT_TRUE(m2t::read_value(db.handle(), "v", v));
+    values.push_back(v);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"d000003", "d000007"}));
+  EXPECT_EQ(numbers, (std::vector<long long>{3, 7}));
+  EXPECT_EQ(values, (std::vector<int32_t>{3, 7}));
+
+  for (const m2t::State &state : run.states("/k")) {  // left at once: released by the walk
+    EXPECT_STREQ(state.name, "d000003");
+    break;
+  }
+  EXPECT_TRUE(run.states("/absent").begin() == run.states("/absent").end());
+}
+
+TEST(StatePath, SixDigitsUpTo999999AndEightAbove) {
+  m2t::StatePath path;
+  EXPECT_STREQ(path.of("/nodout_psd", 1), "/nodout_psd/d000001");
+  EXPECT_STREQ(path.of("/elout/solid", 999999), "/elout/solid/d999999");
+  EXPECT_STREQ(path.of("/elout/solid", 1000000), "/elout/solid/d01000000");
+  EXPECT_STREQ(path.of("k", 123456789), "k/d123456789");
+}
+
+TEST(EnterDirectory, OnlyDirectoriesAreEntered) {
+  testdb::TempDir dir;
+  Database db(dir, {{"/k/d000001/v", testdb::ints({1})}, {"/k/d000002", testdb::ints({2})}});
+  EXPECT_TRUE(m2t::enter_directory(db.handle(), "/k/d000001"));
+  EXPECT_FALSE(m2t::enter_directory(db.handle(), "/k/d000002"));  // a variable
+  EXPECT_FALSE(m2t::enter_directory(db.handle(), "/k/d000003"));  // absent
+  EXPECT_STREQ(mirb_getpwd(db.handle()), "/k/d000001");
+}
+
+TEST(ReadArray, FailsForAbsentVariablesEvenOfCountZeroAndForShortReads) {
+  testdb::TempDir dir;
+  Database db(dir, {{"/k/three", testdb::reals({1.0f, 2.0f, 3.0f})},
+                    {"/k/empty", testdb::reals({})}});
+  ASSERT_NE(mirb_cd(db.handle(), "/k"), -1);
+  m2t::ArrayBuffer<float> buffer;
+  EXPECT_TRUE(m2t::read_array(db.handle(), "three", buffer));
+  EXPECT_EQ(std::vector<float>(buffer.begin(), buffer.end()), (std::vector<float>{1, 2, 3}));
+  const float *storage = buffer.data();
+  EXPECT_TRUE(m2t::read_array(db.handle(), "three", 2, buffer));  // smaller: same storage
+  EXPECT_EQ(buffer.size(), 2u);
+  EXPECT_EQ(buffer.data(), storage);
+  EXPECT_FALSE(m2t::read_array(db.handle(), "three", 4, buffer));  // short
+  EXPECT_TRUE(m2t::read_array(db.handle(), "empty", 0, buffer));
+  EXPECT_TRUE(m2t::read_array(db.handle(), "empty", buffer));
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_FALSE(m2t::read_array(db.handle(), "absent", 0, buffer));
+  EXPECT_FALSE(m2t::read_array(db.handle(), "absent", buffer));
+  EXPECT_FALSE(m2t::read_array(db.handle(), "three", -1, buffer));
+}
+
+TEST(ValueLines, OptionalLinesAreLeftOutAndMandatoryOnesEndTheState) {
+  testdb::TempDir dir;
+  Database db(dir, {{"/k/t", testdb::reals({0.5f})}, {"/k/n", testdb::ints({42})}});
+  ASSERT_NE(mirb_cd(db.handle(), "/k"), -1);
+  bool results[4];
+  const std::string text = written(dir, [&](m2t::OutputFile &out) {
+    m2t::ValueLines lines(db.handle(), out);
+    results[0] = lines.real(m2t::Need::mandatory, "t", " t =%14.5E\n");
+    results[1] = lines.real(m2t::Need::optional, "u", " u =%14.5E\n");
+    results[2] = lines.integer(m2t::Need::mandatory, "n", " n =%5d\n");
+    results[3] = lines.integer(m2t::Need::mandatory, "m", " m =%5d\n");
+  });
+  EXPECT_EQ(text, " t =   5.00000E-01\n n =   42\n");
+  EXPECT_TRUE(results[0] && results[1] && results[2]);
+  EXPECT_FALSE(results[3]);
+}
+
+TEST(Translation, EachFileReportsItsOwnWriteErrorAndTheStatesMessageComesLast) {
+  testdb::TempDir dir;
+  Database db(dir, {{"/k/metadata/v", testdb::ints({0})}});
+  ASSERT_TRUE(m2t::m2t_set_output_path("/dev/"));
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int failures = m2t::output_failures();
+  {
+    m2t::Translation run(db.handle(), "k", "Extracting K data");
+    m2t::OutputFile *full = run.open("full");  // every write fails: disk full
+    m2t::OutputFile *null = run.open("null", m2t::Announce::silent);
+    ASSERT_TRUE(full && null);
+    full->print_cold("a line\n");
+    null->print_cold("a line\n");
+    run.set_state_count(4);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Extracting K data\nWriting : /dev/full\n      4 states extracted\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "m2t: error writing /dev/full: No space left on device\n");
+  EXPECT_EQ(m2t::output_failures(), failures + 1);
+  m2t::m2t_set_output_path("");
+}
+
+TEST(Translation, WithoutAnAnnouncedFileThereIsNoStatesMessage) {
+  testdb::TempDir dir;
+  Database db(dir, {{"/k/metadata/v", testdb::ints({0})}});
+  ASSERT_TRUE(m2t::m2t_set_output_path((dir.path() + "/").c_str()));
+  testing::internal::CaptureStdout();
+  {
+    m2t::Translation run(db.handle());
+    EXPECT_TRUE(run.enter("/k"));
+    EXPECT_FALSE(run.enter("/absent"));
+    run.progress_text("Extracting K data - ");
+    EXPECT_NE(run.open("side", m2t::Announce::silent), nullptr);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Extracting K data - ");
+  m2t::m2t_set_output_path("");
+}
+
 TEST(SortedDirComp, ComparesTheNumbersAfterTheD) {
   const char *names[] = {"d999999", "d1000000", "d7abc", "d000007", "d8"};
   EXPECT_LT(m2t::sorted_dir_comp(&names[0], &names[1]), 0);
   EXPECT_GT(m2t::sorted_dir_comp(&names[1], &names[0]), 0);
   EXPECT_EQ(m2t::sorted_dir_comp(&names[2], &names[3]), 0);
   EXPECT_LT(m2t::sorted_dir_comp(&names[3], &names[4]), 0);
-}
-
-// Writes the output of `write` into a fresh file and returns the file's text.
-template <class Write>
-std::string written(const testdb::TempDir &dir, Write write) {
-  m2t::OutputFile file;
-  EXPECT_TRUE(file.open((dir / "out").c_str()));
-  write(file);
-  EXPECT_TRUE(file.close());
-  return testdb::read_file(dir / "out");
 }
 
 TEST(OutputTitle, WritesTitleAndVersionLineInBothForms) {

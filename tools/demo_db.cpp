@@ -18,7 +18,9 @@ int main(int argc, char **argv) {
     return 1;
   }
   DemoWriter db(handle);
-  write_demo_glstat(db);
+#define M2T_KIND(row, translator) write_demo_##row(db);
+#include "translate/kinds/kinds.def"
+#undef M2T_KIND
   const bool closed = mirb_close(handle) == 1;
   if (!db.ok() || !closed) {
     mirb_perror(argv[1]);

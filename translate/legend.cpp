@@ -31,13 +31,13 @@ void write_rows(int handle, OutputFile &file) {
   row_text[format_to(row_text, sizeof row_text - 1, "%%9d     %%.%lds\n", width)] = '\0';
   const FormatString<int32_t, std::string_view> row_format = runtime_format(row_text);
   if (need_begin) {
-    file.print("\n{BEGIN LEGEND}\n");
-    file.print(" Entity #        Title\n");
+    file.print_cold("\n{BEGIN LEGEND}\n");
+    file.print_cold(" Entity #        Title\n");
     need_begin = false;
   }
   for (int64_t i = 0; i < n; ++i) {
     const std::string_view title(titles.data() + i * width, static_cast<size_t>(width));
-    file.print(row_format, ids[static_cast<size_t>(i)], title);
+    file.print_cold(row_format, ids[static_cast<size_t>(i)], title);
   }
 }
 
@@ -47,9 +47,9 @@ void output_legend(int handle, OutputFile &file, int /*first*/, int last) {
   write_rows(handle, file);
   if (last != 0) {
     if (need_begin)
-      file.print("\n\n");
+      file.print_cold("\n\n");
     else
-      file.print("{END LEGEND}\n\n");
+      file.print_cold("{END LEGEND}\n\n");
     need_begin = true;
   }
 }

@@ -2,7 +2,10 @@
 // written out in big blocks.
 //
 // OutputFile owns its file descriptor and its buffer. print() takes the same formats as
-// format_to (outfmt.h) and appends exactly the bytes printf would write. Write errors are kept:
+// format_to (outfmt.h) and appends exactly the bytes printf would write. print() expands the
+// format where it is called, for the lines written once per entity and state; print_cold() gives
+// the same bytes through one routine per list of argument types, for lines written once per file
+// (titles, legends, headings), so that they add a call and not code to their translator. Write errors are kept:
 // the first one stops all further writing, and close() reports it (false, with the errno value in
 // error()). A file still open when its object is destroyed is closed then, and a failure at that
 // point is reported on standard error, since no caller is left to see it.
@@ -46,6 +49,10 @@ class OutputFile {
     BufferSink sink(*this);
     fmt_detail::format_args(sink, format, std::index_sequence_for<Args...>{}, args...);
   }
+  template <class... Args>
+  void print_cold(FormatString<std::decay_t<Args>...> format, const Args &...args) {
+    print_out_of_line<std::decay_t<Args>...>(format, args...);
+  }
   void write(const char *data, size_t n);
 
   // Writes out what is buffered and closes the file. Returns true when every byte since open()
@@ -54,6 +61,8 @@ class OutputFile {
   bool close();
   // The errno value of the first failure since open(), or 0.
   int error() const { return error_; }
+  // The name the file was opened under.
+  const std::string &path() const { return path_; }
 
  private:
   // Formats straight into the free part of the buffer; when it is full, the buffer is written out
@@ -69,6 +78,12 @@ class OutputFile {
 
     OutputFile &file_;
   };
+
+  template <class... Args>
+  [[gnu::noinline]] void print_out_of_line(const FormatString<Args...> &format,
+                                           const Args &...args) {
+    print(format, args...);
+  }
 
   void flush();
   void write_through(const char *data, size_t n);

@@ -3,10 +3,21 @@
 // Each read asks the library for elements converted to the C++ type given (char: characters,
 // int32_t, int64_t, float, double) and succeeds only when exactly the count asked for came back;
 // anything else is treated as a missing variable.
+//
+// Arrays whose length changes from state to state go into an ArrayBuffer, which a translator
+// keeps for its whole run: it grows when a state needs more and never shrinks, so the state loop
+// allocates nothing once the largest state has been seen.
+//
+//   ArrayBuffer<float> stress;
+//   if (!read_array(handle, "stress", 6 * n, stress)) return false;  // absent or short
+//   out.print("%12.4E\n", stress[i]);
 #ifndef M2T_TRANSLATE_READ_VALUES_H
 #define M2T_TRANSLATE_READ_VALUES_H
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 
@@ -43,12 +54,66 @@ bool read_value(int handle, const char *name, T &value) {
   return read_values(handle, name, &value, 1);
 }
 
+// Element count of the variable `name`, or -1 when it is absent or a directory.
+int64_t variable_length(int handle, const char *name);
+
+// A buffer of values that grows and never shrinks. Its contents after resize() are unspecified:
+// the next read fills them.
+template <class T>
+class ArrayBuffer {
+ public:
+  // Makes the buffer hold n values, growing its storage when it is too small.
+  T *resize(size_t n) {
+    if (n > capacity_) {
+      data_ = std::make_unique_for_overwrite<T[]>(n);
+      capacity_ = n;
+    }
+    size_ = n;
+    return data_.get();
+  }
+
+  T *data() { return data_.get(); }
+  const T *data() const { return data_.get(); }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T &operator[](size_t i) { return data_[i]; }
+  const T &operator[](size_t i) const { return data_[i]; }
+  T *begin() { return data_.get(); }
+  T *end() { return data_.get() + size_; }
+  const T *begin() const { return data_.get(); }
+  const T *end() const { return data_.get() + size_; }
+  std::span<const T> span() const { return {data_.get(), size_}; }
+
+ private:
+  std::unique_ptr<T[]> data_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+// Reads elements 0 .. count-1 of `name` into buffer, which then holds count values. False when
+// the variable is absent (for a count of 0 as well), count is negative, or fewer elements came
+// back than asked (the buffer's contents are then not to be used).
+template <class T>
+bool read_array(int handle, const char *name, int64_t count, ArrayBuffer<T> &buffer) {
+  if (count < 0) return false;
+  if (count == 0) {
+    buffer.resize(0);
+    return variable_length(handle, name) >= 0;
+  }
+  return read_values(handle, name, buffer.resize(static_cast<size_t>(count)), count);
+}
+
+// Reads the whole variable `name` (its length from a query) into buffer. False when it is
+// absent or the read came back short.
+template <class T>
+bool read_array(int handle, const char *name, ArrayBuffer<T> &buffer) {
+  const int64_t length = variable_length(handle, name);
+  return length >= 0 && read_array(handle, name, length, buffer);
+}
+
 // Reads up to `length` characters of `name`; the text ends at the last character read or at an
 // earlier NUL byte. A missing variable gives an empty text.
 std::string read_text(int handle, const char *name, int64_t length);
-
-// Element count of the variable `name`, or -1 when it is absent or a directory.
-int64_t variable_length(int handle, const char *name);
 
 }  // namespace m2t
 

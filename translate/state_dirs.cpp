@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "mirb/mirb.h"
 
@@ -29,7 +28,7 @@ state_dir_iter *build_iter(int handle, const char *kind_dir) {
   for (;;) {
     mirb_readdir(listing, name, &type_id, &length, &file_number);
     if (name[0] == '\0') break;
-    if (!is_state_name(name)) continue;
+    if (type_id != 0 || !is_state_name(name)) continue;  // a variable named like a state is none
     starts.push_back(iter->names.size());
     iter->names.insert(iter->names.end(), name, name + std::strlen(name) + 1);
   }
@@ -60,14 +59,18 @@ state_dir_iter *next_dir(int handle, const char *kind_dir, state_dir_iter *iter)
     iter = build_iter(handle, kind_dir);
     if (!iter) return nullptr;
   }
-  const char *entry = iter->entries[static_cast<size_t>(iter->position)];
-  if (!entry) {
-    release_state_dir_iter(iter);
-    return nullptr;
+  // A state that cannot be entered is passed over: staying in the previous directory would
+  // write that state's lines again.
+  for (;;) {
+    const char *entry = iter->entries[static_cast<size_t>(iter->position)];
+    if (!entry) {
+      release_state_dir_iter(iter);
+      return nullptr;
+    }
+    ++iter->position;
+    iter->path.assign(kind_dir).append(1, '/').append(entry);
+    if (mirb_cd(handle, iter->path.c_str()) != -1) return iter;
   }
-  ++iter->position;
-  mirb_cd(handle, (std::string(kind_dir) + '/' + entry).c_str());
-  return iter;
 }
 
 }  // namespace m2t

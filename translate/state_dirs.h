@@ -8,6 +8,7 @@
 #define M2T_TRANSLATE_STATE_DIRS_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace m2t {
@@ -16,12 +17,14 @@ struct state_dir_iter {
   std::vector<char> names;      // every state directory's name, NUL-terminated, back to back
   std::vector<char *> entries;  // pointers into names in visiting order, then a null pointer
   int32_t position = 0;         // the entry to visit next
+  std::string path;             // the state directory entered last
 };
 
-// With a null iterator: lists kind_dir and builds the iterator over every entry whose name is
-// the letter d followed by a digit; null when there is none or kind_dir cannot be listed.
-// Then: enters kind_dir/<next entry> and returns the iterator, or releases it and returns null
-// when every entry has been visited.
+// With a null iterator: lists kind_dir and builds the iterator over every directory whose name is
+// the letter d followed by a digit (a variable so named is not a state); null when there is none
+// or kind_dir cannot be listed. Then: enters kind_dir/<next entry> and returns the iterator, or
+// releases it and returns null when every entry has been visited. An entry that cannot be
+// entered is passed over.
 state_dir_iter *next_dir(int handle, const char *kind_dir, state_dir_iter *iter);
 
 // qsort-style order of two entries (each a char * holding a state name): by the number after

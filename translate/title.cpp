@@ -74,14 +74,14 @@ void output_title(int handle, const char *metadata_dir, OutputFile &file) {
 
   const std::string title = read_text(handle, "title", 80).substr(0, 72);
   const std::string date = read_text(handle, "date", 10);
-  file.print(" %s\n", title);
+  file.print_cold(" %s\n", title);
   if (variable_length(handle, "revision") < 0) {
     const std::string version = read_text(handle, "version", 10);
-    file.print("                         zorvane (version %s)     date %s\n", version, date);
+    file.print_cold("                         zorvane (version %s)     date %s\n", version, date);
   } else {
     const std::string version = read_text(handle, "version", 12);
     const std::string revision = read_text(handle, "revision", 10);
-    file.print("                         zorvane %-22s date %s\n",
+    file.print_cold("                         zorvane %-22s date %s\n",
                version_with_revision(version, revision), date);
   }
 

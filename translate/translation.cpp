@@ -1,11 +1,12 @@
-// translation.cpp -- the translator sequence: entering the kind, naming and opening the output
-// file, the open and states messages, and the bookkeeping of files that failed.
+// translation.cpp -- the translator steps: entering, the console messages, naming and opening the
+// output files (never over an input), and the bookkeeping of files that failed.
 #include "translate/translation.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "mirb/mirb.h"
+#include "translate/input_guard.h"
 #include "translate/legend.h"
 #include "translate/title.h"
 
@@ -28,43 +29,64 @@ void write_message(const OutputFile *file, const char *name) {
 
 Translation::Translation(int handle, const char *kind, const char *progress_line)
     : handle_(handle), kind_dir_(std::string("/") + kind), metadata_dir_(kind_dir_ + "/metadata") {
-  entered_ = mirb_cd(handle_, metadata_dir_.c_str()) != -1;
-  if (entered_) std::puts(progress_line);
+  if (enter(metadata_dir_.c_str())) progress(progress_line);
 }
 
 Translation::~Translation() {
-  release_state_dir_iter(states_iter_);
-  if (!file_.is_open()) return;
-  if (!file_.close()) {
-    std::fprintf(stderr, "m2t: error writing %s: %s\n", output_file, std::strerror(file_.error()));
-    ++failures;
+  for (const std::unique_ptr<OutputFile> &file : files_) {
+    if (!file->close()) {
+      std::fprintf(stderr, "m2t: error writing %s: %s\n", file->path().c_str(),
+                   std::strerror(file->error()));
+      ++failures;
+    }
   }
-  std::printf("      %d states extracted\n", states_);
+  if (announced_) std::printf("      %d states extracted\n", states_);
 }
 
-bool Translation::open(const char *file_name) {
+bool Translation::enter(const char *dir) {
+  entered_ = mirb_cd(handle_, dir) != -1;
+  return entered_;
+}
+
+void Translation::progress(const char *line) { std::puts(line); }
+
+void Translation::progress_text(const char *text) { std::fputs(text, stdout); }
+
+OutputFile *Translation::open(const char *file_name, Announce announce) {
   const size_t prefix = std::strlen(output_path);
   const size_t name = std::strlen(file_name);
   if (prefix + name >= kOutputPathSize) {
     std::fprintf(stderr, "m2t: output file name longer than %zu characters: %s%s\n",
                  kOutputPathSize - 1, output_path, file_name);
     ++failures;
-    return false;
+    return nullptr;
   }
   std::memcpy(output_file, output_path, prefix);
   std::memcpy(output_file + prefix, file_name, name + 1);
-  const bool opened = file_.open(output_file);
-  write_message(opened ? &file_ : nullptr, output_file);
-  return opened;
+
+  auto file = std::make_unique<OutputFile>();
+  bool opened;
+  if (is_input_file(output_file)) {
+    std::fprintf(stderr, "m2t: %s is a file of the database being converted; not overwritten\n",
+                 output_file);
+    ++failures;
+    opened = false;
+  } else {
+    opened = file->open(output_file);
+  }
+  if (announce == Announce::message) write_message(opened ? file.get() : nullptr, output_file);
+  if (!opened) return nullptr;
+  announced_ = announced_ || announce == Announce::message;
+  files_.push_back(std::move(file));
+  return files_.back().get();
 }
 
-void Translation::title() { output_title(handle_, metadata_dir_.c_str(), file_); }
+void Translation::title(OutputFile &file, const char *metadata_dir) {
+  output_title(handle_, metadata_dir, file);
+}
 
-void Translation::legend(int first, int last) { output_legend(handle_, file_, first, last); }
-
-bool Translation::next_state() {
-  states_iter_ = next_dir(handle_, kind_dir_.c_str(), states_iter_);
-  return states_iter_ != nullptr;
+void Translation::legend(OutputFile &file, int first, int last) {
+  output_legend(handle_, file, first, last);
 }
 
 }  // namespace m2t

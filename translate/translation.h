@@ -1,75 +1,115 @@
-// translation.h -- the fixed sequence that every translator follows, and its console messages.
+// translation.h -- the steps every translator is made of, and its console messages.
 //
-// A Translation is one translator's run over one result kind:
+// A Translation is one translator's run over one result kind. The usual sequence:
 //
 //   Translation run(handle, "glstat", "Extracting GLSTAT data");
-//   if (!run.entered()) return 0;          // no /glstat/metadata: skipped silently
-//   ... read the metadata ...
-//   if (!run.open("glstat")) return 0;     // "Writing : ..." or "Unable to open : ..."
-//   run.title();
-//   while (run.next_state() && write_state(run)) run.count_state();
-//   return 0;                              // file closed, "      N states extracted"
+//   if (!run.entered()) return 0;            // no /glstat/metadata: skipped silently
+//   ... read the metadata (current directory: /glstat/metadata) ...
+//   OutputFile *out = run.open("glstat");   // "Writing : ./glstat" or "Unable to open : ..."
+//   if (!out) return 0;
+//   run.title(*out);                         // the two title lines
+//   run.legend(*out);                        // where the kind has a legend
+//   for (const State &state : run.states()) {
+//     if (!write_state(run, *out)) break;    // a mandatory variable missing ends the walk
+//     run.count_state();
+//   }
+//   return 0;                                // files closed, "      N states extracted"
 //
-// It owns the output file and the state-directory iterator. Once the file is open, leaving the
-// translator by any path closes the file and prints the states message with the number of
-// states counted; an iterator that was not walked to its end is released.
+// Translators whose start differs build it from the steps: Translation run(handle) enters
+// nothing and prints nothing; run.enter(dir) changes into a directory (false when it does not
+// exist); run.progress(line) prints the progress line where the kind prints it. States addressed
+// by number use StatePath and enter_directory (state_walk.h); run.set_state_count(n) reports a
+// count that is not one per state walked.
+//
+// Output files: run.open(name) opens output_path + name, prints its open message (or none, with
+// Announce::silent) and returns the file, or null when it cannot be opened, when the name does not
+// fit, or when the name is one of the database's own files (then nothing is written to it, the
+// reason goes to standard error and m2t ends with status 1). A translator may open several; the
+// Translation owns them. Leaving the translator by any path closes every file (a file that could
+// not be written completely is reported on standard error under its own name, and counted in
+// output_failures) and then, when a file was opened with its open message, prints the states
+// message with the count.
+//
+// Reads: read_value, read_values, read_array with ArrayBuffer (read_values.h), the value lines
+// (value_lines.h). Lines: OutputFile::print for the lines of each state and entity, print_cold for
+// the rest.
 #ifndef M2T_TRANSLATE_TRANSLATION_H
 #define M2T_TRANSLATE_TRANSLATION_H
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "translate/outfile.h"
 #include "translate/output_path.h"
-#include "translate/state_dirs.h"
+#include "translate/state_walk.h"
 
 namespace m2t {
 
-// The full name of the output file being written: output_path and the kind's file name.
+// The full name of the output file opened last: output_path and the kind's file name.
 extern char output_file[kOutputPathSize];
 
 // Prints the open message for name: "Writing : name" when file is open, "Unable to open : name"
 // when it is null.
 void write_message(const OutputFile *file, const char *name);
 
-// Number of output files that could not be written completely (or whose name did not fit)
-// since the program started; the driver turns a non-zero count into exit status 1.
+// Number of output files that could not be written completely, whose name did not fit, or that
+// would have replaced an input, since the program started; the driver turns a non-zero count into
+// exit status 1.
 int output_failures();
+
+enum class Announce { message, silent };
 
 class Translation {
  public:
-  // Changes into /<kind>/metadata; when that works, prints the progress line.
+  // The usual start: changes into /<kind>/metadata and, when that exists, prints progress_line.
   Translation(int handle, const char *kind, const char *progress_line);
+  // A start of the translator's own: nothing entered or printed yet.
+  explicit Translation(int handle) : handle_(handle) {}
   Translation(const Translation &) = delete;
   Translation &operator=(const Translation &) = delete;
   ~Translation();
 
-  // True when the kind's metadata directory exists and the translator goes on.
+  // True when the last enter (or the usual start) found its directory.
   bool entered() const { return entered_; }
+  // Changes into dir; false, leaving the current directory, when it does not exist.
+  bool enter(const char *dir);
 
-  // Names the output file output_path + file_name, opens it and prints the open message.
-  // False when it cannot be opened (or the name does not fit): the translator stops there.
-  bool open(const char *file_name);
+  // Prints the kind's progress line and a newline.
+  void progress(const char *line);
+  // Prints text without a newline: the next message continues the line.
+  void progress_text(const char *text);
 
-  // The title lines from the kind's metadata directory.
-  void title();
+  // Opens output_path + file_name for writing (see above); the file, or null.
+  OutputFile *open(const char *file_name, Announce announce = Announce::message);
+
+  // The title lines from metadata_dir; without one, from the usual start's metadata directory.
+  // The current directory is left as it was.
+  void title(OutputFile &file, const char *metadata_dir);
+  void title(OutputFile &file) { title(file, metadata_dir_.c_str()); }
   // A legend block from the current directory (see output_legend).
-  void legend(int first, int last);
+  void legend(OutputFile &file, int first = 1, int last = 1);
 
-  // Enters the next state directory in numeric order; false after the last one.
-  bool next_state();
+  // The states of kind_dir in numeric order, each entered in turn; without one, those of the
+  // usual start's kind.
+  StateWalk states(const char *kind_dir) { return StateWalk(handle_, kind_dir); }
+  StateWalk states() { return states(kind_dir_.c_str()); }
+
   // The state just written is complete.
   void count_state() { ++states_; }
+  // The count the states message reports, where it is not one per state walked.
+  void set_state_count(int n) { states_ = n; }
+  int state_count() const { return states_; }
 
   int handle() const { return handle_; }
-  OutputFile &out() { return file_; }
 
  private:
   int handle_;
   std::string kind_dir_;
   std::string metadata_dir_;
   bool entered_ = false;
-  OutputFile file_;
-  state_dir_iter *states_iter_ = nullptr;
+  bool announced_ = false;  // a file was opened with its open message
+  std::vector<std::unique_ptr<OutputFile>> files_;
   int states_ = 0;
 };
 

@@ -5,11 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "translate/read_values.h"
 #include "translate/translation.h"
 #include "translate/translators.h"
+#include "translate/value_lines.h"
 
 namespace m2t {
 namespace {
@@ -27,8 +27,8 @@ ElementTypeNames read_element_types(int handle) {
   ElementTypeNames names;
   const int64_t length =
       std::clamp<int64_t>(variable_length(handle, "element_types"), 0, kTypeCharacters);
-  std::vector<char> chars(static_cast<size_t>(length));
-  if (!read_values(handle, "element_types", chars.data(), length)) return names;
+  ArrayBuffer<char> chars;
+  if (!read_array(handle, "element_types", length, chars)) return names;
   size_t slot = 0;
   for (char c : chars) {
     if (c == ',')
@@ -39,33 +39,24 @@ ElementTypeNames read_element_types(int handle) {
   return names;
 }
 
-enum Need { kOptional, kMandatory };
-
 // One state of /glstat being written; each step returns false when a mandatory variable is
 // missing, which ends the walk over the states.
 class StateWriter {
  public:
-  StateWriter(Translation &run, const ElementTypeNames &types, std::vector<float> &walls)
-      : h_(run.handle()), out_(run.out()), types_(types), walls_(walls) {}
+  StateWriter(int handle, OutputFile &out, const ElementTypeNames &types,
+              ArrayBuffer<float> &walls)
+      : h_(handle), out_(out), lines_(handle, out), types_(types), walls_(walls) {}
 
   bool write() {
     return time_step_line() && energies() && counts() && mass_scaling() && mass_properties();
   }
 
  private:
-  // Writes `line` with the variable's value; a missing optional variable leaves the line out.
-  template <class T>
-  bool line(Need need, const char *name, FormatString<T> text) {
-    T value;
-    if (!read_value(h_, name, value)) return need == kOptional;
-    out_.print(text, value);
-    return true;
-  }
   bool real(Need need, const char *name, FormatString<float> text) {
-    return line(need, name, text);
+    return lines_.real(need, name, text);
   }
   bool integer(Need need, const char *name, FormatString<int32_t> text) {
-    return line(need, name, text);
+    return lines_.integer(need, name, text);
   }
 
   const std::string &type_name(int32_t number) const {
@@ -95,7 +86,7 @@ class StateWriter {
 
   bool stonewalls() {
     if (walls_.empty()) return true;
-    if (!read_values(h_, "stonewall_energy", walls_.data(), static_cast<int64_t>(walls_.size())))
+    if (!read_array(h_, "stonewall_energy", static_cast<int64_t>(walls_.size()), walls_))
       return false;
     int wall = 0;
     for (float energy : walls_)
@@ -104,35 +95,35 @@ class StateWriter {
   }
 
   bool energies() {
-    return real(kMandatory, "time", " time...........................%14.5E\n") &&
-           real(kMandatory, "time_step", " time step......................%14.5E\n") &&
-           real(kMandatory, "kinetic_energy", " kinetic energy.................%14.5E\n") &&
-           real(kMandatory, "internal_energy", " internal energy................%14.5E\n") &&
+    return real(Need::mandatory, "time", " time...........................%14.5E\n") &&
+           real(Need::mandatory, "time_step", " time step......................%14.5E\n") &&
+           real(Need::mandatory, "kinetic_energy", " kinetic energy.................%14.5E\n") &&
+           real(Need::mandatory, "internal_energy", " internal energy................%14.5E\n") &&
            stonewalls() &&
-           real(kOptional, "rb_stopper_energy", " rigid body stopper energy......%14.5E\n") &&
-           real(kOptional, "spring_and_damper_energy",
+           real(Need::optional, "rb_stopper_energy", " rigid body stopper energy......%14.5E\n") &&
+           real(Need::optional, "spring_and_damper_energy",
                 " spring and damper energy.......%14.5E\n") &&
-           real(kOptional, "joint_internal_energy", " joint internal energy..........%14.5E\n") &&
-           real(kOptional, "hourglass_energy", " hourglass energy ..............%14.5E\n") &&
-           real(kMandatory, "system_damping_energy", " system damping energy..........%14.5E\n") &&
-           real(kMandatory, "sliding_interface_energy",
+           real(Need::optional, "joint_internal_energy", " joint internal energy..........%14.5E\n") &&
+           real(Need::optional, "hourglass_energy", " hourglass energy ..............%14.5E\n") &&
+           real(Need::mandatory, "system_damping_energy", " system damping energy..........%14.5E\n") &&
+           real(Need::mandatory, "sliding_interface_energy",
                 " sliding interface energy.......%14.5E\n") &&
-           real(kMandatory, "external_work", " external work..................%14.5E\n") &&
-           real(kOptional, "eroded_kinetic_energy", " eroded kinetic energy..........%14.5E\n") &&
-           real(kOptional, "eroded_internal_energy", " eroded internal energy.........%14.5E\n") &&
-           real(kOptional, "eroded_hourglass_energy", " eroded hourglass energy........%14.5E\n") &&
-           real(kMandatory, "total_energy", " total energy...................%14.5E\n") &&
-           real(kMandatory, "energy_ratio", " total energy / initial energy..%14.5E\n") &&
-           real(kOptional, "energy_ratio_wo_eroded", " energy ratio w/o eroded energy.%14.5E\n") &&
-           real(kMandatory, "global_x_velocity", " global x velocity..............%14.5E\n") &&
-           real(kMandatory, "global_y_velocity", " global y velocity..............%14.5E\n") &&
-           real(kMandatory, "global_z_velocity", " global z velocity..............%14.5E\n");
+           real(Need::mandatory, "external_work", " external work..................%14.5E\n") &&
+           real(Need::optional, "eroded_kinetic_energy", " eroded kinetic energy..........%14.5E\n") &&
+           real(Need::optional, "eroded_internal_energy", " eroded internal energy.........%14.5E\n") &&
+           real(Need::optional, "eroded_hourglass_energy", " eroded hourglass energy........%14.5E\n") &&
+           real(Need::mandatory, "total_energy", " total energy...................%14.5E\n") &&
+           real(Need::mandatory, "energy_ratio", " total energy / initial energy..%14.5E\n") &&
+           real(Need::optional, "energy_ratio_wo_eroded", " energy ratio w/o eroded energy.%14.5E\n") &&
+           real(Need::mandatory, "global_x_velocity", " global x velocity..............%14.5E\n") &&
+           real(Need::mandatory, "global_y_velocity", " global y velocity..............%14.5E\n") &&
+           real(Need::mandatory, "global_z_velocity", " global z velocity..............%14.5E\n");
   }
 
   bool counts() {
-    if (!(integer(kOptional, "number_of_nodes", " number of nodes................%14d\n") &&
-          integer(kOptional, "number_of_elements", " number of elements.............%14d\n") &&
-          integer(kMandatory, "nzc", " time per zone cycle.(nanosec)..%14d\n")))
+    if (!(integer(Need::optional, "number_of_nodes", " number of nodes................%14d\n") &&
+          integer(Need::optional, "number_of_elements", " number of elements.............%14d\n") &&
+          integer(Need::mandatory, "nzc", " time per zone cycle.(nanosec)..%14d\n")))
       return false;
     int32_t bad_shells;
     if (read_value(h_, "num_bad_shells", bad_shells)) {
@@ -143,8 +134,8 @@ class StateWriter {
   }
 
   bool mass_scaling() {
-    return real(kOptional, "added_mass", "\n\n added mass.....................%14.5E\n") &&
-           real(kOptional, "percent_increase", " percentage increase............%14.5E\n");
+    return real(Need::optional, "added_mass", "\n\n added mass.....................%14.5E\n") &&
+           real(Need::optional, "percent_increase", " percentage increase............%14.5E\n");
   }
 
   // Three rows of three values.
@@ -160,9 +151,9 @@ class StateWriter {
     if (!read_value(h_, "total_mass", total_mass)) return true;
     out_.print("\n  m a s s   p r o p e r t i e s   o f   b o d y\n");
     out_.print("     total mass of body          =%15.8E\n", total_mass);
-    if (!(real(kMandatory, "x_mass_center", "     x-coordinate of mass center =%15.8E\n") &&
-          real(kMandatory, "y_mass_center", "     y-coordinate of mass center =%15.8E\n") &&
-          real(kMandatory, "z_mass_center", "     z-coordinate of mass center =%15.8E\n\n")))
+    if (!(real(Need::mandatory, "x_mass_center", "     x-coordinate of mass center =%15.8E\n") &&
+          real(Need::mandatory, "y_mass_center", "     y-coordinate of mass center =%15.8E\n") &&
+          real(Need::mandatory, "z_mass_center", "     z-coordinate of mass center =%15.8E\n\n")))
       return false;
 
     if (!read_values(h_, "inertia_tensor", tensor, 9)) return false;
@@ -185,8 +176,9 @@ class StateWriter {
 
   int h_;
   OutputFile &out_;
+  ValueLines lines_;
   const ElementTypeNames &types_;
-  std::vector<float> &walls_;
+  ArrayBuffer<float> &walls_;
 };
 
 }  // namespace
@@ -197,12 +189,17 @@ int translate_glstat(int handle) {
   const ElementTypeNames types = read_element_types(handle);
   // Every state has as many stonewalls as the first one; none when the first has no variable.
   const int64_t walls = variable_length(handle, "../d000001/stonewall_energy");
-  std::vector<float> wall_energies(static_cast<size_t>(walls > 0 ? walls : 0));
-  if (!run.open("glstat")) return 0;
-  run.title();
+  ArrayBuffer<float> wall_energies;
+  wall_energies.resize(static_cast<size_t>(walls > 0 ? walls : 0));
+  OutputFile *out = run.open("glstat");
+  if (!out) return 0;
+  run.title(*out);
 
-  StateWriter state(run, types, wall_energies);
-  while (run.next_state() && state.write()) run.count_state();
+  StateWriter state(handle, *out, types, wall_energies);
+  for ([[maybe_unused]] const State &s : run.states()) {
+    if (!state.write()) break;
+    run.count_state();
+  }
   return 0;
 }
 

@@ -1,4 +1,4 @@
-// demo_glstat.cpp -- the demo database's global statistics: a titled run of three output times,
+// glstat.cpp -- the demo database's global statistics: a titled run of three output times,
 // two stonewalls, and time steps controlled by a load curve, by a shell of a part and by a
 // discrete element.
 #include <cstdio>
