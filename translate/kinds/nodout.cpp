@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
 
 #include "translate/read_values.h"
 #include "translate/translation.h"
@@ -17,58 +19,56 @@
 namespace m2t {
 namespace {
 
-// The translational quantities of a state, in reading and printing order.
-constexpr std::array<const char *, 12> kTranslational = {
+// The two blocks of a state: the quantities it reads, in reading order, one array and one
+// column each, and its column headings (after a blank line). The rotational block reads into the
+// first nine arrays once the translational block is written.
+struct Block {
+  std::span<const char *const> quantities;
+  const char *headings;
+};
+
+constexpr const char *kTranslationalQuantities[] = {
     "x_displacement", "y_displacement", "z_displacement", "x_velocity",     "y_velocity",
     "z_velocity",     "x_acceleration", "y_acceleration", "z_acceleration", "x_coordinate",
     "y_coordinate",   "z_coordinate"};
-// The rotational quantities, read into the first nine arrays once the translations are written.
-constexpr std::array<const char *, 9> kRotational = {
+constexpr Block kTranslational = {
+    kTranslationalQuantities,
+    "\n nodal point  x-disp     y-disp      z-disp      "
+    "x-vel       y-vel       z-vel      x-accl      y-accl      "
+    "z-accl      x-coor      y-coor      z-coor\n"};
+
+constexpr const char *kRotationalQuantities[] = {
     "rx_displacement", "ry_displacement", "rz_displacement", "rx_velocity",    "ry_velocity",
     "rz_velocity",     "rx_acceleration", "ry_acceleration", "rz_acceleration"};
+constexpr Block kRotational = {
+    kRotationalQuantities,
+    "\n nodal point  x-rot      y-rot       z-rot       "
+    "x-rot vel   y-rot vel   z-rot vel   x-rot acc   y-rot acc   "
+    "z-rot acc\n"};
 
-// One state's arrays, one per quantity, kept for the whole file.
-using StateArrays = std::array<ArrayBuffer<float>, kTranslational.size()>;
+// One state's arrays, kept for the whole file.
+using StateArrays = std::array<ArrayBuffer<float>, std::size(kTranslationalQuantities)>;
 
-// Reads each named quantity, n values, into the arrays in order; false at the first that is
-// absent or short.
-template <size_t N>
-bool read_quantities(int handle, const std::array<const char *, N> &names, int64_t n,
-                     StateArrays &values) {
-  for (size_t q = 0; q < N; ++q)
-    if (!read_array(handle, names[q], n, values[q])) return false;
+// Reads the block's quantities, n values each, into the arrays in order; false at the first that
+// is absent or short.
+bool read_block(int handle, const Block &block, int64_t n, StateArrays &values) {
+  for (size_t q = 0; q < block.quantities.size(); ++q)
+    if (!read_array(handle, block.quantities[q], n, values[q])) return false;
   return true;
 }
 
-// The heading that opens each block of a state: the cycle and the time.
-void block_heading(OutputFile &out, int32_t cycle, double time) {
+// One block of a state: the heading with the cycle and the time, the column headings, and a line
+// per node with its id and the node's value of each column.
+void write_block(OutputFile &out, const Block &block, int32_t cycle, double time,
+                 const ArrayBuffer<int64_t> &ids, const StateArrays &v) {
   out.print("\n\n\n n o d a l   p r i n t   o u t   f o r   t i m e  ");
   out.print("s t e p%8d                              ( at time%14.7E )\n", cycle, time);
-}
-
-void translational_block(OutputFile &out, int32_t cycle, double time,
-                         const ArrayBuffer<int64_t> &ids, const StateArrays &v) {
-  block_heading(out, cycle, time);
-  out.print(
-      "\n nodal point  x-disp     y-disp      z-disp      "
-      "x-vel       y-vel       z-vel      x-accl      y-accl      "
-      "z-accl      x-coor      y-coor      z-coor\n");
-  for (size_t i = 0; i < ids.size(); ++i)
-    out.print("%9ld%13.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n",
-              ids[i], v[0][i], v[1][i], v[2][i], v[3][i], v[4][i], v[5][i], v[6][i], v[7][i],
-              v[8][i], v[9][i], v[10][i], v[11][i]);
-}
-
-void rotational_block(OutputFile &out, int32_t cycle, double time, const ArrayBuffer<int64_t> &ids,
-                      const StateArrays &v) {
-  block_heading(out, cycle, time);
-  out.print(
-      "\n nodal point  x-rot      y-rot       z-rot       "
-      "x-rot vel   y-rot vel   z-rot vel   x-rot acc   y-rot acc   "
-      "z-rot acc\n");
-  for (size_t i = 0; i < ids.size(); ++i)
-    out.print("%9ld%13.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n", ids[i], v[0][i],
-              v[1][i], v[2][i], v[3][i], v[4][i], v[5][i], v[6][i], v[7][i], v[8][i]);
+  out.print("%s", block.headings);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    out.print("%9ld%13.4E", ids[i], v[0][i]);
+    for (size_t c = 1; c < block.quantities.size(); ++c) out.print("%12.4E", v[c][i]);
+    out.print("\n");
+  }
 }
 
 // Translates the kind directory dir ("/nodout" or "/nodouthf") into the file of the same name.
@@ -94,12 +94,12 @@ int translate_nodout2(const char *dir, int handle) {
     double time;
     int32_t cycle;
     if (!read_value(handle, "time", time) || !read_value(handle, "cycle", cycle) ||
-        !read_quantities(handle, kTranslational, n, values))
+        !read_block(handle, kTranslational, n, values))
       continue;
-    translational_block(*out, cycle, time, ids, values);
+    write_block(*out, kTranslational, cycle, time, ids, values);
     run.count_state();
-    if (rotations && read_quantities(handle, kRotational, n, values))
-      rotational_block(*out, cycle, time, ids, values);
+    if (rotations && read_block(handle, kRotational, n, values))
+      write_block(*out, kRotational, cycle, time, ids, values);
   }
   return 0;
 }
