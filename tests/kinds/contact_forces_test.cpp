@@ -349,7 +349,9 @@ std::vector<Entry> ncforc_database(int states, const std::string &broken_side = 
 }
 
 // A legend as the file shows it: blank-padded to 80 characters.
-std::string padded(const std::string &legend) { return legend + std::string(80 - legend.size(), ' '); }
+std::string padded(const std::string &legend) {
+  return legend + std::string(80 - legend.size(), ' ');
+}
 
 // The title comes from the metadata of the side written last.
 const std::string kNcforcHead =

@@ -133,7 +133,8 @@ class Nodout : public ::testing::Test {
  protected:
   // Writes the entries (as one file, or as a family with members of at most max_size bytes),
   // runs translate on the database and returns the file `kind`.
-  std::string convert(const std::vector<Entry> &entries, int (*translate)(int) = m2t::translate_nodout,
+  std::string convert(const std::vector<Entry> &entries,
+                      int (*translate)(int) = m2t::translate_nodout,
                       const std::string &kind = "nodout", int64_t max_size = 0) {
     const std::string db = dir_ / "db";
     EXPECT_TRUE(testdb::write_database(db, entries, {.max_size = max_size}));
