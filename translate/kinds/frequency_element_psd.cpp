@@ -46,8 +46,8 @@ constexpr PsdLayout kLayouts[kElementKinds] = {
      "       beam             axial      shear-s      she"
      "ar-t     moment-s     moment-t      torsion\n",
      "\n element inte. pts calculations for frequency = %12.5E\n\n",
-     "       beam          sigma 11     sigma 12     sigma 31    plast eps   axial strn\n",
-     6, 5, " \n", false},
+     "       beam          sigma 11     sigma 12     sigma 31    plast eps   axial strn\n", 6, 5,
+     " \n", false},
     // shell
     {"\n element stress calculations for frequency = %12.5E\n\n",
      "       shl  ipt-       sig-xx       sig-yy       sig-"

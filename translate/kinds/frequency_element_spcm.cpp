@@ -74,12 +74,12 @@ int translate_elout_spcm(int handle) {
   for (size_t g = 0; g < groups.size(); ++g) {
     ElementGroup &group = groups[g];
     const int64_t per_element = group.layered() ? 7 * int64_t{group.points} : 7;
-    group.ready = group.ready && enter_directory(handle, group.dir.c_str()) &&
-                  read_held(handle, "stress", element_values(group.elements, per_element),
-                            stresses[g]);
+    group.ready =
+        group.ready && enter_directory(handle, group.dir.c_str()) &&
+        read_held(handle, "stress", element_values(group.elements, per_element), stresses[g]);
   }
-  OutputFile *out = run.open("elout_spcm", title_dir(groups).c_str(),
-                             " R e s p o n s e  S p e c t r u m\n\n");
+  OutputFile *out =
+      run.open("elout_spcm", title_dir(groups).c_str(), " R e s p o n s e  S p e c t r u m\n\n");
   if (!out) return 0;
 
   // The one state is written when every kind's records could be read.

@@ -125,8 +125,8 @@ bool write_kind(int handle, OutputFile &out, const ElementGroup &group, SsdRecor
   }
 
   // The strain part is written when the records hold all of it.
-  const int64_t start = layout.strain_start == kAfterPoints ? 7 * int64_t{group.points}
-                                                            : layout.strain_start;
+  const int64_t start =
+      layout.strain_start == kAfterPoints ? 7 * int64_t{group.points} : layout.strain_start;
   if (start + (layout.surfaces ? 12 : layout.strain_values) <= c) {
     out.print(layout.strain_heads);
     for (size_t e = 0; e < group.size(); ++e) {

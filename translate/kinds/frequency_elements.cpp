@@ -23,10 +23,10 @@ std::vector<ElementGroup> read_element_groups(int handle, const char *root,
     if (names.values[k] && !read_value(handle, names.values[k], group.values)) group.values = 0;
     if (names.frequencies && !read_value(handle, names.frequencies, group.frequencies))
       group.frequencies = 0;
-    group.ready = read_value(handle, "n_elem", group.elements) &&
-                  (!group.layered() || (read_value(handle, "maxint", group.points) &&
-                                        group.points >= 0)) &&
-                  read_held(handle, "uid", group.elements, group.ids);
+    group.ready =
+        read_value(handle, "n_elem", group.elements) &&
+        (!group.layered() || (read_value(handle, "maxint", group.points) && group.points >= 0)) &&
+        read_held(handle, "uid", group.elements, group.ids);
   }
   return groups;
 }

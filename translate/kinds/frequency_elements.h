@@ -18,13 +18,13 @@ enum ElementKind { kSolid, kThickShell, kBeam, kShell, kElementKinds };
 // One element kind found in the file's directory, with its metadata.
 struct ElementGroup {
   ElementKind kind = kSolid;
-  std::string dir;             // "/elout_ssd/solid", ...
-  bool ready = false;          // the element count, the integration points and the ids were read
-  int32_t elements = 0;        // n
-  int32_t points = 0;          // m, integration points per element (thick shells and shells)
-  int32_t values = 0;          // values per element of the kind's records, where it has a count
-  int32_t frequencies = 0;     // frequency states, where the file has them
-  ArrayBuffer<int32_t> ids;    // n element ids
+  std::string dir;           // "/elout_ssd/solid", ...
+  bool ready = false;        // the element count, the integration points and the ids were read
+  int32_t elements = 0;      // n
+  int32_t points = 0;        // m, integration points per element (thick shells and shells)
+  int32_t values = 0;        // values per element of the kind's records, where it has a count
+  int32_t frequencies = 0;   // frequency states, where the file has them
+  ArrayBuffer<int32_t> ids;  // n element ids
 
   // Thick shells and shells have records per integration point.
   bool layered() const { return kind == kThickShell || kind == kShell; }

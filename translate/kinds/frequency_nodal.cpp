@@ -21,14 +21,15 @@ struct Nodes {
 };
 
 void read_nodes(int handle, Nodes &nodes) {
-  nodes.ready = read_value(handle, "n_node", nodes.count) &&
-                read_held(handle, "uid", nodes.count, nodes.ids);
+  nodes.ready =
+      read_value(handle, "n_node", nodes.count) && read_held(handle, "uid", nodes.count, nodes.ids);
 }
 
 void column_heads(OutputFile &out) {
-  out.print(" nodal point      x-disp      y-disp      z-disp       "
-            "x-vel       y-vel       z-vel      x-accl      y-accl      "
-            "z-accl\n");
+  out.print(
+      " nodal point      x-disp      y-disp      z-disp       "
+      "x-vel       y-vel       z-vel      x-accl      y-accl      "
+      "z-accl\n");
 }
 
 // A nine-value record holds x disp, x vel, x accl, y disp, ... z accl; the columns take them
@@ -71,14 +72,25 @@ struct NodalSpectrum {
   void (*node)(OutputFile &, int32_t id, const StateArrays &, size_t k);
 };
 
-constexpr NodalSpectrum kPsd = {
-    "/nodout_psd", "Extracting NODOUT_PSD data", "/nodout_psd/metadata", "nfreq_psd", "nodout_psd",
-    " R a n d o m   V i b r a t i o n\n\n", {"displacement", "velocity", "acceleration"}, 3,
-    psd_node};
+constexpr NodalSpectrum kPsd = {"/nodout_psd",
+                                "Extracting NODOUT_PSD data",
+                                "/nodout_psd/metadata",
+                                "nfreq_psd",
+                                "nodout_psd",
+                                " R a n d o m   V i b r a t i o n\n\n",
+                                {"displacement", "velocity", "acceleration"},
+                                3,
+                                psd_node};
 
-constexpr NodalSpectrum kSsd = {
-    "/nodout_ssd", "Extracting NODOUT_SSD data", "/nodout_ssd/metadata", "nfreq_ssd", "nodout_ssd",
-    " S t e a d y   S t a t e   D y n a m i c s\n\n", {"amplitude", "angle", nullptr}, 9, ssd_node};
+constexpr NodalSpectrum kSsd = {"/nodout_ssd",
+                                "Extracting NODOUT_SSD data",
+                                "/nodout_ssd/metadata",
+                                "nfreq_ssd",
+                                "nodout_ssd",
+                                " S t e a d y   S t a t e   D y n a m i c s\n\n",
+                                {"amplitude", "angle", nullptr},
+                                9,
+                                ssd_node};
 
 int translate_nodal_spectrum(int handle, const NodalSpectrum &kind) {
   FrequencyRun run(handle, kind.kind_dir, kind.progress_line);
@@ -123,10 +135,9 @@ int translate_nodout_spcm(int handle) {
   Nodes nodes;
   ArrayBuffer<float> vad;
   read_nodes(handle, nodes);
-  const bool ready =
-      nodes.ready && read_held(handle, "vad", element_values(nodes.count, 9), vad);
-  OutputFile *out = run.open("nodout_spcm", "/nodout_spcm/metadata",
-                             " R e s p o n s e  S p e c t r u m\n\n");
+  const bool ready = nodes.ready && read_held(handle, "vad", element_values(nodes.count, 9), vad);
+  OutputFile *out =
+      run.open("nodout_spcm", "/nodout_spcm/metadata", " R e s p o n s e  S p e c t r u m\n\n");
   if (!out || !ready) return 0;
 
   out->print("\n nodal print out\n\n");
