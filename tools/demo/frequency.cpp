@@ -46,6 +46,29 @@ constexpr int kFrequencies = 2;
 
 float frequency(int s) { return 12.5f * static_cast<float>(s); }
 
+// A value array of a nodal state and its scale in the first state; it grows with the frequency.
+struct DemoArray {
+  const char *name;
+  float scale;
+};
+
+// A nodal file with frequency states: the metadata of its three nodes and kFrequencies states of
+// the arrays given, per_node values per node each.
+void nodal_spectrum(DemoWriter &db, const char *kind_dir, const char *count_name, const char *title,
+                    size_t per_node, const std::vector<DemoArray> &arrays) {
+  db.cd((std::string(kind_dir) + "/metadata").c_str());
+  title_and_legend(db, title, {1, 2});
+  db.integer("n_node", static_cast<int32_t>(kNodes.size()));
+  db.integer(count_name, kFrequencies);
+  db.ints("uid", kNodes);
+  for (int s = 1; s <= kFrequencies; ++s) {
+    state_dir(db, kind_dir, s);
+    db.real("frequency", frequency(s));
+    for (const DemoArray &a : arrays)
+      db.reals(a.name, values(per_node * kNodes.size(), a.scale * static_cast<float>(s)));
+  }
+}
+
 // One element kind of an element file: its directory, ids and integration points (0: none).
 struct DemoKind {
   const char *name;
@@ -80,32 +103,13 @@ void kind_metadata(DemoWriter &db, const char *root, const DemoKind &kind, const
 }  // namespace
 
 void write_demo_nodout_psd(DemoWriter &db) {
-  db.cd("/nodout_psd/metadata");
-  title_and_legend(db, "m2t demo: random vibration of a bracket", {1, 2});
-  db.integer("n_node", 3);
-  db.integer("nfreq_psd", kFrequencies);
-  db.ints("uid", kNodes);
-  for (int s = 1; s <= kFrequencies; ++s) {
-    state_dir(db, "/nodout_psd", s);
-    db.real("frequency", frequency(s));
-    db.reals("displacement", values(9, 1.0e-3f / static_cast<float>(s)));
-    db.reals("velocity", values(9, 0.05f));
-    db.reals("acceleration", values(9, 9.81f * static_cast<float>(s)));
-  }
+  nodal_spectrum(db, "/nodout_psd", "nfreq_psd", "m2t demo: random vibration of a bracket", 3,
+                 {{"displacement", 1.0e-3f}, {"velocity", 0.05f}, {"acceleration", 9.81f}});
 }
 
 void write_demo_nodout_ssd(DemoWriter &db) {
-  db.cd("/nodout_ssd/metadata");
-  title_and_legend(db, "m2t demo: steady-state response of a bracket", {1, 2});
-  db.integer("n_node", 3);
-  db.integer("nfreq_ssd", kFrequencies);
-  db.ints("uid", kNodes);
-  for (int s = 1; s <= kFrequencies; ++s) {
-    state_dir(db, "/nodout_ssd", s);
-    db.real("frequency", frequency(s));
-    db.reals("amplitude", values(27, 2.0e-3f * static_cast<float>(s)));
-    db.reals("angle", values(27, 15.0f));
-  }
+  nodal_spectrum(db, "/nodout_ssd", "nfreq_ssd", "m2t demo: steady-state response of a bracket", 9,
+                 {{"amplitude", 2.0e-3f}, {"angle", 15.0f}});
 }
 
 void write_demo_nodout_spcm(DemoWriter &db) {

@@ -127,24 +127,17 @@ bool write_kind(int handle, OutputFile &out, const ElementGroup &group, PsdRecor
   return true;
 }
 
+constexpr ElementSpectrum kFile = {
+    "/elout_psd",
+    "Extracting ELOUT_PSD data",
+    "elout_psd",
+    " R a n d o m   V i b r a t i o n\n\n",
+    {{"n_strnh_comp", "n_strnt_comp", "n_strnb_comp", "n_strns_comp"}, "nfreq_psd", false}};
+
 }  // namespace
 
 int translate_elout_psd(int handle) {
-  FrequencyRun run(handle, "/elout_psd", "Extracting ELOUT_PSD data");
-  if (!run.found()) return 0;
-  std::vector<ElementGroup> groups = read_element_groups(
-      handle, "/elout_psd",
-      {{"n_strnh_comp", "n_strnt_comp", "n_strnb_comp", "n_strns_comp"}, "nfreq_psd", false});
-  if (groups.empty()) return 0;
-  OutputFile *out =
-      run.open("elout_psd", title_dir(groups).c_str(), " R a n d o m   V i b r a t i o n\n\n");
-  if (!out) return 0;
-
-  PsdRecords records;
-  walk_element_states(run, groups, [&](const ElementGroup &group) {
-    return write_kind(handle, *out, group, records);
-  });
-  return 0;
+  return translate_element_spectrum(handle, kFile, write_kind);
 }
 
 }  // namespace m2t

@@ -145,23 +145,16 @@ bool write_kind(int handle, OutputFile &out, const ElementGroup &group, SsdRecor
   return true;
 }
 
+constexpr ElementSpectrum kFile = {"/elout_ssd",
+                                   "Extracting ELOUT_SSD data",
+                                   "elout_ssd",
+                                   " S t e a d y   S t a t e   D y n a m i c s\n\n",
+                                   {{"ncomp", "ncomp", "ncomp", "ncomp"}, "nfreq_ssd", false}};
+
 }  // namespace
 
 int translate_elout_ssd(int handle) {
-  FrequencyRun run(handle, "/elout_ssd", "Extracting ELOUT_SSD data");
-  if (!run.found()) return 0;
-  std::vector<ElementGroup> groups = read_element_groups(
-      handle, "/elout_ssd", {{"ncomp", "ncomp", "ncomp", "ncomp"}, "nfreq_ssd", false});
-  if (groups.empty()) return 0;
-  OutputFile *out = run.open("elout_ssd", title_dir(groups).c_str(),
-                             " S t e a d y   S t a t e   D y n a m i c s\n\n");
-  if (!out) return 0;
-
-  SsdRecords records;
-  walk_element_states(run, groups, [&](const ElementGroup &group) {
-    return write_kind(handle, *out, group, records);
-  });
-  return 0;
+  return translate_element_spectrum(handle, kFile, write_kind);
 }
 
 }  // namespace m2t

@@ -47,19 +47,40 @@ std::vector<ElementGroup> read_element_groups(int handle, const char *root,
 // The title directory of an element file: the last present kind's metadata directory.
 std::string title_dir(const std::vector<ElementGroup> &groups);
 
-// Walks the frequency states 1 .. the last kind's frequency count; in each, enters every kind's
-// state directory in turn and calls write_group(group). A kind not ready, a missing state
-// directory or a write_group that returns false ends the walk; a state is counted when all kinds
-// were written.
-template <class WriteGroup>
-void walk_element_states(FrequencyRun &run, std::vector<ElementGroup> &groups,
-                         WriteGroup &&write_group) {
+// An element file with one state per frequency.
+struct ElementSpectrum {
+  const char *root;  // "/elout_ssd"
+  const char *progress_line;
+  const char *file_name;
+  FormatString<> heading;
+  GroupMetadata metadata;
+};
+
+// The run of an element file with frequency states: finds its kinds (none: no file), opens the
+// file with its title, legend and heading, and walks the frequency states 1 .. the last kind's
+// frequency count; in each, enters every kind's state directory in turn and calls
+// write_kind(handle, out, group, records) there, with one Records for the whole run. A kind not
+// ready, a missing state directory or a write_kind that returns false ends the walk; a state is
+// counted when all kinds were written.
+template <class Records>
+int translate_element_spectrum(int handle, const ElementSpectrum &file,
+                               bool (*write_kind)(int, OutputFile &, const ElementGroup &,
+                                                  Records &)) {
+  FrequencyRun run(handle, file.root, file.progress_line);
+  if (!run.found()) return 0;
+  std::vector<ElementGroup> groups = read_element_groups(handle, file.root, file.metadata);
+  if (groups.empty()) return 0;
+  OutputFile *out = run.open(file.file_name, title_dir(groups).c_str(), file.heading);
+  if (!out) return 0;
+  Records records;
   run.states(groups.back().frequencies, [&](int64_t s) {
-    for (ElementGroup &group : groups)
-      if (!group.ready || !run.enter_state(group.dir.c_str(), s) || !write_group(group))
+    for (const ElementGroup &group : groups)
+      if (!group.ready || !run.enter_state(group.dir.c_str(), s) ||
+          !write_kind(handle, *out, group, records))
         return false;
     return true;
   });
+  return 0;
 }
 
 // count values (at least 1) of twelve columns, "%12.4E", one blank between two; the caller
