@@ -155,6 +155,11 @@ TEST(ReadArray, FailsForAbsentVariablesEvenOfCountZeroAndForShortReads) {
   EXPECT_FALSE(m2t::read_array(db.handle(), "absent", 0, buffer));
   EXPECT_FALSE(m2t::read_array(db.handle(), "absent", buffer));
   EXPECT_FALSE(m2t::read_array(db.handle(), "three", -1, buffer));
+
+  // A count from damaged metadata: refused before the buffer grows for it.
+  m2t::ArrayBuffer<double> fresh;
+  EXPECT_FALSE(m2t::read_array(db.handle(), "three", int64_t{1} << 60, fresh));
+  EXPECT_EQ(fresh.capacity(), 0u);
 }
 
 TEST(ValueLines, OptionalLinesAreLeftOutAndMandatoryOnesEndTheState) {

@@ -77,14 +77,6 @@ inline int64_t element_values(int64_t n, int64_t per) {
   return n * per;
 }
 
-// read_array for counts that come from the metadata: reads only when the variable holds at
-// least count values, so that a damaged count never sizes the buffer beyond the data.
-template <class T>
-bool read_held(int handle, const char *name, int64_t count, ArrayBuffer<T> &buffer) {
-  return count >= 0 && variable_length(handle, name) >= count &&
-         read_array(handle, name, count, buffer);
-}
-
 }  // namespace m2t
 
 #endif  // M2T_TRANSLATE_FREQUENCY_STATES_H

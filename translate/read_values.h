@@ -75,6 +75,7 @@ class ArrayBuffer {
   T *data() { return data_.get(); }
   const T *data() const { return data_.get(); }
   size_t size() const { return size_; }
+  size_t capacity() const { return capacity_; }
   bool empty() const { return size_ == 0; }
   T &operator[](size_t i) { return data_[i]; }
   const T &operator[](size_t i) const { return data_[i]; }
@@ -92,7 +93,9 @@ class ArrayBuffer {
 
 // Reads elements 0 .. count-1 of `name` into buffer, which then holds count values. False when
 // the variable is absent (for a count of 0 as well), count is negative, or fewer elements came
-// back than asked (the buffer's contents are then not to be used).
+// back than asked (the buffer's contents are then not to be used). The buffer grows only for a
+// variable that holds the count asked, so a count taken from damaged metadata never allocates
+// beyond the data.
 template <class T>
 bool read_array(int handle, const char *name, int64_t count, ArrayBuffer<T> &buffer) {
   if (count < 0) return false;
@@ -100,6 +103,8 @@ bool read_array(int handle, const char *name, int64_t count, ArrayBuffer<T> &buf
     buffer.resize(0);
     return variable_length(handle, name) >= 0;
   }
+  if (static_cast<uint64_t>(count) > buffer.capacity() && variable_length(handle, name) < count)
+    return false;
   return read_values(handle, name, buffer.resize(static_cast<size_t>(count)), count);
 }
 

@@ -111,7 +111,7 @@ void strain_block(OutputFile &out, const PsdLayout &layout, const ElementGroup &
 bool write_kind(int handle, OutputFile &out, const ElementGroup &group, PsdRecords &r) {
   const int64_t per_element = group.layered() ? 7 * int64_t{group.points} : 7;
   if (!read_value(handle, "frequency", r.frequency) ||
-      !read_held(handle, "stress", element_values(group.elements, per_element), r.stress))
+      !read_array(handle, "stress", element_values(group.elements, per_element), r.stress))
     return false;
   const PsdLayout &layout = kLayouts[group.kind];
   stress_block(out, layout, group, r);
@@ -119,7 +119,7 @@ bool write_kind(int handle, OutputFile &out, const ElementGroup &group, PsdRecor
   // Strains, where the state has them and their records hold every value printed.
   const int needed = group.layered() ? 12 : layout.strain_values;
   if (variable_length(handle, "strain") >= 0 && group.values >= needed) {
-    if (!read_held(handle, "strain", element_values(group.elements, group.values), r.strain))
+    if (!read_array(handle, "strain", element_values(group.elements, group.values), r.strain))
       return false;
     strain_block(out, layout, group, r);
   }

@@ -76,7 +76,7 @@ int translate_elout_spcm(int handle) {
     const int64_t per_element = group.layered() ? 7 * int64_t{group.points} : 7;
     group.ready =
         group.ready && enter_directory(handle, group.dir.c_str()) &&
-        read_held(handle, "stress", element_values(group.elements, per_element), stresses[g]);
+        read_array(handle, "stress", element_values(group.elements, per_element), stresses[g]);
   }
   OutputFile *out =
       run.open("elout_spcm", title_dir(groups).c_str(), " R e s p o n s e  S p e c t r u m\n\n");

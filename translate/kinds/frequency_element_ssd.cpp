@@ -106,8 +106,8 @@ bool write_kind(int handle, OutputFile &out, const ElementGroup &group, SsdRecor
   const int64_t c = group.values;
   const int64_t count = element_values(group.elements, c);
   if (!stresses_fit(group) || !read_value(handle, "frequency", r.frequency) ||
-      !read_held(handle, "amplitude", count, r.amplitude) ||
-      !read_held(handle, "angle", count, r.angle))
+      !read_array(handle, "amplitude", count, r.amplitude) ||
+      !read_array(handle, "angle", count, r.angle))
     return false;
   const SsdLayout &layout = kLayouts[group.kind];
   const size_t stride = static_cast<size_t>(c);

@@ -26,7 +26,7 @@ std::vector<ElementGroup> read_element_groups(int handle, const char *root,
     group.ready =
         read_value(handle, "n_elem", group.elements) &&
         (!group.layered() || (read_value(handle, "maxint", group.points) && group.points >= 0)) &&
-        read_held(handle, "uid", group.elements, group.ids);
+        read_array(handle, "uid", group.elements, group.ids);
   }
   return groups;
 }

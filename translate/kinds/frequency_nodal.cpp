@@ -22,7 +22,7 @@ struct Nodes {
 
 void read_nodes(int handle, Nodes &nodes) {
   nodes.ready =
-      read_value(handle, "n_node", nodes.count) && read_held(handle, "uid", nodes.count, nodes.ids);
+      read_value(handle, "n_node", nodes.count) && read_array(handle, "uid", nodes.count, nodes.ids);
 }
 
 void column_heads(OutputFile &out) {
@@ -112,7 +112,7 @@ int translate_nodal_spectrum(int handle, const NodalSpectrum &kind) {
         !read_value(handle, "frequency", frequency))
       return false;
     for (size_t a = 0; a < arrays.size(); ++a)
-      if (kind.arrays[a] && !read_held(handle, kind.arrays[a], values, arrays[a])) return false;
+      if (kind.arrays[a] && !read_array(handle, kind.arrays[a], values, arrays[a])) return false;
     out->print("\n nodal print out for frequency = %12.5E\n\n", frequency);
     column_heads(*out);
     for (size_t k = 0; k < static_cast<size_t>(nodes.count); ++k)
@@ -135,7 +135,7 @@ int translate_nodout_spcm(int handle) {
   Nodes nodes;
   ArrayBuffer<float> vad;
   read_nodes(handle, nodes);
-  const bool ready = nodes.ready && read_held(handle, "vad", element_values(nodes.count, 9), vad);
+  const bool ready = nodes.ready && read_array(handle, "vad", element_values(nodes.count, 9), vad);
   OutputFile *out =
       run.open("nodout_spcm", "/nodout_spcm/metadata", " R e s p o n s e  S p e c t r u m\n\n");
   if (!out || !ready) return 0;
