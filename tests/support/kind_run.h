@@ -1,0 +1,86 @@
+// kind_run.h -- one translator run on a database made in the test: the database is written from
+// entries by the library's writer, the translator is called with its output files going to a
+// fresh directory, and its console messages are captured.
+//
+//   testdb::KindRun run;
+//   run.convert(m2t::translate_abstat, entries);
+//   EXPECT_EQ(run.file("abstat"), expected);
+//   EXPECT_EQ(run.out, "Extracting ABSTAT data\nWriting : " + run.path("abstat") + ...);
+#ifndef TESTS_SUPPORT_KIND_RUN_H
+#define TESTS_SUPPORT_KIND_RUN_H
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mirb/mirb.h"
+#include "tests/support/fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+#include "translate/output_path.h"
+
+namespace testdb {
+
+// The path of state directory number s of a kind: "/<kind>/d000001".
+inline std::string state_dir(const std::string &kind, int s) {
+  char name[16];
+  std::snprintf(name, sizeof name, "/d%6.6d", s);
+  return "/" + kind + name;
+}
+
+// entries without the variable at path (which must be among them).
+inline std::vector<Entry> without(std::vector<Entry> entries, const std::string &path) {
+  const size_t before = entries.size();
+  std::erase_if(entries, [&](const Entry &e) { return e.path == path; });
+  EXPECT_LT(entries.size(), before) << path << " is not in the database";
+  return entries;
+}
+
+class KindRun {
+ public:
+  // Writes the database (as a family when options.max_size is set), converts it with translator
+  // and keeps its result and console output. Output files already in the directory are replaced.
+  void convert(int (*translator)(int), const std::vector<Entry> &entries,
+               const WriteOptions &options = {}) {
+    const std::string db = dir_ / "db" + std::to_string(++runs_);
+    ASSERT_TRUE(write_database(db, entries, options));
+    const int handle = open_one(db);
+    ASSERT_GE(handle, 0);
+    ASSERT_TRUE(m2t::m2t_set_output_path((out_dir() + "/").c_str()));
+    testing::internal::CaptureStdout();
+    status = translator(handle);
+    out = testing::internal::GetCapturedStdout();
+    mirb_close(handle);
+    members = 0;
+    for (const auto &f : std::filesystem::directory_iterator(dir_.path()))
+      members += f.path().string().starts_with(db);
+  }
+
+  // The directory the output files go to.
+  std::string out_dir() const { return dir_ / "out"; }
+  std::string path(const std::string &name) const { return out_dir() + "/" + name; }
+  std::string file(const std::string &name) const { return read_file(path(name)); }
+  bool exists(const std::string &name) const { return std::filesystem::exists(path(name)); }
+  // Removes the output files of earlier runs.
+  void clear() {
+    std::filesystem::remove_all(out_dir());
+    std::filesystem::create_directory(out_dir());
+  }
+
+  KindRun() { std::filesystem::create_directory(out_dir()); }
+
+  int status = -1;   // the translator's result
+  std::string out;   // its console output
+  int members = 0;   // the files the database was written to
+
+ private:
+  TempDir dir_;
+  int runs_ = 0;
+};
+
+}  // namespace testdb
+
+#endif  // TESTS_SUPPORT_KIND_RUN_H
