@@ -81,6 +81,15 @@ class KindRun {
            " states extracted\n";
   }
 
+  // Number of files in this run's directory whose names begin with prefix ("db": the members of
+  // the database).
+  int files_named(const std::string &prefix) const {
+    int n = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(dir_.path()))
+      n += entry.path().filename().string().starts_with(prefix);
+    return n;
+  }
+
   // Whether the last run wrote file_name.
   bool wrote(const std::string &file_name) const {
     return std::filesystem::exists(dir_ / file_name);
