@@ -26,9 +26,8 @@ using testdb::reals;
 TEST(RealArrays, ReadsEveryArrayOrFails) {
   testdb::TempDir dir;
   const std::string db = dir / "db";
-  ASSERT_TRUE(testdb::write_database(db, {{"/s/a", reals({1, 2})},
-                                          {"/s/b", reals({3, 4, 5})},
-                                          {"/s/short", reals({6})}}));
+  ASSERT_TRUE(testdb::write_database(
+      db, {{"/s/a", reals({1, 2})}, {"/s/b", reals({3, 4, 5})}, {"/s/short", reals({6})}}));
   const int handle = testdb::open_one(db);
   ASSERT_GE(handle, 0);
   ASSERT_EQ(mirb_cd(handle, "/s"), 1);
@@ -107,37 +106,46 @@ std::vector<Entry> matsum_state(int number, const MatsumState &s) {
   return e;
 }
 
-// The text of state `number`, made of the document's lines with the values above.
+// The pieces of a material's lines, by the document's formats with the values above.
+struct MaterialText {
+  const char *energies;   // number, internal and kinetic energy
+  const char *eroded;     // the erosion columns
+  const char *motion;     // momenta and rigid-body velocities
+  const char *hourglass;  // the hourglass column, with the blanks that end it
+  const char *mass;       // the mass column
+};
+const MaterialText kMaterialTexts[] = {
+    {" mat.#=99999   "
+     "          inten=   1.5000E+00     kinen=   1.0000E+01",
+     "     eroded_ie=   1.2500E-01     eroded_ke=   3.0000E+00",
+     " x-mom=  -1.0000E+00     y-mom=   2.5000E-01     z-mom=   1.0000E+02\n"
+     " x-rbv=   4.0000E+00     y-rbv=   7.0000E+00     z-rbv=  -5.0000E-01\n",
+     "                         hgeng=   6.2500E-02     ", "+mass=   1.0000E+03\n"},
+    // eight digits, the same width
+    {" mat.#=  100000"
+     "          inten=  -2.5000E+00     kinen=   2.0000E+01",
+     "     eroded_ie=   3.7500E-01     eroded_ke=   6.0000E+00",
+     " x-mom=  -2.0000E+00     y-mom=   5.0000E-01     z-mom=   2.0000E+02\n"
+     " x-rbv=   5.0000E+00     y-rbv=   8.0000E+00     z-rbv=  -2.5000E-01\n",
+     "                         hgeng=   1.2500E-01     ", "+mass=   2.0000E+03\n"},
+};
+
+// The text of state `number` (1 or 2).
 std::string matsum_text(int number, const MatsumState &s) {
   std::string t = number == 1 ? "\n\n time =   5.0000E-01\n" : "\n\n time =   1.0000E+00\n";
   if (s.lumped)
     t += " mat.#=    0   "
          "          inten=   0.0000E+00     kinen=   5.0000E+00"
          "     eroded_ie=   0.0000E+00     eroded_ke=   0.0000E+00\n";
-  // Material 99999.
-  t += " mat.#=99999   "
-       "          inten=   1.5000E+00     kinen=   1.0000E+01";
-  if (s.eroded) t += "     eroded_ie=   1.2500E-01     eroded_ke=   3.0000E+00";
-  t += "\n"
-       " x-mom=  -1.0000E+00     y-mom=   2.5000E-01     z-mom=   1.0000E+02\n"
-       " x-rbv=   4.0000E+00     y-rbv=   7.0000E+00     z-rbv=  -5.0000E-01\n";
-  if (s.hourglass)
-    t += std::string("                         hgeng=   6.2500E-02     ") +
-         (s.mass ? "+mass=   1.0000E+03\n" : "\n") + "\n\n";
-  else if (s.mass)
-    t += "                                                 +mass=   1.0000E+03\n";
-  // Material 100000: eight digits, the same width.
-  t += " mat.#=  100000"
-       "          inten=  -2.5000E+00     kinen=   2.0000E+01";
-  if (s.eroded) t += "     eroded_ie=   3.7500E-01     eroded_ke=   6.0000E+00";
-  t += "\n"
-       " x-mom=  -2.0000E+00     y-mom=   5.0000E-01     z-mom=   2.0000E+02\n"
-       " x-rbv=   5.0000E+00     y-rbv=   8.0000E+00     z-rbv=  -2.5000E-01\n";
-  if (s.hourglass)
-    t += std::string("                         hgeng=   1.2500E-01     ") +
-         (s.mass ? "+mass=   2.0000E+03\n" : "\n") + "\n\n";
-  else if (s.mass)
-    t += "                                                 +mass=   2.0000E+03\n";
+  for (const MaterialText &m : kMaterialTexts) {
+    t += m.energies;
+    if (s.eroded) t += m.eroded;
+    t += std::string("\n") + m.motion;
+    if (s.hourglass)
+      t += std::string(m.hourglass) + (s.mass ? m.mass : "\n") + "\n\n";
+    else if (s.mass)
+      t += std::string(49, ' ') + m.mass;  // under the mass column of the hourglass line
+  }
   if (s.increases)
     t += "\n\n       Maximum mass increase in brick elements      =   5.0000E-01 ID=      11\n"
          "\n\n       Maximum mass increase in beam elements       =   7.5000E-01 ID=      12\n"
@@ -163,10 +171,10 @@ TEST(Matsum, EveryColumnThenNone) {
 
 TEST(Matsum, ColumnsFollowEachStatesVariables) {
   const MatsumState cases[] = {
-      {.hourglass = true},                // hgeng line ends in five blanks, then two blank lines
-      {.mass = true},                     // mass under its column, no blank lines
-      {.eroded = true, .mass = true},     // the erosion columns without the lumped line
-      {.lumped = true},                   // the lumped line always shows zero erosion
+      {.hourglass = true},             // hgeng line ends in five blanks, then two blank lines
+      {.mass = true},                  // mass under its column, no blank lines
+      {.eroded = true, .mass = true},  // the erosion columns without the lumped line
+      {.lumped = true},                // the lumped line always shows zero erosion
   };
   for (const MatsumState &c : cases) {
     std::vector<Entry> entries = matsum_metadata();
@@ -199,9 +207,15 @@ TEST(Matsum, AMissingOrShortMandatoryVariableEndsTheFile) {
     int values;  // 0: left out, else written with this many values (of 2)
   };
   const Case cases[] = {
-      {"time", 0},           {"internal_energy", 0}, {"kinetic_energy", 1},
-      {"x_momentum", 0},     {"z_rbvelocity", 1},    {"eroded_kinetic_energy", 0},
-      {"eroded_internal_energy", 1}, {"mass", 1},    {"hourglass_energy", 1},
+      {"time", 0},
+      {"internal_energy", 0},
+      {"kinetic_energy", 1},
+      {"x_momentum", 0},
+      {"z_rbvelocity", 1},
+      {"eroded_kinetic_energy", 0},
+      {"eroded_internal_energy", 1},
+      {"mass", 1},
+      {"hourglass_energy", 1},
   };
   for (const Case &c : cases) {
     std::vector<Entry> entries = matsum_metadata();
@@ -234,8 +248,8 @@ TEST(Matsum, WithoutMetadataNothingIsWritten) {
 std::vector<Entry> ssstat_metadata(const std::vector<int32_t> &systems,
                                    const std::vector<int32_t> &ids) {
   std::vector<Entry> entries = testdb::title_entries("/ssstat/metadata", "ssstat test");
-  testdb::append(entries, {{"/ssstat/metadata/systems", ints(systems)},
-                           {"/ssstat/metadata/ids", ints(ids)}});
+  testdb::append(
+      entries, {{"/ssstat/metadata/systems", ints(systems)}, {"/ssstat/metadata/ids", ints(ids)}});
   return entries;
 }
 
@@ -256,9 +270,9 @@ std::vector<Entry> ssstat_state(int number, int s, int32_t element_type) {
       {d + "int_energy_g", reals({2000})},
       {d + "hgl_energy_g", reals({3})},
   };
-  const char *lists[] = {"kinetic_energy", "internal_energy", "hourglass_energy",
-                         "kinetic_energy_ratios", "internal_energy_ratios", "x_momentum",
-                         "y_momentum", "z_momentum"};
+  const char *lists[] = {
+      "kinetic_energy",         "internal_energy", "hourglass_energy", "kinetic_energy_ratios",
+      "internal_energy_ratios", "x_momentum",      "y_momentum",       "z_momentum"};
   for (int l = 0; l < 8; ++l) {
     std::vector<float> values;
     for (int k = 1; k <= s; ++k) values.push_back(static_cast<float>(10 * l + k));
@@ -271,7 +285,7 @@ std::vector<Entry> ssstat_state(int number, int s, int32_t element_type) {
 std::string ssstat_s4_text(const std::string &time_step_line, const std::string &time,
                            const std::string &hourglass) {
   const std::string blanks(29, ' ');
-  return time_step_line +                                  //
+  return time_step_line +  //
          "\n time........................      " + time + "\n" +
          " time step...................      1.00000E-06\n"
          " kinetic energy global.......      1.00000E+03\n"
@@ -308,6 +322,13 @@ const std::string kDefinitions =
     "\n\n subsystem definition ID=           4 part ID list:\n"
     "       201       202       203\n";
 
+// State 1 of ssstat_state with four subsystems and a thick shell controlling the step.
+std::string first_state_text() {
+  return ssstat_s4_text(
+      "\n\n dt of cycle      100 is controlled by thk shell       4711 of part         12\n",
+      "2.50000E-01", "3.00000E+00");
+}
+
 // No legend in these databases: the closed, empty block.
 std::string ssstat_header() { return testdb::title_text("ssstat test") + "\n\n" + kDefinitions; }
 
@@ -317,31 +338,26 @@ TEST(Ssstat, DefinitionsAndStatesOfFourSubsystems) {
   testdb::append(entries, ssstat_state(2, 4, 1));
   testdb::replace_entry(entries, ssstat_dir(2) + "hgl_energy_g");  // optional: printed as 0.0
   testdb::KindRun run;
-  EXPECT_EQ(
-      run.convert(m2t::translate_ssstat, "ssstat", entries),
-      ssstat_header() +
-          ssstat_s4_text(
-              "\n\n dt of cycle      100 is controlled by thk shell       4711 of part         12\n",
-              "2.50000E-01", "3.00000E+00") +
-          ssstat_s4_text(
-              "\n\n dt of cycle      200 is controlled by " + std::string(10, ' ') +
-                  "       4711 of part         12\n",
-              "5.00000E-01", "0.00000E+00"));
+  EXPECT_EQ(run.convert(m2t::translate_ssstat, "ssstat", entries),
+            ssstat_header() + first_state_text() +
+                ssstat_s4_text("\n\n dt of cycle      200 is controlled by " +
+                                   std::string(10, ' ') + "       4711 of part         12\n",
+                               "5.00000E-01", "0.00000E+00"));
   EXPECT_EQ(run.console(), run.messages("Extracting SSSTAT data", "ssstat", 2));
 }
 
 TEST(Ssstat, ElementTypeNames) {
-  const std::pair<int32_t, std::string> cases[] = {
-      {2, "solid"}, {3, "beam"}, {4, "shell"}, {5, "thk shell"}, {1, "          "}, {6, "          "}};
+  const std::pair<int32_t, std::string> cases[] = {{2, "solid"},      {3, "beam"},
+                                                   {4, "shell"},      {5, "thk shell"},
+                                                   {1, "          "}, {6, "          "}};
   for (const auto &[type, name] : cases) {
     std::vector<Entry> entries = ssstat_metadata(kSystems, kPartIds);
     testdb::append(entries, ssstat_state(1, 4, type));
     testdb::KindRun run;
     EXPECT_EQ(run.convert(m2t::translate_ssstat, "ssstat", entries),
-              ssstat_header() +
-                  ssstat_s4_text("\n\n dt of cycle      100 is controlled by " + name +
-                                     "       4711 of part         12\n",
-                                 "2.50000E-01", "3.00000E+00"));
+              ssstat_header() + ssstat_s4_text("\n\n dt of cycle      100 is controlled by " +
+                                                   name + "       4711 of part         12\n",
+                                               "2.50000E-01", "3.00000E+00"));
   }
 }
 
@@ -361,8 +377,7 @@ TEST(Ssstat, ListRowsOfThree) {
   const std::string label = " kinetic energy subsystems ..";
   const std::string blanks(29, ' ');
   EXPECT_EQ(kinetic_list(1), label + "  1.  1.00000E+00\n");
-  EXPECT_EQ(kinetic_list(3),
-            label + "  1.  1.00000E+00  2.  2.00000E+00  3.  3.00000E+00\n");
+  EXPECT_EQ(kinetic_list(3), label + "  1.  1.00000E+00  2.  2.00000E+00  3.  3.00000E+00\n");
   EXPECT_EQ(kinetic_list(6), label + "  1.  1.00000E+00  2.  2.00000E+00  3.  3.00000E+00\n" +
                                  blanks + "  4.  4.00000E+00  5.  5.00000E+00  6.  6.00000E+00\n");
   EXPECT_EQ(kinetic_list(0), label + "\n");  // the label keeps a line of its own
@@ -417,8 +432,7 @@ TEST(Ssstat, MassPropertiesWhenAllInertiaValuesAreThere) {
   }
   testdb::KindRun run;
   const std::string text = run.convert(m2t::translate_ssstat, "ssstat", entries);
-  const std::string z_list =
-      " z-momentum subsystems ......  1.  7.10000E+01  2.  7.20000E+01\n";
+  const std::string z_list = " z-momentum subsystems ......  1.  7.10000E+01  2.  7.20000E+01\n";
   // Each state ends with its z-momentum list; only the first is followed by blocks.
   const size_t first_end = text.find(z_list) + z_list.size();
   const size_t second_end = text.rfind(z_list) + z_list.size();
@@ -430,21 +444,17 @@ TEST(Ssstat, MassPropertiesWhenAllInertiaValuesAreThere) {
 }
 
 TEST(Ssstat, AMissingMandatoryVariableEndsTheFile) {
-  for (const char *variable : {"ncycle", "elmtyp", "elemid", "partid", "time", "time_step",
-                               "kin_energy_g", "int_energy_g", "hourglass_energy",
-                               "internal_energy_ratios", "z_momentum"}) {
+  for (const char *variable :
+       {"ncycle", "elmtyp", "elemid", "partid", "time", "time_step", "kin_energy_g", "int_energy_g",
+        "hourglass_energy", "internal_energy_ratios", "z_momentum"}) {
     std::vector<Entry> entries = ssstat_metadata(kSystems, kPartIds);
     testdb::append(entries, ssstat_state(1, 4, 5));
     testdb::append(entries, ssstat_state(2, 4, 5));
     testdb::append(entries, ssstat_state(3, 4, 5));
     testdb::replace_entry(entries, ssstat_dir(2) + variable);
     testdb::KindRun run;
-    EXPECT_EQ(
-        run.convert(m2t::translate_ssstat, "ssstat", entries),
-        ssstat_header() +
-            ssstat_s4_text(
-                "\n\n dt of cycle      100 is controlled by thk shell       4711 of part         12\n",
-                "2.50000E-01", "3.00000E+00"))
+    EXPECT_EQ(run.convert(m2t::translate_ssstat, "ssstat", entries),
+              ssstat_header() + first_state_text())
         << variable;
     EXPECT_EQ(run.console(), run.messages("Extracting SSSTAT data", "ssstat", 1)) << variable;
   }

@@ -144,8 +144,8 @@ TEST(Secforc, AnIncompleteStateIsPassedOver) {
     const char *variable;
     int values;  // 0: left out, else written with this many values (of 4)
   };
-  for (const Case &c : {Case{"time", 0}, Case{"x_force", 0}, Case{"total_moment", 3},
-                        Case{"area", 0}}) {
+  for (const Case &c :
+       {Case{"time", 0}, Case{"x_force", 0}, Case{"total_moment", 3}, Case{"area", 0}}) {
     std::vector<Entry> entries = four_sections();
     for (int number = 1; number <= 3; ++number) testdb::append(entries, section_state(number, 4));
     const std::string path = state_dir("/secforc", 2) + c.variable;
@@ -276,9 +276,9 @@ TEST(Rwforc, TransducersInIdOrderWithAHeadingPerState) {
 
 TEST(Rwforc, AFamilyOfSeveralMembersGivesTheSameText) {
   testdb::KindRun run;
-  EXPECT_EQ(run.convert(m2t::translate_rwforc, "rwforc", rwforc_database(true, 2),
-                        {.max_size = 1000}),
-            kWithTransducers);
+  EXPECT_EQ(
+      run.convert(m2t::translate_rwforc, "rwforc", rwforc_database(true, 2), {.max_size = 1000}),
+      kWithTransducers);
   EXPECT_GT(run.files_named("db"), 2) << "members";
 }
 
@@ -303,8 +303,7 @@ TEST(Rwforc, AMissingVariableEndsTheWalk) {
     std::string expected;
   };
   const Case cases[] = {
-      {false, "/rwforc/forces/d000002/normal_force",
-       kRwforcHeader + kWallHeading + wall_lines(1)},
+      {false, "/rwforc/forces/d000002/normal_force", kRwforcHeader + kWallHeading + wall_lines(1)},
       // with transducers the heading of the state comes before its reads
       {true, "/rwforc/forces/d000002/time",
        kRwforcHeader + kWallHeading + wall_lines(1) + summation_lines(1) + kWallHeading},
@@ -357,7 +356,8 @@ TEST(Rwforc, WallsBeyond999) {
                            {"/rwforc/wall1000/d000001/total_z", reals({3})}});
   std::string expected = testdb::title_text("rwforc test") + "\n\n" + kWallHeading;
   for (int i = 0; i < 1000; ++i)
-    expected += " 5.00000E-01       4   0.000000E+00   0.000000E+00   0.000000E+00   0.000000E+00\n";
+    expected +=
+        " 5.00000E-01       4   0.000000E+00   0.000000E+00   0.000000E+00   0.000000E+00\n";
   expected +=
       "                seg#    \n"
       "                   1                  1.000000E+00   2.000000E+00   3.000000E+00\n"

@@ -1,25 +1,12 @@
 // energies.cpp -- the demo database's energy summaries: three materials of a crushed box (one
 // with an eight-digit id) whose states bring hourglass energy, erosion and mass scaling in
 // turn, and four subsystems whose first state carries their mass properties.
-#include <cstdio>
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
-
-// Enters /<kind>/d<number> (six digits).
-void enter_state(DemoWriter &db, const char *kind, int number) {
-  char dir[32];
-  std::snprintf(dir, sizeof dir, "/%s/d%6.6d", kind, number);
-  db.cd(dir);
-}
-
-void write_titles(DemoWriter &db, const char *title) {
-  db.text("title", title);
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
-}
 
 // Values v0, v0 + step, ... for n entities.
 std::vector<float> series(int n, float v0, float step) {
@@ -32,12 +19,12 @@ std::vector<float> series(int n, float v0, float step) {
 
 void write_demo_matsum(DemoWriter &db) {
   db.cd("/matsum/metadata");
-  write_titles(db, "m2t demo: material energies of a crushed box");
+  write_demo_titles(db, "m2t demo: material energies of a crushed box");
   db.ints("ids", {1, 2, 100000});
   db.ints("legend_ids", {1, 2, 100000});
   db.text("legend", "steel shell         foam core           rubber pad          ");
   for (int number = 1; number <= 3; ++number) {
-    enter_state(db, "matsum", number);
+    enter_demo_state(db, "/matsum", number);
     const float t = 0.001f * static_cast<float>(number - 1);
     db.real("time", t);
     db.reals("internal_energy", series(3, 100.0f * static_cast<float>(number), 25.0f));
@@ -66,11 +53,11 @@ void write_demo_matsum(DemoWriter &db) {
 
 void write_demo_ssstat(DemoWriter &db) {
   db.cd("/ssstat/metadata");
-  write_titles(db, "m2t demo: subsystems of a crushed box");
+  write_demo_titles(db, "m2t demo: subsystems of a crushed box");
   db.ints("systems", {9, 2, 0, 1});  // subsystem 1 fills more than one line of ids
   db.ints("ids", {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 21});
   for (int number = 1; number <= 2; ++number) {
-    enter_state(db, "ssstat", number);
+    enter_demo_state(db, "/ssstat", number);
     const float n = static_cast<float>(number);
     db.integer("ncycle", 1 + 500 * (number - 1));
     db.integer("elmtyp", number == 1 ? 4 : 5);
@@ -94,10 +81,15 @@ void write_demo_ssstat(DemoWriter &db) {
       for (int k = 0; k < 4; ++k) {
         const float mass = 10.0f + static_cast<float>(k);
         const float i = mass / 6.0f;
-        const std::vector<float> block = {mass, 0.5f, 0.5f + static_cast<float>(k), 0.5f,
-                                          i,    0.0f, 0.0f, 0.0f, i,    0.0f, 0.0f, 0.0f, i,
+        const std::vector<float> block = {mass, 0.5f, 0.5f + static_cast<float>(k),
+                                          0.5f, i,    0.0f,
+                                          0.0f, 0.0f, i,
+                                          0.0f, 0.0f, 0.0f,
                                           i,    i,    i,
-                                          1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+                                          i,    1.0f, 0.0f,
+                                          0.0f, 0.0f, 1.0f,
+                                          0.0f, 0.0f, 0.0f,
+                                          1.0f};
         inertia.insert(inertia.end(), block.begin(), block.end());
       }
       db.reals("subsystem_inertia_info", inertia);

@@ -1,36 +1,19 @@
 // section_wall_forces.cpp -- the demo database's section and rigid-wall forces: three cross
 // sections whose moments refer to a rigid body, an accelerometer and the global system, and
 // two rigid walls (the first with segments) watched by three transducers.
-#include <cstdio>
-
 #include "tools/demo_kinds.h"
-
-namespace {
-
-void enter(DemoWriter &db, const char *kind_dir, int number) {
-  char dir[64];
-  std::snprintf(dir, sizeof dir, "%s/d%6.6d", kind_dir, number);
-  db.cd(dir);
-}
-
-void write_titles(DemoWriter &db, const char *title) {
-  db.text("title", title);
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
-}
-
-}  // namespace
+#include "tools/demo_steps.h"
 
 void write_demo_secforc(DemoWriter &db) {
   db.cd("/secforc/metadata");
-  write_titles(db, "m2t demo: forces through three cross sections");
+  write_demo_titles(db, "m2t demo: forces through three cross sections");
   db.ints("ids", {101, 102, 103});
   db.ints("rigidbody", {7, 0, 0});
   db.ints("accelerometer", {3, 5, 0});
   db.ints("legend_ids", {101, 102, 103});
   db.text("legend", "front rail left     front rail right    tunnel              ");
   for (int number = 1; number <= 2; ++number) {
-    enter(db, "/secforc", number);
+    enter_demo_state(db, "/secforc", number);
     const float n = static_cast<float>(number);
     db.real("time", 0.001f * (n - 1));
     db.reals("x_force", {-1200.0f * n, -950.0f * n, 40.0f});
@@ -50,7 +33,7 @@ void write_demo_secforc(DemoWriter &db) {
 
 void write_demo_rwforc(DemoWriter &db) {
   db.cd("/rwforc/forces/metadata");
-  write_titles(db, "m2t demo: a box pushed against two rigid walls");
+  write_demo_titles(db, "m2t demo: a box pushed against two rigid walls");
   db.ints("ids", {1, 2});
   db.ints("setid", {10, 20});
   db.ints("legend_ids", {10, 20});
@@ -63,20 +46,20 @@ void write_demo_rwforc(DemoWriter &db) {
   db.ints("rigidwall", {2, 1, 1});
   for (int number = 1; number <= 2; ++number) {
     const float n = static_cast<float>(number);
-    enter(db, "/rwforc/forces", number);
+    enter_demo_state(db, "/rwforc/forces", number);
     db.real("time", 0.001f * (n - 1));
     db.reals("x_force", {0.0f, -800.0f * n});
     db.reals("y_force", {0.0f, 12.0f});
     db.reals("z_force", {-981.0f, 0.0f});
     db.reals("normal_force", {981.0f, 800.0f * n});
-    enter(db, "/rwforc/wall001", number);
+    enter_demo_state(db, "/rwforc/wall001", number);
     db.reals("x_force", {0.0f, 0.0f, 0.0f});
     db.reals("y_force", {0.0f, 0.0f, 0.0f});
     db.reals("z_force", {-300.0f, -381.0f, -300.0f});
     db.real("total_x", 0.0f);
     db.real("total_y", 0.0f);
     db.real("total_z", -981.0f);
-    enter(db, "/rwforc/transducer", number);
+    enter_demo_state(db, "/rwforc/transducer", number);
     db.integer("cycle", 1 + 250 * (number - 1));
     db.reals("x_force", {-400.0f * n, 0.0f, 0.0f});
     db.reals("y_force", {6.0f, 0.0f, 0.0f});

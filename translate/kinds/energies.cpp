@@ -78,7 +78,8 @@ class MaterialState {
     }
     for (size_t i = 0; i < ids.size(); ++i) material(out, ids[i], i);
     for (const MassIncrease &increase : increases_)
-      if (increase.present) out.print("%s%13.4E ID=%8d\n", increase.label, increase.mass, increase.id);
+      if (increase.present)
+        out.print("%s%13.4E ID=%8d\n", increase.label, increase.mass, increase.id);
   }
 
  private:
@@ -123,11 +124,9 @@ class MaterialState {
   bool lumped_present_ = false;
   float lumped_ = 0;
   MassIncrease increases_[4] = {
-      {"brick_id", "max_brick_mass",
-       "\n\n       Maximum mass increase in brick elements      ="},
+      {"brick_id", "max_brick_mass", "\n\n       Maximum mass increase in brick elements      ="},
       {"beam_id", "max_beam_mass", "\n\n       Maximum mass increase in beam elements       ="},
-      {"shell_id", "max_shell_mass",
-       "\n\n       Maximum mass increase in shell elements      ="},
+      {"shell_id", "max_shell_mass", "\n\n       Maximum mass increase in shell elements      ="},
       {"thick_shell_id", "max_thick_shell_mass",
        "\n\n       Maximum mass increase in thick shell elements="},
   };
@@ -167,8 +166,8 @@ void write_definitions(OutputFile &out, const ArrayBuffer<int32_t> &systems,
   size_t next = 0;
   for (size_t k = 0; k < systems.size(); ++k) {
     out.print_cold("\n\n subsystem definition ID=%12d part ID list:\n", static_cast<int>(k + 1));
-    const size_t count = std::min<size_t>(static_cast<size_t>(std::max(systems[k], 0)),
-                                          ids.size() - next);
+    const size_t count =
+        std::min<size_t>(static_cast<size_t>(std::max(systems[k], 0)), ids.size() - next);
     for (size_t j = 0; j < count; ++j) {
       out.print_cold("%10d", ids[next + j]);
       if (j % 8 == 7) out.print_cold("\n");

@@ -165,7 +165,8 @@ struct Transducers {
     out.print("\n\n\n");
     out.print("r i g i d   w a l l   n o d e   s e t   f o r c e   s u m m a t i o n s\n");
     out.print("f o r   t i m e   s t e p %9d   ( at time %12.5E )\n\n", cycle, time);
-    out.print("    time       wall #   transducer node set #    x-force      y-force      z-force\n");
+    out.print(
+        "    time       wall #   transducer node set #    x-force      y-force      z-force\n");
     for (const Transducer &t : order) {
       const size_t k = static_cast<size_t>(t.index);
       out.print("%12.5E %10d %10d %10d %12.5E %12.5E %12.5E\n", time, walls[k], ids[k],
@@ -197,7 +198,9 @@ class Walls {
   int64_t count() const { return static_cast<int64_t>(set_ids_.size()); }
 
   // Reads the forces of the current state; false when one is missing.
-  bool read(int handle) { return read_value(handle, "time", time_) && forces_.read(handle, count()); }
+  bool read(int handle) {
+    return read_value(handle, "time", time_) && forces_.read(handle, count());
+  }
   float time() const { return time_; }
 
   // The line of each wall with its segment block. A wall whose segment forces cannot be read
@@ -238,8 +241,8 @@ class Walls {
     return true;
   }
 
-  ArrayBuffer<int32_t> set_ids_;    // the number printed for each wall
-  std::vector<int64_t> segments_;   // segment count of each wall
+  ArrayBuffer<int32_t> set_ids_;   // the number printed for each wall
+  std::vector<int64_t> segments_;  // segment count of each wall
   float time_ = 0;
   RealArrays<4> forces_{{"x_force", "y_force", "z_force", "normal_force"}};
   RealArrays<3> segment_forces_{{"x_force", "y_force", "z_force"}};
@@ -263,9 +266,12 @@ int translate_secforc(int handle) {
   run.title(*out);
   run.legend(*out);
   out->print_cold("\n\n");
-  out->print_cold(" line#1  section#     time        x-force     y-force     z-force    magnitude\n");
-  out->print_cold(" line#2  resultant  moments       x-moment    y-moment    z-moment   magnitude\n");
-  out->print_cold(" line#3  centroids                x           y           z            area  \n");
+  out->print_cold(
+      " line#1  section#     time        x-force     y-force     z-force    magnitude\n");
+  out->print_cold(
+      " line#2  resultant  moments       x-moment    y-moment    z-moment   magnitude\n");
+  out->print_cold(
+      " line#3  centroids                x           y           z            area  \n");
 
   // An incomplete state is passed over; the walk goes on.
   SectionState state;
