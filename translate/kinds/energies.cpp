@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "translate/matrix_rows.h"
+#include "translate/metadata_ints.h"
 #include "translate/read_values.h"
 #include "translate/real_arrays.h"
 #include "translate/translation.h"
@@ -16,12 +17,6 @@ namespace m2t {
 namespace {
 
 bool is_present(int handle, const char *name) { return variable_length(handle, name) >= 0; }
-
-// The whole integer variable `name` of the current directory; nothing when it is absent or
-// cannot be read.
-void read_ids(int handle, const char *name, ArrayBuffer<int32_t> &ids) {
-  if (!read_array(handle, name, ids)) ids.resize(0);
-}
 
 // ---------------------------------------------------------------------------------------------
 // matsum
@@ -259,7 +254,7 @@ int translate_matsum(int handle) {
   Translation run(handle, "matsum", "Extracting MATSUM data");
   if (!run.entered()) return 0;
   ArrayBuffer<int32_t> ids;
-  read_ids(handle, "ids", ids);
+  read_ints_or_none(handle, "ids", ids);
   OutputFile *out = run.open("matsum");
   if (!out) return 0;
   run.title(*out);
@@ -280,8 +275,8 @@ int translate_ssstat(int handle) {
   // Without its metadata there is nothing to describe the subsystems: no file.
   if (!run.enter("/ssstat/metadata")) return 0;
   ArrayBuffer<int32_t> systems, ids;
-  read_ids(handle, "systems", systems);
-  read_ids(handle, "ids", ids);
+  read_ints_or_none(handle, "systems", systems);
+  read_ints_or_none(handle, "ids", ids);
   OutputFile *out = run.open("ssstat");
   if (!out) return 0;
   run.title(*out, "/ssstat/metadata");

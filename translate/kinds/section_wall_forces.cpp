@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
+#include "translate/metadata_ints.h"
 #include "translate/read_values.h"
 #include "translate/real_arrays.h"
 #include "translate/translation.h"
@@ -14,12 +16,6 @@
 
 namespace m2t {
 namespace {
-
-// count values of the integer variable `name`; zeros when it is absent or short.
-void read_ints_or_zeros(int handle, const char *name, int64_t count, ArrayBuffer<int32_t> &values) {
-  if (!read_array(handle, name, count, values))
-    std::fill_n(values.resize(static_cast<size_t>(count)), count, 0);
-}
 
 // Length of the variable `name`, 0 when it is absent.
 int64_t length_or_zero(int handle, const char *name) {
@@ -121,6 +117,16 @@ enum WallArray { kWallX, kWallY, kWallZ, kNormal };
 // Room for "/rwforc/wall" or "/rwforc/transducer/", a wall number and a state name.
 constexpr size_t kPathSize = 1100;
 
+// Builds a directory path from format and args; false when it does not fit.
+template <class... Args>
+bool make_path(char (&path)[kPathSize], FormatString<std::decay_t<Args>...> format,
+               const Args &...args) {
+  const size_t n = format_to(path, kPathSize - 1, format, args...);
+  if (n >= kPathSize - 1) return false;
+  path[n] = '\0';
+  return true;
+}
+
 // A transducer id and its index in the transducer metadata, in the 8-byte layout ipsort sorts.
 struct Transducer {
   int32_t id;
@@ -143,7 +149,7 @@ struct Transducers {
 
   // Reads the metadata of the current directory.
   void read_metadata(int handle) {
-    if (!read_array(handle, "ids", ids)) ids.resize(0);
+    read_ints_or_none(handle, "ids", ids);
     const int64_t t = static_cast<int64_t>(ids.size());
     read_ints_or_zeros(handle, "nodeset", t, node_sets);
     read_ints_or_zeros(handle, "rigidwall", t, walls);
@@ -155,11 +161,9 @@ struct Transducers {
   // The force summations of state `name`; false when one of its variables is missing.
   bool write_state(int handle, OutputFile &out, const char *name, float time) {
     char path[kPathSize];
-    const size_t n = format_to(path, sizeof path - 1, "/rwforc/transducer/%s", name);
-    if (n >= sizeof path - 1) return false;
-    path[n] = '\0';
     int32_t cycle;
-    if (!enter_directory(handle, path) || !read_value(handle, "cycle", cycle) ||
+    if (!make_path(path, "/rwforc/transducer/%s", name) || !enter_directory(handle, path) ||
+        !read_value(handle, "cycle", cycle) ||
         !forces.read(handle, static_cast<int64_t>(ids.size())))
       return false;
     out.print("\n\n\n");
@@ -185,7 +189,7 @@ class Walls {
   // Reads the metadata: the walls from the current directory, their segment counts from each
   // wall's own metadata.
   void read_metadata(int handle) {
-    if (!read_array(handle, "ids", set_ids_)) set_ids_.resize(0);  // only its length counts
+    read_ints_or_none(handle, "ids", set_ids_);  // only its length counts
     const int64_t w = static_cast<int64_t>(set_ids_.size());
     read_ints_or_zeros(handle, "setid", w, set_ids_);
     segments_.resize(set_ids_.size());
@@ -216,11 +220,7 @@ class Walls {
  private:
   // The path of wall i's directory `leaf` ("/rwforc/wall%3.3d/leaf"); false when it does not fit.
   static bool wall_path(char (&path)[kPathSize], size_t i, const char *leaf) {
-    const size_t n =
-        format_to(path, sizeof path - 1, "/rwforc/wall%3.3d/%s", static_cast<int>(i + 1), leaf);
-    if (n >= sizeof path - 1) return false;
-    path[n] = '\0';
-    return true;
+    return make_path(path, "/rwforc/wall%3.3d/%s", static_cast<int>(i + 1), leaf);
   }
 
   bool write_segments(int handle, OutputFile &out, size_t i, const char *state_name) {
@@ -254,7 +254,7 @@ int translate_secforc(int handle) {
   Translation run(handle, "secforc", "Extracting SECFORC data");
   if (!run.entered()) return 0;
   ArrayBuffer<int32_t> ids;
-  if (!read_array(handle, "ids", ids)) ids.resize(0);
+  read_ints_or_none(handle, "ids", ids);
   renumber_sections(ids);
   const int64_t n = static_cast<int64_t>(ids.size());
   SectionReferences references;
