@@ -6,6 +6,9 @@
 //   run.convert(m2t::translate_abstat, entries);
 //   EXPECT_EQ(run.file("abstat"), expected);
 //   EXPECT_EQ(run.out, "Extracting ABSTAT data\nWriting : " + run.path("abstat") + ...);
+//
+//   EXPECT_EQ(run.convert(m2t::translate_matsum, "matsum", entries), expected_text);
+//   EXPECT_EQ(run.console(), run.messages("Extracting MATSUM data", "matsum", 2));
 #ifndef TESTS_SUPPORT_KIND_RUN_H
 #define TESTS_SUPPORT_KIND_RUN_H
 
@@ -13,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +43,40 @@ inline std::vector<Entry> without(std::vector<Entry> entries, const std::string 
   return entries;
 }
 
+// Removes the entry of path; with value, writes that in its place instead.
+inline void replace_entry(std::vector<Entry> &entries, const std::string &path,
+                          const std::optional<Value> &value = std::nullopt) {
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    if (it->path != path) continue;
+    if (value)
+      it->value = *value;
+    else
+      entries.erase(it);
+    return;
+  }
+  ADD_FAILURE() << "no entry " << path;
+}
+
+// Appends the entries of more to entries.
+inline void append(std::vector<Entry> &entries, const std::vector<Entry> &more) {
+  entries.insert(entries.end(), more.begin(), more.end());
+}
+
+// The title variables of a metadata directory ("/matsum/metadata", ...) and the two lines
+// output_title writes from them.
+inline std::vector<Entry> title_entries(const std::string &metadata_dir, const std::string &title) {
+  return {{metadata_dir + "/title", chars(title)},
+          {metadata_dir + "/date", chars("2024-02-29")},
+          {metadata_dir + "/version", chars("R7")}};
+}
+inline std::string title_text(const std::string &title) {
+  return " " + title + "\n                         zorvane (version R7)     date 2024-02-29\n";
+}
+
 class KindRun {
  public:
+  KindRun() { std::filesystem::create_directory(out_dir()); }
+
   // Writes the database (as a family when options.max_size is set), converts it with translator
   // and keeps its result and console output. Output files already in the directory are replaced.
   void convert(int (*translator)(int), const std::vector<Entry> &entries,
@@ -58,6 +94,13 @@ class KindRun {
     for (const auto &f : std::filesystem::directory_iterator(dir_.path()))
       members += f.path().string().starts_with(db);
   }
+  // The same, for a translator that returns 0; the text of file_name (empty when not written).
+  std::string convert(int (*translator)(int), const std::string &file_name,
+                      const std::vector<Entry> &entries, const WriteOptions &options = {}) {
+    convert(translator, entries, options);
+    EXPECT_EQ(status, 0);
+    return exists(file_name) ? file(file_name) : std::string();
+  }
 
   // The directory the output files go to.
   std::string out_dir() const { return dir_ / "out"; }
@@ -70,7 +113,14 @@ class KindRun {
     std::filesystem::create_directory(out_dir());
   }
 
-  KindRun() { std::filesystem::create_directory(out_dir()); }
+  // What the last run printed.
+  const std::string &console() const { return out; }
+  // The messages of a run that wrote file_name with `states` states.
+  std::string messages(const std::string &progress, const std::string &file_name,
+                       int states) const {
+    return progress + "\nWriting : " + path(file_name) + "\n      " + std::to_string(states) +
+           " states extracted\n";
+  }
 
   int status = -1;   // the translator's result
   std::string out;   // its console output
