@@ -1,0 +1,51 @@
+// element_records.cpp -- reading the element kinds' metadata texts and common state values.
+#include "translate/kinds/element_records.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace m2t {
+
+void state_names::read(int handle) {
+  const int64_t length = std::min(variable_length(handle, "states"), kListLength);
+  const std::string list = read_text(handle, "states", length);
+  int slot = 0;
+  int used = 0;  // characters in the current slot
+  for (char c : list) {
+    if (c == ',') {
+      if (++slot == kSlots) break;
+      used = 0;
+    } else if (used < kNameLength) {
+      slots_[slot][used++] = c;
+    }
+  }
+}
+
+std::string system_label(int handle) {
+  char label[7] = {};
+  const std::string text = read_text(handle, "system", 6);
+  std::memcpy(label, text.data(), text.size());
+  for (int i = 5; i >= 1 && label[i] == ' '; --i) label[i] = '\0';
+  return label;
+}
+
+void kind_buffers::read_texts(int handle, bool with_system) {
+  names.read(handle);
+  if (with_system) system = "(" + system_label(handle) + ")";
+}
+
+bool kind_buffers::enter_state(int handle, const char *kind_dir, int state) {
+  return enter_directory(handle, path.of(kind_dir, state));
+}
+
+bool StateTime::read(int handle) {
+  return read_value(handle, "time", time) && read_value(handle, "cycle", cycle);
+}
+
+bool Components::read(int handle, const ComponentNames &names, int64_t count) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (!read_array(handle, names[i], count, v[i])) return false;
+  return true;
+}
+
+}  // namespace m2t
