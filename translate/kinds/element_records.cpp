@@ -2,7 +2,6 @@
 #include "translate/kinds/element_records.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace m2t {
 
@@ -22,10 +21,8 @@ void state_names::read(int handle) {
 }
 
 std::string system_label(int handle) {
-  char label[7] = {};
-  const std::string text = read_text(handle, "system", 6);
-  std::memcpy(label, text.data(), text.size());
-  for (int i = 5; i >= 1 && label[i] == ' '; --i) label[i] = '\0';
+  std::string label = read_text(handle, "system", 6);
+  while (label.size() > 1 && label.back() == ' ') label.pop_back();
   return label;
 }
 

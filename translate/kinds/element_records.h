@@ -40,8 +40,8 @@ class state_names {
 };
 
 // The shell kinds' coordinate-system label: "system" of the current directory read as six
-// characters, with trailing blanks cut from the sixth back to the second (the first always
-// stays). An absent variable gives an empty label.
+// characters (fewer when it is shorter, up to a NUL byte), with trailing blanks cut back to the
+// second character (the first always stays). An absent variable gives an empty label.
 std::string system_label(int handle);
 
 // The record a kind's writer works with from state to state: the texts the translator read from
