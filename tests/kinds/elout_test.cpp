@@ -12,26 +12,10 @@
 
 namespace {
 
-using elouttest::Dir;
-using elouttest::Entry;
-using elouttest::legend_block;
-using elouttest::metadata;
-using elouttest::state;
-using elouttest::title_lines;
+using namespace elouttest;
 using testdb::chars;
 using testdb::ints;
 using testdb::reals;
-
-const std::string kStressTitle =
-    "\n\n\n e l e m e n t   s t r e s s   c a l c u l a t i o n s";
-const std::string kStrainTitle =
-    "\n\n\n e l e m e n t   s t r a i n   c a l c u l a t i o n s";
-// The time line of cycle 10 at time 0.5, and of cycle 20 at time 1.0.
-const std::string kTime10 = "   f o r   t i m e  s t e p       10   ( at time  5.00000E-01 )\n\n";
-const std::string kTime20 = "   f o r   t i m e  s t e p       20   ( at time  1.00000E+00 )\n\n";
-// The same without a blank before the time (thick shells).
-const std::string kCloseTime10 =
-    "   f o r   t i m e  s t e p       10   ( at time 5.00000E-01 )\n\n";
 
 const std::string kSolidHeader =
     " element  materl\n"
@@ -52,21 +36,6 @@ const std::string kShellStrainHeader =
     "-zz      eps-xy      eps-yz      eps-zx                                    \n" +
     std::string(117, ' ') + "\n";
 
-// Six values per element of a tensor: component c (1 to 6) of element i holds values[i] * c.
-void tensor(Dir &dir, const std::string &prefix, const std::vector<float> &values) {
-  const char *names[] = {"xx", "yy", "zz", "xy", "yz", "zx"};
-  for (int c = 0; c < 6; ++c) {
-    std::vector<float> v;
-    for (float x : values) v.push_back(x * static_cast<float>(c + 1));
-    dir.add(prefix + names[c], reals(v));
-  }
-}
-
-// The six values 1 to 6 (times +1 or -1) as "%12.4E" fields.
-const std::string kPlusSix =
-    "  1.0000E+00  2.0000E+00  3.0000E+00  4.0000E+00  5.0000E+00  6.0000E+00";
-const std::string kMinusSix =
-    " -1.0000E+00 -2.0000E+00 -3.0000E+00 -4.0000E+00 -5.0000E+00 -6.0000E+00";
 const std::string kZeroSix =
     "  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00  0.0000E+00";
 
@@ -446,8 +415,24 @@ TEST_F(Elout, ThickShells) {
   EXPECT_EQ(stdout_, messages(2));
 }
 
-// The kind lines and history lines of a history kind, cycle 10 at time 0.5.
+// The time line of the history kinds' blocks, cycle 10 at time 0.5.
 const std::string kHistTime = "   f o r   t i m e  s t e p       10   ( at time  5.00000E-01 )\n";
+
+// The first lines of a history kind's blocks, up to the first element: stress, history, strain.
+std::string hist_stress_head(const std::string &kind, const std::string &time = kHistTime) {
+  return kStressTitle + time + kind +
+         "     ipt  stress    stress-xx   stress-yy   stress"
+         "-zz   stress-xy   stress-yz   stress-zx           "
+         "            yield\n           state                    " +
+         std::string(62, ' ') + "effsg      function\n";
+}
+std::string history_head(const std::string &kind) {
+  return "\n\n\n e l e m e n t   h i s t r y   c a l c u l a t i o n s" + kHistTime + kind +
+         "     ipt            history 1   history 2   history 3   history 4"
+         "   history 5   history 6   history 7   history 8\n";
+}
+const std::string kHistStrainHeader =
+    "                    strain-xx   strain-yy   strain-zz   strain-xy   strain-yz   strain-zx\n";
 
 TEST_F(Elout, SolidsWithHistoryVariables) {
   // Element 5: three integration points (ndata 27) of 12 history values each (nhv 12: two lines
@@ -476,19 +461,10 @@ TEST_F(Elout, SolidsWithHistoryVariables) {
                  "  9.0000E+00  1.0000E+01  1.1000E+01  1.2000E+01\n";
   }
   const std::string expected =
-      title_lines("history run") + legend_block("        1     walls\n") + kStressTitle +
-      kHistTime + kind +
-      "     ipt  stress    stress-xx   stress-yy   stress"
-      "-zz   stress-xy   stress-yz   stress-zx           "
-      "            yield\n           state                    " + std::string(62, ' ') +
-      "effsg      function\n"
-      "       5-     50\n" + stresses + "       6-     60\n" +
-      "\n\n\n e l e m e n t   h i s t r y   c a l c u l a t i o n s" + kHistTime + kind +
-      "     ipt            history 1   history 2   history 3   history 4"
-      "   history 5   history 6   history 7   history 8\n"
-      "       5-     50\n" + histories + "       6-     60\n" +
-      kStrainTitle + kHistTime + kind +
-      "                    strain-xx   strain-yy   strain-zz   strain-xy   strain-yz   strain-zx\n"
+      title_lines("history run") + legend_block("        1     walls\n") +
+      hist_stress_head(kind) + "       5-     50\n" + stresses + "       6-     60\n" +
+      history_head(kind) + "       5-     50\n" + histories + "       6-     60\n" +
+      kStrainTitle + kHistTime + kind + kHistStrainHeader +
       "       5-     50\n         average " + kPlusSix + "\n"
       "       6-     60\n         average " + kMinusSix + "\n";
   EXPECT_EQ(convert(e), expected);
@@ -502,19 +478,17 @@ TEST_F(Elout, HistoryKindsDifferByKindLineAndThirdBlock) {
     std::string kind_line;
     std::string third;  // title, time line, kind line, header and the element's lines
   };
-  const std::string strain_header =
-      "                    strain-xx   strain-yy   strain-zz   strain-xy   strain-yz   strain-zx\n";
   const Case cases[] = {
       {"/elout/shell_hist",
        {1, 2, 3, 4, 5, 6, -1, -2, -3, -4, -5, -6},
        " element part ID   (shell)\n",
-       kStrainTitle + kHistTime + " element part ID   (shell)\n" + strain_header +
+       kStrainTitle + kHistTime + " element part ID   (shell)\n" + kHistStrainHeader +
            "       5-     50\n   lower ipt     " + kPlusSix + "\n   upper ipt     " + kMinusSix +
            "\n"},
       {"/elout/thickshell_hist",
        {1, 2, 3, 4, 5, 6, -1, -2, -3, -4, -5, -6},
        " element part ID   (thick shell)\n",
-       kStrainTitle + kHistTime + " element part ID   (thick shell)\n" + strain_header +
+       kStrainTitle + kHistTime + " element part ID   (thick shell)\n" + kHistStrainHeader +
            "       5-     50\n   lower ipt     " + kPlusSix + "\n   upper ipt     " + kMinusSix +
            "\n"},
       {"/elout/beam_hist",
@@ -536,13 +510,8 @@ TEST_F(Elout, HistoryKindsDifferByKindLineAndThirdBlock) {
     s.add("nhv", ints({0})).add("ids", ints({5})).add("mats", ints({50})).add("ndata", ints({9}));
     s.add("data", reals({3, 1, 2, 3, 4, 5, 6, 7, 8})).add("strain", reals(c.strain));
     const std::string expected =
-        title_lines("history run") + legend_block("        1     walls\n") + kStressTitle +
-        kHistTime + c.kind_line +
-        "     ipt  stress    stress-xx   stress-yy   stress"
-        "-zz   stress-xy   stress-yz   stress-zx           "
-        "            yield\n           state                    " + std::string(62, ' ') +
-        "effsg      function\n"
-        "       5-     50\n       1 failed  " + kPlusSix + "    7.0000E+00    8.0000E+00\n" +
+        title_lines("history run") + legend_block("        1     walls\n") +
+        hist_stress_head(c.kind_line) + "       5-     50\n       1 failed  " + kPlusSix + "    7.0000E+00    8.0000E+00\n" +
         c.third;
     EXPECT_EQ(convert(e), expected);
   }
@@ -571,20 +540,11 @@ TEST_F(Elout, PackedArraysShorterThanTheirCountsStopTheKind) {
     }
     const std::string kind = " element part ID   (solid)\n";
     const std::string expected =
-        title_lines("history run") + legend_block("        1     walls\n") + kStressTitle +
-        kHistTime + kind +
-        "     ipt  stress    stress-xx   stress-yy   stress"
-        "-zz   stress-xy   stress-yz   stress-zx           "
-        "            yield\n           state                    " + std::string(62, ' ') +
-        "effsg      function\n"
-        "       5-     50\n       1 elastic " + kPlusSix + "    7.0000E+00    8.0000E+00\n" +
-        "\n\n\n e l e m e n t   h i s t r y   c a l c u l a t i o n s" + kHistTime + kind +
-        "     ipt            history 1   history 2   history 3   history 4"
-        "   history 5   history 6   history 7   history 8\n"
+        title_lines("history run") + legend_block("        1     walls\n") +
+        hist_stress_head(kind) + "       5-     50\n       1 elastic " + kPlusSix +
+        "    7.0000E+00    8.0000E+00\n" + history_head(kind) +
         "       5-     50\n       1 elastic   9.0000E+00  1.0000E+01\n" + kStrainTitle +
-        kHistTime + kind +
-        "                    strain-xx   strain-yy   strain-zz   strain-xy   strain-yz   strain-zx\n"
-        "       5-     50\n         average " + kPlusSix + "\n";
+        kHistTime + kind + kHistStrainHeader + "       5-     50\n         average " + kPlusSix + "\n";
     EXPECT_EQ(convert(e), expected);
     EXPECT_EQ(stdout_, messages(1));
   }
@@ -680,13 +640,10 @@ TEST_F(Elout, HistoryKindTakesOverInThePassAfterThePlainKindStops) {
     s.add("data", reals({}));
   }
   EXPECT_EQ(convert(e), title_lines("history run") + legend_block("        1     walls\n") +
-                            s1.stress + s2.stress + kStressTitle +
-                            "   f o r   t i m e  s t e p       40   ( at time  5.00000E-01 )\n"
-                            " element part ID   (solid)\n"
-                            "     ipt  stress    stress-xx   stress-yy   stress"
-                            "-zz   stress-xy   stress-yz   stress-zx           "
-                            "            yield\n           state                    " +
-                            std::string(62, ' ') + "effsg      function\n");
+                            s1.stress + s2.stress +
+                            hist_stress_head(
+                                " element part ID   (solid)\n",
+                                "   f o r   t i m e  s t e p       40   ( at time  5.00000E-01 )\n"));
   EXPECT_EQ(stdout_, messages(4));
 }
 

@@ -21,6 +21,27 @@ namespace elouttest {
 using testdb::Entry;
 using testdb::Value;
 
+// Texts of the element blocks.
+inline const std::string kStressTitle =
+    "\n\n\n e l e m e n t   s t r e s s   c a l c u l a t i o n s";
+inline const std::string kStrainTitle =
+    "\n\n\n e l e m e n t   s t r a i n   c a l c u l a t i o n s";
+// The time line of cycle 10 at time 0.5, and of cycle 20 at time 1.0.
+inline const std::string kTime10 =
+    "   f o r   t i m e  s t e p       10   ( at time  5.00000E-01 )\n\n";
+inline const std::string kTime20 =
+    "   f o r   t i m e  s t e p       20   ( at time  1.00000E+00 )\n\n";
+// The same without a blank before the time.
+inline const std::string kCloseTime10 =
+    "   f o r   t i m e  s t e p       10   ( at time 5.00000E-01 )\n\n";
+inline const std::string kCloseTime20 =
+    "   f o r   t i m e  s t e p       20   ( at time 1.00000E+00 )\n\n";
+// The six values 1 to 6, and -1 to -6, as "%12.4E" fields.
+inline const std::string kPlusSix =
+    "  1.0000E+00  2.0000E+00  3.0000E+00  4.0000E+00  5.0000E+00  6.0000E+00";
+inline const std::string kMinusSix =
+    " -1.0000E+00 -2.0000E+00 -3.0000E+00 -4.0000E+00 -5.0000E+00 -6.0000E+00";
+
 // Adds the variables of one directory to a database description.
 class Dir {
  public:
@@ -34,6 +55,17 @@ class Dir {
   std::vector<Entry> &entries_;
   std::string path_;
 };
+
+// The six components of a tensor (prefix + xx, yy, zz, xy, yz, zx), one value per element or
+// row: component c (1 to 6) of row i holds values[i] * c.
+inline void tensor(Dir &dir, const std::string &prefix, const std::vector<float> &values) {
+  const char *names[] = {"xx", "yy", "zz", "xy", "yz", "zx"};
+  for (int c = 0; c < 6; ++c) {
+    std::vector<float> v;
+    for (float x : values) v.push_back(x * static_cast<float>(c + 1));
+    dir.add(prefix + names[c], testdb::reals(v));
+  }
+}
 
 // The directory of state `number` below kind_dir, with its time and cycle.
 inline Dir state(std::vector<Entry> &entries, const std::string &kind_dir, int number, float time,

@@ -13,34 +13,10 @@
 
 namespace {
 
-using elouttest::Dir;
-using elouttest::Entry;
-using elouttest::legend_block;
-using elouttest::metadata;
-using elouttest::state;
-using elouttest::title_lines;
+using namespace elouttest;
 using testdb::chars;
 using testdb::ints;
 using testdb::reals;
-
-const std::string kStressTitle =
-    "\n\n\n e l e m e n t   s t r e s s   c a l c u l a t i o n s";
-const std::string kTime10 = "   f o r   t i m e  s t e p       10   ( at time  5.00000E-01 )\n\n";
-const std::string kTime20 = "   f o r   t i m e  s t e p       20   ( at time  1.00000E+00 )\n\n";
-const std::string kPlusSix =
-    "  1.0000E+00  2.0000E+00  3.0000E+00  4.0000E+00  5.0000E+00  6.0000E+00";
-const std::string kMinusSix =
-    " -1.0000E+00 -2.0000E+00 -3.0000E+00 -4.0000E+00 -5.0000E+00 -6.0000E+00";
-
-// Component c (1 to 6) of row i holds values[i] * c.
-void tensor(Dir &dir, const std::string &prefix, const std::vector<float> &values) {
-  const char *names[] = {"xx", "yy", "zz", "xy", "yz", "zx"};
-  for (int c = 0; c < 6; ++c) {
-    std::vector<float> v;
-    for (float x : values) v.push_back(x * static_cast<float>(c + 1));
-    dir.add(prefix + names[c], reals(v));
-  }
-}
 
 struct Flags {
   int intsts, nodsts, intstn, nodstn;
@@ -98,7 +74,7 @@ SolidText solid(std::vector<Entry> &e, int n, const std::string &time, Flags f) 
     t.stress += "         elastic " + kPlusSix + "    8.0000E+00    7.0000E+00      node      101\n" +
                 "         plastic " + kMinusSix + "    8.0000E+00    7.0000E+00      node      102\n";
   const std::string blanks(17, ' ');
-  t.strain = "\n\n\n e l e m e n t   s t r a i n   c a l c u l a t i o n s" + time +
+  t.strain = kStrainTitle + time +
              " element  strain       eps-xx      eps-yy      eps"
              "-zz      eps-xy      eps-yz      eps-zx      location\n"
              " num/ipt   state\n"
@@ -144,10 +120,6 @@ NodavgText nodavg(std::vector<Entry> &e, int n, const std::string &close_time) {
              "\n     102-\n mid.  surface   " + kMinusSix + "\n";
   return t;
 }
-const std::string kCloseTime10 =
-    "   f o r   t i m e  s t e p       10   ( at time 5.00000E-01 )\n\n";
-const std::string kCloseTime20 =
-    "   f o r   t i m e  s t e p       20   ( at time 1.00000E+00 )\n\n";
 
 constexpr Flags kAll = {1, 1, 1, 1};
 

@@ -9,16 +9,16 @@
 
 namespace {
 
-// A kind's metadata: the title lines, its state names and a legend of two parts.
-void metadata(DemoWriter &db, const char *kind_dir) {
+// A kind's metadata: the title lines, its state names and a legend of one part.
+void metadata(DemoWriter &db, const char *kind_dir, int32_t part, const char *part_title) {
   db.cd((std::string(kind_dir) + "/metadata").c_str());
   db.text("title", "m2t demo: element results of a crushed box");
   db.text("date", "2024-01-15");
   db.text("version", "R12 demo");
   db.text("states", "elastic,plastic,failed");
   db.text("system", "local ");
-  db.ints("legend_ids", {1, 2});
-  db.text("legend", "box walls       crush beams     ");
+  db.ints("legend_ids", {part});
+  db.text("legend", part_title);
 }
 
 void state_dir(DemoWriter &db, const char *kind_dir, int number) {
@@ -132,8 +132,10 @@ void thick_shells_with_history(DemoWriter &db, int number) {
 }  // namespace
 
 void write_demo_elout(DemoWriter &db) {
-  for (const char *kind : {"/elout/solid", "/elout/beam", "/elout/shell", "/elout/thickshell_hist"})
-    metadata(db, kind);
+  metadata(db, "/elout/solid", 1, "box walls");
+  metadata(db, "/elout/beam", 2, "crush beams");
+  metadata(db, "/elout/shell", 3, "skin");
+  metadata(db, "/elout/thickshell_hist", 4, "core");
   for (int number = 1; number <= 2; ++number) {
     solids(db, number);
     beams(db, number);

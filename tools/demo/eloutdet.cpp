@@ -9,7 +9,9 @@
 
 namespace {
 
-void metadata(DemoWriter &db, const char *kind_dir) {
+// A kind's metadata: the title lines, state names, system label, output flags (rows at the
+// integration points and nodes for stresses, at the points for strains) and a legend of one part.
+void metadata(DemoWriter &db, const char *kind_dir, int32_t part, const char *part_title) {
   db.cd((std::string(kind_dir) + "/metadata").c_str());
   db.text("title", "m2t demo: detailed element results");
   db.text("date", "2024-01-15");
@@ -20,8 +22,8 @@ void metadata(DemoWriter &db, const char *kind_dir) {
   db.integer("nodsts", 1);
   db.integer("intstn", 1);
   db.integer("nodstn", 0);
-  db.ints("legend_ids", {7});
-  db.text("legend", "detailed part   ");
+  db.ints("legend_ids", {part});
+  db.text("legend", part_title);
 }
 
 void state_dir(DemoWriter &db, const char *kind_dir, int number) {
@@ -90,8 +92,9 @@ void nodal_averages(DemoWriter &db, int number) {
 }  // namespace
 
 void write_demo_eloutdet(DemoWriter &db) {
-  for (const char *kind : {"/eloutdet/solid", "/eloutdet/shell", "/eloutdet/nodavg"})
-    metadata(db, kind);
+  metadata(db, "/eloutdet/solid", 7, "block");
+  metadata(db, "/eloutdet/shell", 8, "cover");
+  metadata(db, "/eloutdet/nodavg", 8, "cover nodes");
   for (int number = 1; number <= 2; ++number) {
     solid(db, number);
     shell(db, number);

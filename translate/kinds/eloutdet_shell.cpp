@@ -31,12 +31,6 @@ constexpr int32_t kThickShellNodes = 8;
   out.print("   node %8d\n", node);
 }
 
-// The element data both kinds start with; false when a mandatory variable is missing or short.
-bool read_elements(int handle, int64_t n, DetailBuffers &r, StateTime &t) {
-  return n >= 0 && t.read(handle) && read_array(handle, "ids", n, r.ids) &&
-         read_array(handle, "mat", n, r.mat) && read_array(handle, "nip", n, r.nip);
-}
-
 bool read_stresses(int handle, ArrayBuffer<float> &last_column, const char *last_name,
                    DetailBuffers &r) {
   const int64_t rows = variable_length(handle, "locats");
@@ -173,31 +167,26 @@ bool shell_strains(OutputFile &out, int handle, DetailBuffers &r) {
 }  // namespace
 
 bool eloutdet_tshell(OutputFile &out, int handle, int state, DetailBuffers &r) {
-  if (!r.enter_state(handle, "/eloutdet/thickshell", state)) return false;
-  const bool stresses = variable_length(handle, "sig_xx") >= 0;
-  const bool strains = variable_length(handle, "eps_xx") >= 0;
-  const int64_t n = variable_length(handle, "ids");
-  StateTime t;
-  if (!read_elements(handle, n, r, t) || !read_array(handle, "npl", n, r.npl)) return false;
-  block_title(out, kStressTitle, TimeLine::spaced, t);
+  DetailState s;
+  if (!begin_detail_state(handle, "/eloutdet/thickshell", state, r, s) ||
+      !read_array(handle, "npl", s.n, r.npl))
+    return false;
+  block_title(out, kStressTitle, TimeLine::spaced, s.time);
   out.print_cold(" element  materl\n");
-  return (!stresses || tshell_stresses(out, handle, r)) &&
-         (!strains || tshell_strains(out, handle, r));
+  return (!s.stresses || tshell_stresses(out, handle, r)) &&
+         (!s.strains || tshell_strains(out, handle, r));
 }
 
 bool eloutdet_shell(OutputFile &out, int handle, int state, DetailBuffers &r) {
-  if (!r.enter_state(handle, "/eloutdet/shell", state)) return false;
-  const bool stresses = variable_length(handle, "sig_xx") >= 0;
-  const bool strains = variable_length(handle, "eps_xx") >= 0;
-  const int64_t n = variable_length(handle, "ids");
-  StateTime t;
-  if (!read_elements(handle, n, r, t) || !read_array(handle, "iop", n, r.iop) ||
-      !read_array(handle, "npl", n, r.npl) || !read_array(handle, "nqt", n, r.nqt))
+  DetailState s;
+  if (!begin_detail_state(handle, "/eloutdet/shell", state, r, s) ||
+      !read_array(handle, "iop", s.n, r.iop) || !read_array(handle, "npl", s.n, r.npl) ||
+      !read_array(handle, "nqt", s.n, r.nqt))
     return false;
-  block_title(out, kStressTitle, TimeLine::spaced, t);
+  block_title(out, kStressTitle, TimeLine::spaced, s.time);
   shell_material_line(out, r.system);
-  return (!stresses || shell_stresses(out, handle, r)) &&
-         (!strains || shell_strains(out, handle, r));
+  return (!s.stresses || shell_stresses(out, handle, r)) &&
+         (!s.strains || shell_strains(out, handle, r));
 }
 
 }  // namespace m2t

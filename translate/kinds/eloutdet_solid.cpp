@@ -73,18 +73,14 @@ bool strain_rows(OutputFile &out, int handle, DetailBuffers &r, const StateTime 
 }  // namespace
 
 bool eloutdet_solid(OutputFile &out, int handle, int state, DetailBuffers &r) {
-  if (!r.enter_state(handle, "/eloutdet/solid", state)) return false;
-  const bool stresses = variable_length(handle, "sig_xx") >= 0;
-  const bool strains = variable_length(handle, "eps_xx") >= 0;
-  const int64_t n = variable_length(handle, "ids");
-  StateTime t;
-  if (n < 0 || !t.read(handle) || !read_array(handle, "ids", n, r.ids) ||
-      !read_array(handle, "mat", n, r.mat) || !read_array(handle, "nip", n, r.nip) ||
-      !read_array(handle, "nqt", n, r.nqt))
+  DetailState s;
+  if (!begin_detail_state(handle, "/eloutdet/solid", state, r, s) ||
+      !read_array(handle, "nqt", s.n, r.nqt))
     return false;
-  block_title(out, kStressTitle, TimeLine::spaced, t);
+  block_title(out, kStressTitle, TimeLine::spaced, s.time);
   out.print_cold(" element  materl\n");
-  return (!stresses || stress_rows(out, handle, r)) && (!strains || strain_rows(out, handle, r, t));
+  return (!s.stresses || stress_rows(out, handle, r)) &&
+         (!s.strains || strain_rows(out, handle, r, s.time));
 }
 
 }  // namespace m2t

@@ -34,6 +34,18 @@ struct DetailBuffers : kind_buffers {
   ArrayBuffer<int32_t> locatn;  // per strain row
   Components eps;
 };
+// What an element state holds, found as its writer starts.
+struct DetailState {
+  bool stresses = false;  // "sig_xx" present: stress rows
+  bool strains = false;   // "eps_xx" present: strain rows
+  int64_t n = 0;          // elements
+  StateTime time;
+};
+// Enters state `state` of kind_dir and reads its time, cycle, "ids", "mat" and "nip"; false when
+// the state is absent or one of them is missing or short.
+bool begin_detail_state(int handle, const char *kind_dir, int state, DetailBuffers &record,
+                        DetailState &found);
+
 bool eloutdet_solid(OutputFile &file, int handle, int state, DetailBuffers &record);
 bool eloutdet_tshell(OutputFile &file, int handle, int state, DetailBuffers &record);
 bool eloutdet_shell(OutputFile &file, int handle, int state, DetailBuffers &record);
