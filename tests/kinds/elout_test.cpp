@@ -511,7 +511,8 @@ TEST_F(Elout, HistoryKindsDifferByKindLineAndThirdBlock) {
     s.add("data", reals({3, 1, 2, 3, 4, 5, 6, 7, 8})).add("strain", reals(c.strain));
     const std::string expected =
         title_lines("history run") + legend_block("        1     walls\n") +
-        hist_stress_head(c.kind_line) + "       5-     50\n       1 failed  " + kPlusSix + "    7.0000E+00    8.0000E+00\n" +
+        hist_stress_head(c.kind_line) + "       5-     50\n       1 failed  " + kPlusSix +
+        "    7.0000E+00    8.0000E+00\n" +
         c.third;
     EXPECT_EQ(convert(e), expected);
   }
@@ -544,7 +545,8 @@ TEST_F(Elout, PackedArraysShorterThanTheirCountsStopTheKind) {
         hist_stress_head(kind) + "       5-     50\n       1 elastic " + kPlusSix +
         "    7.0000E+00    8.0000E+00\n" + history_head(kind) +
         "       5-     50\n       1 elastic   9.0000E+00  1.0000E+01\n" + kStrainTitle +
-        kHistTime + kind + kHistStrainHeader + "       5-     50\n         average " + kPlusSix + "\n";
+        kHistTime + kind + kHistStrainHeader + "       5-     50\n         average " + kPlusSix +
+        "\n";
     EXPECT_EQ(convert(e), expected);
     EXPECT_EQ(stdout_, messages(1));
   }
@@ -620,9 +622,10 @@ TEST_F(Elout, StateNames) {
     s.add("ids", ints({7})).add("mtype", ints({1})).add("state", ints({c.code}));
     tensor(s, "sig_", {0});
     s.add("yield", reals({0})).add("effsg", reals({0}));
-    EXPECT_EQ(convert(e), title_lines("solid run") + legend_block("        1     walls\n") +
-                              kStressTitle + kTime10 + kSolidHeader + "       7-      1\n       1 " +
-                              c.printed + kZeroSix + "    0.0000E+00    0.0000E+00\n");
+    EXPECT_EQ(convert(e),
+              title_lines("solid run") + legend_block("        1     walls\n") + kStressTitle +
+                  kTime10 + kSolidHeader + "       7-      1\n       1 " + c.printed + kZeroSix +
+                  "    0.0000E+00    0.0000E+00\n");
   }
 }
 
@@ -639,11 +642,11 @@ TEST_F(Elout, HistoryKindTakesOverInThePassAfterThePlainKindStops) {
     s.add("nhv", ints({0})).add("ids", ints({})).add("mats", ints({})).add("ndata", ints({}));
     s.add("data", reals({}));
   }
+  const std::string time40 =
+      "   f o r   t i m e  s t e p       40   ( at time  5.00000E-01 )\n";
   EXPECT_EQ(convert(e), title_lines("history run") + legend_block("        1     walls\n") +
                             s1.stress + s2.stress +
-                            hist_stress_head(
-                                " element part ID   (solid)\n",
-                                "   f o r   t i m e  s t e p       40   ( at time  5.00000E-01 )\n"));
+                            hist_stress_head(" element part ID   (solid)\n", time40));
   EXPECT_EQ(stdout_, messages(4));
 }
 

@@ -68,11 +68,13 @@ SolidText solid(std::vector<Entry> &e, int n, const std::string &time, Flags f) 
       "            yield      location\n           state                    " +
       std::string(62, ' ') + "effsg      function\n      11-      7\n";
   if (f.intsts == 1)
-    t.stress += "         elastic " + kPlusSix + "    8.0000E+00    7.0000E+00      int. point  1\n" +
-                "         plastic " + kMinusSix + "    8.0000E+00    7.0000E+00      int. point  2\n";
+    t.stress +=
+        "         elastic " + kPlusSix + "    8.0000E+00    7.0000E+00      int. point  1\n" +
+        "         plastic " + kMinusSix + "    8.0000E+00    7.0000E+00      int. point  2\n";
   if (f.nodsts == 1)
-    t.stress += "         elastic " + kPlusSix + "    8.0000E+00    7.0000E+00      node      101\n" +
-                "         plastic " + kMinusSix + "    8.0000E+00    7.0000E+00      node      102\n";
+    t.stress +=
+        "         elastic " + kPlusSix + "    8.0000E+00    7.0000E+00      node      101\n" +
+        "         plastic " + kMinusSix + "    8.0000E+00    7.0000E+00      node      102\n";
   const std::string blanks(17, ' ');
   t.strain = kStrainTitle + time +
              " element  strain       eps-xx      eps-yy      eps"
@@ -141,10 +143,11 @@ TEST_F(Eloutdet, SolidsAndNodalAveragesStateByState) {
   const SolidText s1 = solid(e, 1, kTime10, kAll), s2 = solid(e, 2, kTime20, kAll);
   const NodavgText n1 = nodavg(e, 1, kCloseTime10), n2 = nodavg(e, 2, kCloseTime20);
   EXPECT_EQ(convert(e), title_lines("nodal run") +
-                            legend_block("        1     walls\n        2     skin\n") + s1.head +
-                            s1.stress + s1.strain + n1.stress_head + n1.stress + n1.strain_head + n1.strain +
-                            s2.head + s2.stress + s2.strain + n2.stress_head + n2.stress +
-                            n2.strain_head + n2.strain);
+                            legend_block("        1     walls\n        2     skin\n") +
+                            s1.head + s1.stress + s1.strain +
+                            n1.stress_head + n1.stress + n1.strain_head + n1.strain +
+                            s2.head + s2.stress + s2.strain +
+                            n2.stress_head + n2.stress + n2.strain_head + n2.strain);
   EXPECT_EQ(stdout_, messages(2));
 }
 
@@ -205,7 +208,8 @@ TEST_F(Eloutdet, ThickShellRows) {
     std::vector<float> stresses, strains;
     if (f.intsts == 1) codes = {1, 1}, locations = {91, 92}, stresses = {1, 1};
     if (f.nodsts == 1)
-      for (int i = 1; i <= 8; ++i) codes.push_back(2), locations.push_back(i), stresses.push_back(-1);
+      for (int i = 1; i <= 8; ++i)
+        codes.push_back(2), locations.push_back(i), stresses.push_back(-1);
     s.add("state", ints(codes)).add("locats", ints(locations));
     s.add("yield", reals(std::vector<float>(codes.size(), 9)));
     tensor(s, "sig_", stresses);
@@ -254,7 +258,8 @@ TEST_F(Eloutdet, ShellNodeRowsFollowEachIntegrationPoint) {
   Dir s = state(e, "/eloutdet/shell", 1, 0.5f, 10);
   s.add("ids", ints({31})).add("mat", ints({4})).add("nip", ints({2})).add("iop", ints({5}));
   s.add("npl", ints({1})).add("nqt", ints({2}));
-  s.add("state", ints({1, 1, 1, 2, 2, 2})).add("plastic_strain", reals({0.5f, 0.5f, 0.5f, 0, 0, 0}));
+  s.add("state", ints({1, 1, 1, 2, 2, 2}));
+  s.add("plastic_strain", reals({0.5f, 0.5f, 0.5f, 0, 0, 0}));
   s.add("locats", ints({0, 201, 202, 0, 201, 202}));
   tensor(s, "sig_", {1, 1, 1, -1, -1, -1});
   tensor(s, "eps_", {-1, -1, -1, 1, 1, 1});
@@ -338,8 +343,9 @@ TEST_F(Eloutdet, AMissingOrShortVariableStopsItsKind) {
       e.push_back(entry);
     }
     std::string expected = title_lines("nodal run") +
-                           legend_block("        1     walls\n        2     skin\n") + s1.head +
-                           s1.stress + s1.strain + n1.stress_head + n1.stress + n1.strain_head + n1.strain;
+                           legend_block("        1     walls\n        2     skin\n") +
+                           s1.head + s1.stress + s1.strain +
+                           n1.stress_head + n1.stress + n1.strain_head + n1.strain;
     if (c.kind_dir == std::string("/eloutdet/solid")) {
       if (c.kept != Kept::nothing) expected += s2.head;
       if (c.kept == Kept::stresses) expected += s2.stress;

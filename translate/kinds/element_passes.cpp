@@ -13,7 +13,7 @@ namespace {
 
 // A kind of the file as the translation sees it: present or not, and its writer while active.
 struct KindSlot {
-  std::string metadata;                // the kind's metadata directory
+  std::string metadata;  // the kind's metadata directory
   bool present = false;
   std::unique_ptr<KindWriter> writer;  // null once the kind is inactive (or when absent)
 };

@@ -33,8 +33,8 @@ bool packed_arrays_fit(const HistBuffers &r, bool histories, bool third) {
     hist += m * per_point;
   }
   return data <= static_cast<int64_t>(r.data.size()) &&
-         (!third ||
-          static_cast<int64_t>(r.strain.size()) >= r.layout->values * static_cast<int64_t>(r.ids.size()));
+         (!third || static_cast<int64_t>(r.strain.size()) >=
+                        r.layout->values * static_cast<int64_t>(r.ids.size()));
 }
 
 void stress_block(OutputFile &out, const HistBuffers &r, const StateTime &t) {
@@ -103,19 +103,27 @@ void third_block(OutputFile &out, const HistBuffers &r, const StateTime &t) {
 }  // namespace
 
 const HistLayout elout_solid_hist = {
-    "/elout/solid_hist", " element part ID   (solid)\n", kStrainTitle, kStrainHeader,
-    {"         average ", nullptr}, 6};
-const HistLayout elout_shell_hist = {
-    "/elout/shell_hist", " element part ID   (shell)\n", kStrainTitle, kStrainHeader,
-    {"   lower ipt     ", "   upper ipt     "}, 12};
-const HistLayout elout_tshell_hist = {
-    "/elout/thickshell_hist", " element part ID   (thick shell)\n", kStrainTitle, kStrainHeader,
-    {"   lower ipt     ", "   upper ipt     "}, 12};
+    "/elout/solid_hist", " element part ID   (solid)\n", kStrainTitle,
+    kStrainHeader,       {"         average ", nullptr}, 6};
+const HistLayout elout_shell_hist = {"/elout/shell_hist",
+                                     " element part ID   (shell)\n",
+                                     kStrainTitle,
+                                     kStrainHeader,
+                                     {"   lower ipt     ", "   upper ipt     "},
+                                     12};
+const HistLayout elout_tshell_hist = {"/elout/thickshell_hist",
+                                      " element part ID   (thick shell)\n",
+                                      kStrainTitle,
+                                      kStrainHeader,
+                                      {"   lower ipt     ", "   upper ipt     "},
+                                      12};
 const HistLayout elout_beam_hist = {
-    "/elout/beam_hist", " element part ID   (beam)\n",
+    "/elout/beam_hist",
+    " element part ID   (beam)\n",
     "\n\n\n e l e m e n t   s t r e s s   r e s u l t a n t s    ",
     "                        axial     shear-s     shear-t    moment-s    moment-t      torsion\n",
-    {"      resultants ", nullptr}, 6};
+    {"      resultants ", nullptr},
+    6};
 
 bool elout_hist(OutputFile &out, int handle, int state, HistBuffers &r) {
   if (!r.enter_state(handle, r.layout->dir, state)) return false;

@@ -16,8 +16,7 @@ namespace {
 }
 
 // The lower and upper surface strains of element e.
-void surface_strains(OutputFile &out, const Components &lower, const Components &upper,
-                     size_t e) {
+void surface_strains(OutputFile &out, const Components &lower, const Components &upper, size_t e) {
   out.print(" lower ipt       ");
   put_six(out, lower, e);
   out.print("\n upper ipt       ");

@@ -19,13 +19,13 @@ constexpr int32_t kThickShellNodes = 8;
 }
 // A strain row labelled with its integration point, at an in-plane point k or at a node.
 [[gnu::always_inline]] inline void point_strain_row(OutputFile &out, int32_t ipt,
-                                                   const Components &eps, size_t q, int32_t k) {
+                                                    const Components &eps, size_t q, int32_t k) {
   out.print("%4d-            ", ipt);
   put_six(out, eps, q);
   out.print("   int. point%3d\n", k);
 }
 [[gnu::always_inline]] inline void node_strain_row(OutputFile &out, int32_t ipt,
-                                                  const Components &eps, size_t q, int32_t node) {
+                                                   const Components &eps, size_t q, int32_t node) {
   out.print("%4d-            ", ipt);
   put_six(out, eps, q);
   out.print("   node %8d\n", node);
@@ -57,8 +57,8 @@ bool tshell_rows_fit(const DetailBuffers &r, int32_t at_points, int32_t at_nodes
 bool shell_rows_fit(const DetailBuffers &r, int32_t at_points, int32_t at_nodes, size_t stored) {
   int64_t rows = 0;
   for (size_t e = 0; e < r.ids.size(); ++e)
-    rows += count_of(r.nip[e]) * ((at_points == 1 ? count_of(r.npl[e]) : 0) +
-                                  (at_nodes == 1 ? count_of(r.nqt[e]) : 0));
+    rows += count_of(r.nip[e]) *
+            ((at_points == 1 ? count_of(r.npl[e]) : 0) + (at_nodes == 1 ? count_of(r.nqt[e]) : 0));
   return rows <= static_cast<int64_t>(stored);
 }
 
