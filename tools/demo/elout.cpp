@@ -1,32 +1,23 @@
 // elout.cpp -- the demo database's element results: solids with strains from the second state
 // on, beams (one muscle, one truss without integration points), shells in the classic layout with
 // damage codes and then in the layered one, and thick shells with history variables; two states.
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/demo/elout_demo.h"
 #include "tools/demo_kinds.h"
 
 namespace {
 
-// A kind's metadata: the title lines, its state names and a legend of one part.
+// A kind's metadata: the title lines, state names, system label and a legend of one part.
 void metadata(DemoWriter &db, const char *kind_dir, int32_t part, const char *part_title) {
-  db.cd((std::string(kind_dir) + "/metadata").c_str());
-  db.text("title", "m2t demo: element results of a crushed box");
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
-  db.text("states", "elastic,plastic,failed");
-  db.text("system", "local ");
-  db.ints("legend_ids", {part});
-  db.text("legend", part_title);
+  element_metadata(db, kind_dir, "m2t demo: element results of a crushed box",
+                   "elastic,plastic,failed", "local ", part, part_title);
 }
 
 void state_dir(DemoWriter &db, const char *kind_dir, int number) {
-  char dir[64];
-  std::snprintf(dir, sizeof dir, "%s/d%6.6d", kind_dir, number);
-  db.cd(dir);
-  db.real("time", 0.001f * static_cast<float>(number - 1));
-  db.integer("cycle", 1 + 250 * (number - 1));
+  element_state(db, kind_dir, number, 0.001f * static_cast<float>(number - 1),
+                1 + 250 * (number - 1));
 }
 
 void solids(DemoWriter &db, int number) {

@@ -1,10 +1,10 @@
 // eloutdet.cpp -- the demo database's detailed element results: a solid with stress rows at its
 // integration points and nodes and strain rows at its integration points, a shell likewise, and
 // nodal averages of two nodes (one on both surfaces, one mid-surface only); two states.
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/demo/elout_demo.h"
 #include "tools/demo_kinds.h"
 
 namespace {
@@ -12,26 +12,17 @@ namespace {
 // A kind's metadata: the title lines, state names, system label, output flags (rows at the
 // integration points and nodes for stresses, at the points for strains) and a legend of one part.
 void metadata(DemoWriter &db, const char *kind_dir, int32_t part, const char *part_title) {
-  db.cd((std::string(kind_dir) + "/metadata").c_str());
-  db.text("title", "m2t demo: detailed element results");
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
-  db.text("states", "elastic,plastic");
-  db.text("system", "global");
+  element_metadata(db, kind_dir, "m2t demo: detailed element results", "elastic,plastic",
+                   "global", part, part_title);
   db.integer("intsts", 1);
   db.integer("nodsts", 1);
   db.integer("intstn", 1);
   db.integer("nodstn", 0);
-  db.ints("legend_ids", {part});
-  db.text("legend", part_title);
 }
 
 void state_dir(DemoWriter &db, const char *kind_dir, int number) {
-  char dir[64];
-  std::snprintf(dir, sizeof dir, "%s/d%6.6d", kind_dir, number);
-  db.cd(dir);
-  db.real("time", 0.002f * static_cast<float>(number - 1));
-  db.integer("cycle", 1 + 500 * (number - 1));
+  element_state(db, kind_dir, number, 0.002f * static_cast<float>(number - 1),
+                1 + 500 * (number - 1));
 }
 
 // rows values of each of the six components, growing from base.
