@@ -79,9 +79,11 @@ class OutputFile {
     OutputFile &file_;
   };
 
+  // Args is given by the caller, never deduced: an argument such as a string literal then takes
+  // the decayed type its conversion was checked for.
   template <class... Args>
-  [[gnu::noinline]] void print_out_of_line(const FormatString<Args...> &format,
-                                           const Args &...args) {
+  [[gnu::noinline]] void print_out_of_line(const std::type_identity_t<FormatString<Args...>> &format,
+                                           const std::type_identity_t<Args> &...args) {
     print(format, args...);
   }
 

@@ -9,7 +9,7 @@
 void write_line(m2t::OutputFile &out, int32_t id, float value, int64_t big, const std::string &text) {
 #if FORMAT_CASE == 0
   out.print("%8d%14.5E%10ld %s\n", id, value, big, text);
-  out.print_cold("%8d%14.5E\n", id, value);
+  out.print_cold("%8d%14.5E%3s\n", id, value, "");
 #elif FORMAT_CASE == 1  // a real given to an integer conversion
   out.print("%8d\n", value);
 #elif FORMAT_CASE == 2  // an argument too many
