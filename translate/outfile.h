@@ -49,9 +49,17 @@ class OutputFile {
     BufferSink sink(*this);
     fmt_detail::format_args(sink, format, std::index_sequence_for<Args...>{}, args...);
   }
+
+  // The type an argument of print_cold is passed on as: decayed, and every C string as const char*,
+  // so that one routine serves all the string literals of a list of argument types. Args is
+  // given by print_cold, never deduced again.
+  template <class T>
+  using ColdArg =
+      std::conditional_t<std::is_same_v<std::decay_t<T>, char *>, const char *, std::decay_t<T>>;
+
   template <class... Args>
-  void print_cold(FormatString<std::decay_t<Args>...> format, const Args &...args) {
-    print_out_of_line<std::decay_t<Args>...>(format, args...);
+  void print_cold(FormatString<ColdArg<Args>...> format, const Args &...args) {
+    print_out_of_line<ColdArg<Args>...>(format, args...);
   }
   void write(const char *data, size_t n);
 
@@ -79,11 +87,10 @@ class OutputFile {
     OutputFile &file_;
   };
 
-  // Args is given by the caller, never deduced: an argument such as a string literal then takes
-  // the decayed type its conversion was checked for.
   template <class... Args>
-  [[gnu::noinline]] void print_out_of_line(const std::type_identity_t<FormatString<Args...>> &format,
-                                           const std::type_identity_t<Args> &...args) {
+  [[gnu::noinline]] void print_out_of_line(
+      const std::type_identity_t<FormatString<Args...>> &format,
+      const std::type_identity_t<Args> &...args) {
     print(format, args...);
   }
 
