@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "translate/matrix_rows.h"
 #include "translate/read_values.h"
 #include "translate/translation.h"
 #include "translate/translators.h"
@@ -138,13 +139,6 @@ class StateWriter {
            real(Need::optional, "percent_increase", " percentage increase............%14.5E\n");
   }
 
-  // Three rows of three values.
-  void rows(const float *v) {
-    out_.print("     row1=%15.4E%15.4E%15.4E\n", v[0], v[1], v[2]);
-    out_.print("     row2=%15.4E%15.4E%15.4E\n", v[3], v[4], v[5]);
-    out_.print("     row3=%15.4E%15.4E%15.4E\n", v[6], v[7], v[8]);
-  }
-
   // Without "total_mass" the state ends complete before this block.
   bool mass_properties() {
     float total_mass, tensor[9], inertias[3], directions[9];
@@ -158,7 +152,7 @@ class StateWriter {
 
     if (!read_values(h_, "inertia_tensor", tensor, 9)) return false;
     out_.print("     inertia tensor of body\n");
-    rows(tensor);
+    write_matrix_rows(out_, tensor);
     out_.print("\n\n");
 
     if (!read_values(h_, "principal_inertias", inertias, 3)) return false;
@@ -169,7 +163,7 @@ class StateWriter {
 
     if (!read_values(h_, "principal_directions", directions, 9)) return false;
     out_.print("     principal directions\n");
-    rows(directions);
+    write_matrix_rows(out_, directions);
     out_.print("\n ************************************************************\n\n");
     return true;
   }
