@@ -49,7 +49,9 @@ std::string totals_line(long x, long y, long z, long e) {
   return "              xtotal=" + e13(x) + "   ytotal=" + e13(y) + "  ztotal=" + e13(z) +
          "   etotal=" + e13(e) + "\n";
 }
-std::string legend_row(long id, const std::string &title) { return pad(id, 9) + "     " + title + "\n"; }
+std::string legend_row(long id, const std::string &title) {
+  return pad(id, 9) + "     " + title + "\n";
+}
 const std::string kLegendHeader = "\n{BEGIN LEGEND}\n Entity #        Title\n";
 const std::string kLegendEnd = "{END LEGEND}\n\n";
 const std::string kVersionLine =
@@ -92,16 +94,18 @@ class Converter : public ::testing::Test {
 // ---- bndout and nbndout ----------------------------------------------------------------------
 
 enum Group { kDn, kDr, kP, kVn, kVr, kOr, kGroups };
-const char *const kGroupDirs[kGroups] = {"discrete/nodes",       "discrete/rigidbodies",
-                                         "pressure",             "velocity/nodes",
-                                         "velocity/rigidbodies", "orientation/rigidbodies"};
+const char *const kGroupDirs[kGroups] = {
+    "discrete/nodes", "discrete/rigidbodies", "pressure",
+    "velocity/nodes", "velocity/rigidbodies", "orientation/rigidbodies"};
 const std::vector<int32_t> kIds[kGroups] = {{11, 12}, {3}, {21}, {31, 32}, {4}, {5}};
 const std::vector<int32_t> kSetIds = {7, 8};
 bool has_moments(int g) { return g == kVr || g == kOr; }
 
 // The values of group g in state s: component c (1 x, 2 y, 3 z force, 4 energy, 5 to 7 x, y, z
 // moment) of entity i, and the group totals (c 1 to 4).
-long value(int g, int s, size_t i, int c) { return 1000 * s + 100 * g + 10 * static_cast<long>(i) + c; }
+long value(int g, int s, size_t i, int c) {
+  return 1000 * s + 100 * g + 10 * static_cast<long>(i) + c;
+}
 long total(int g, int s, int c) { return 1000 * s + 100 * g + 90 + c; }
 // Each group has its own time: s + g/4, and its %9.3E text.
 float time_of(int g, int s) { return static_cast<float>(s) + 0.25f * static_cast<float>(g); }
@@ -124,13 +128,14 @@ struct BndoutDb {
     std::vector<Entry> out;
     for (int g : groups) {
       const std::string dir = "/" + kind + "/" + kGroupDirs[g];
-      for (const Entry &e : title_entries(dir + "/metadata", std::string("title of ") + kGroupDirs[g]))
+      for (const Entry &e :
+           title_entries(dir + "/metadata", std::string("title of ") + kGroupDirs[g]))
         out.push_back(e);
       out.push_back({dir + "/metadata/ids", testdb::ints(kIds[g])});
       if (g == kVn) out.push_back({dir + "/metadata/setid", testdb::ints(kSetIds)});
       if (g >= kVn) {
         out.push_back({dir + "/metadata/legend_ids", testdb::ints(kIds[g])});
-        out.push_back({dir + "/metadata/legend", testdb::chars(g == kVn ? "inlet a   inlet b   "
+        out.push_back({dir + "/metadata/legend", testdb::chars(g == kVn   ? "inlet a   inlet b   "
                                                                : g == kVr ? "plate     "
                                                                           : "hinge     ")});
       }
@@ -144,7 +149,8 @@ struct BndoutDb {
         };
         auto per_entity = [&](int c) {
           std::vector<float> v;
-          for (size_t i = 0; i < kIds[g].size(); ++i) v.push_back(static_cast<float>(value(g, s, i, c)));
+          for (size_t i = 0; i < kIds[g].size(); ++i)
+            v.push_back(static_cast<float>(value(g, s, i, c)));
           return testdb::reals(v);
         };
         auto totals = [&](int c) { return testdb::reals({static_cast<float>(total(g, s, c))}); };
@@ -179,8 +185,17 @@ std::string heading(int g, int s) {
 // The text of state s in eight pieces: the blocks of the six groups and the two totals lines, in
 // file order (discrete nodes, discrete rigid bodies, discrete totals, pressure, velocity nodes,
 // velocity rigid bodies, velocity totals, orientation). `present` says which groups exist.
-enum Piece { kPieceDn, kPieceDr, kPieceDTotals, kPieceP, kPieceVn, kPieceVr, kPieceVTotals,
-             kPieceOr, kPieces };
+enum Piece {
+  kPieceDn,
+  kPieceDr,
+  kPieceDTotals,
+  kPieceP,
+  kPieceVn,
+  kPieceVr,
+  kPieceVTotals,
+  kPieceOr,
+  kPieces
+};
 constexpr Piece kPieceOf[kGroups] = {kPieceDn, kPieceDr, kPieceP, kPieceVn, kPieceVr, kPieceOr};
 
 std::vector<std::string> state_pieces(const std::set<int> &present, int s) {
@@ -190,6 +205,14 @@ std::vector<std::string> state_pieces(const std::set<int> &present, int s) {
     return force_line(tag, kIds[g][i], value(g, s, i, 1), value(g, s, i, 2), value(g, s, i, 3),
                       value(g, s, i, 4));
   };
+  // The totals line of a node group and its rigid-body group: the sum of the present ones.
+  auto pair_totals = [&](int nodes, int bodies) {
+    long t[4] = {};
+    for (int c = 1; c <= 4; ++c)
+      for (int g : {nodes, bodies})
+        if (has(g)) t[c - 1] += total(g, s, c);
+    return totals_line(t[0], t[1], t[2], t[3]);
+  };
   if (has(kDn)) {
     p[kPieceDn] = heading(kDn, s) + kDiscreteHeading;
     for (size_t i = 0; i < 2; ++i) p[kPieceDn] += forces(kDn, " nd#", i) + "\n";
@@ -198,13 +221,7 @@ std::vector<std::string> state_pieces(const std::set<int> &present, int s) {
     if (!has(kDn)) p[kPieceDr] = heading(kDr, s) + kDiscreteHeading;
     p[kPieceDr] += forces(kDr, " mt#", 0) + "\n";
   }
-  if (has(kDn) || has(kDr)) {
-    long t[4] = {};
-    for (int c = 1; c <= 4; ++c)
-      for (int g : {kDn, kDr})
-        if (has(g)) t[c - 1] += total(g, s, c);
-    p[kPieceDTotals] = totals_line(t[0], t[1], t[2], t[3]);
-  }
+  if (has(kDn) || has(kDr)) p[kPieceDTotals] = pair_totals(kDn, kDr);
   if (has(kP))
     p[kPieceP] = heading(kP, s) + "\n\n\n\n\n pressure boundary condition forces \n\n" +
                  forces(kP, " nd#", 0) + "\n" +
@@ -216,23 +233,17 @@ std::vector<std::string> state_pieces(const std::set<int> &present, int s) {
   }
   if (has(kVr)) {
     if (!has(kVn)) p[kPieceVr] = heading(kVr, s) + kVelocityHeading;
-    p[kPieceVr] += forces(kVr, "mat#", 0) + "\n" + "             xmoment=" + e13(value(kVr, s, 0, 5)) +
-                   "  ymoment=" + e13(value(kVr, s, 0, 6)) + " zmoment=" +
-                   e13(value(kVr, s, 0, 7)) + "\n";
+    p[kPieceVr] +=
+        forces(kVr, "mat#", 0) + "\n" + "             xmoment=" + e13(value(kVr, s, 0, 5)) +
+        "  ymoment=" + e13(value(kVr, s, 0, 6)) + " zmoment=" + e13(value(kVr, s, 0, 7)) + "\n";
   }
-  if (has(kVn) || has(kVr)) {
-    long t[4] = {};
-    for (int c = 1; c <= 4; ++c)
-      for (int g : {kVn, kVr})
-        if (has(g)) t[c - 1] += total(g, s, c);
-    p[kPieceVTotals] = totals_line(t[0], t[1], t[2], t[3]);
-  }
+  if (has(kVn) || has(kVr)) p[kPieceVTotals] = pair_totals(kVn, kVr);
   if (has(kOr))
-    p[kPieceOr] = heading(kOr, s) +
-                  "\n\n\n\n\n orientation boundary condition rigid body moments \n\n" + "mat#" +
-                  pad(5, 8) + "  xmoment=" + e13(value(kOr, s, 0, 5)) + "   ymoment=" +
-                  e13(value(kOr, s, 0, 6)) + "  zmoment=" + e13(value(kOr, s, 0, 7)) +
-                  "   energy=" + e13(value(kOr, s, 0, 4)) + "\n";
+    p[kPieceOr] =
+        heading(kOr, s) + "\n\n\n\n\n orientation boundary condition rigid body moments \n\n" +
+        "mat#" + pad(5, 8) + "  xmoment=" + e13(value(kOr, s, 0, 5)) +
+        "   ymoment=" + e13(value(kOr, s, 0, 6)) + "  zmoment=" + e13(value(kOr, s, 0, 7)) +
+        "   energy=" + e13(value(kOr, s, 0, 4)) + "\n";
   return p;
 }
 
@@ -260,8 +271,9 @@ std::string bndout_head(const std::set<int> &present) {
 class Bndout : public Converter {
  protected:
   std::string convert(const BndoutDb &db) {
-    return db.kind == "bndout" ? Converter::convert(db.entries(), m2t::translate_bndout, "bndout")
-                               : Converter::convert(db.entries(), m2t::translate_nbndout, "nbndout");
+    return db.kind == "bndout"
+               ? Converter::convert(db.entries(), m2t::translate_bndout, "bndout")
+               : Converter::convert(db.entries(), m2t::translate_nbndout, "nbndout");
   }
 };
 
@@ -279,28 +291,41 @@ TEST_F(Bndout, FirstStateOfAllSixGroupsLineByLine) {
   const std::string nodal = "\n\n\n\n\n n o d a l   f o r c e/e n e r g y    o u t p u t   t=";
   const std::string expected =
       nodal + "1.000E+00\n" + kDiscreteHeading +
-      " nd#      11  xforce=   1.0010E+03   yforce=   1.0020E+03  zforce=   1.0030E+03   energy=   1.0040E+03\n"
-      " nd#      12  xforce=   1.0110E+03   yforce=   1.0120E+03  zforce=   1.0130E+03   energy=   1.0140E+03\n"
-      " mt#       3  xforce=   1.1010E+03   yforce=   1.1020E+03  zforce=   1.1030E+03   energy=   1.1040E+03\n"
-      "              xtotal=   2.2820E+03   ytotal=   2.2840E+03  ztotal=   2.2860E+03   etotal=   2.2880E+03\n" +
-      nodal + "1.500E+00\n\n\n\n\n\n pressure boundary condition forces \n\n"
-      " nd#      21  xforce=   1.2010E+03   yforce=   1.2020E+03  zforce=   1.2030E+03   energy=   1.2040E+03\n"
-      "              xtotal=   1.2910E+03   ytotal=   1.2920E+03  ztotal=   1.2930E+03   etotal=   1.2940E+03\n" +
+      " nd#      11  xforce=   1.0010E+03   yforce=   1.0020E+03  zforce=   1.0030E+03   energy=   "
+      "1.0040E+03\n"
+      " nd#      12  xforce=   1.0110E+03   yforce=   1.0120E+03  zforce=   1.0130E+03   energy=   "
+      "1.0140E+03\n"
+      " mt#       3  xforce=   1.1010E+03   yforce=   1.1020E+03  zforce=   1.1030E+03   energy=   "
+      "1.1040E+03\n"
+      "              xtotal=   2.2820E+03   ytotal=   2.2840E+03  ztotal=   2.2860E+03   etotal=   "
+      "2.2880E+03\n" +
+      nodal +
+      "1.500E+00\n\n\n\n\n\n pressure boundary condition forces \n\n"
+      " nd#      21  xforce=   1.2010E+03   yforce=   1.2020E+03  zforce=   1.2030E+03   energy=   "
+      "1.2040E+03\n"
+      "              xtotal=   1.2910E+03   ytotal=   1.2920E+03  ztotal=   1.2930E+03   etotal=   "
+      "1.2940E+03\n" +
       nodal + "1.750E+00\n" + kVelocityHeading +
-      " nd#      31  xforce=   1.3010E+03   yforce=   1.3020E+03  zforce=   1.3030E+03   energy=   1.3040E+03   setid =       7\n"
-      " nd#      32  xforce=   1.3110E+03   yforce=   1.3120E+03  zforce=   1.3130E+03   energy=   1.3140E+03   setid =       8\n"
-      "mat#       4  xforce=   1.4010E+03   yforce=   1.4020E+03  zforce=   1.4030E+03   energy=   1.4040E+03\n"
+      " nd#      31  xforce=   1.3010E+03   yforce=   1.3020E+03  zforce=   1.3030E+03   energy=   "
+      "1.3040E+03   setid =       7\n"
+      " nd#      32  xforce=   1.3110E+03   yforce=   1.3120E+03  zforce=   1.3130E+03   energy=   "
+      "1.3140E+03   setid =       8\n"
+      "mat#       4  xforce=   1.4010E+03   yforce=   1.4020E+03  zforce=   1.4030E+03   energy=   "
+      "1.4040E+03\n"
       "             xmoment=   1.4050E+03  ymoment=   1.4060E+03 zmoment=   1.4070E+03\n"
-      "              xtotal=   2.8820E+03   ytotal=   2.8840E+03  ztotal=   2.8860E+03   etotal=   2.8880E+03\n" +
-      nodal + "2.250E+00\n\n\n\n\n\n orientation boundary condition rigid body moments \n\n"
-      "mat#       5  xmoment=   1.5050E+03   ymoment=   1.5060E+03  zmoment=   1.5070E+03   energy=   1.5040E+03\n";
+      "              xtotal=   2.8820E+03   ytotal=   2.8840E+03  ztotal=   2.8860E+03   etotal=   "
+      "2.8880E+03\n" +
+      nodal +
+      "2.250E+00\n\n\n\n\n\n orientation boundary condition rigid body moments \n\n"
+      "mat#       5  xmoment=   1.5050E+03   ymoment=   1.5060E+03  zmoment=   1.5070E+03   "
+      "energy=   1.5040E+03\n";
   EXPECT_EQ(convert(db), bndout_head(db.groups) + expected);
 }
 
 TEST_F(Bndout, HeadingsTotalsAndLegendsOfEachSetOfGroups) {
   // A rigid-body block opens the heading itself only when its node block is absent; pressure
   // and orientation always do; each pair of discrete or velocity groups shares one totals line.
-  const std::set<int> cases[] = {{kDn}, {kDr}, {kP},       {kVn},           {kVr},
+  const std::set<int> cases[] = {{kDn}, {kDr},      {kP},      {kVn},      {kVr},
                                  {kOr}, {kDr, kVr}, {kDn, kP}, {kVn, kOr}, {kDr, kP, kVr, kOr}};
   for (const std::set<int> &groups : cases) {
     BndoutDb db;
@@ -329,9 +354,9 @@ TEST_F(Bndout, AGroupLackingAStateOrVariableEndsTheFile) {
     std::string removed;  // below the group's state 2; empty: the whole state directory
   };
   const Case cases[] = {
-      {kDn, "time"},    {kDn, "xforce"},  {kDr, "energy"},  {kDr, "ytotal"},  {kP, ""},
-      {kP, "etotal"},   {kVn, "zforce"},  {kVr, "xmoment"}, {kVr, "ztotal"},  {kOr, "zmoment"},
-      {kOr, "xtotal"},  {kOr, ""},
+      {kDn, "time"},   {kDn, "xforce"},  {kDr, "energy"}, {kDr, "ytotal"},
+      {kP, ""},        {kP, "etotal"},   {kVn, "zforce"}, {kVr, "xmoment"},
+      {kVr, "ztotal"}, {kOr, "zmoment"}, {kOr, "xtotal"}, {kOr, ""},
   };
   for (const Case &c : cases) {
     BndoutDb db;
@@ -384,7 +409,9 @@ struct NodforDb {
   std::set<std::string> removed;  // "<state>/<variable>" or a metadata variable
 
   static long node_value(int s, size_t i, int c) { return 100 * s + 10 * static_cast<long>(i) + c; }
-  static long group_value(int s, size_t j, int c) { return 1000 * s + 100 * static_cast<long>(j) + c; }
+  static long group_value(int s, size_t j, int c) {
+    return 1000 * s + 100 * static_cast<long>(j) + c;
+  }
 
   std::vector<Entry> entries() const {
     std::vector<Entry> out = title_entries("/nodfor/metadata", "nodal force groups");
@@ -411,8 +438,8 @@ struct NodforDb {
         return testdb::reals(v);
       };
       auto per_group = [&](int c) {
-        return testdb::reals({static_cast<float>(group_value(s, 0, c)),
-                              static_cast<float>(group_value(s, 1, c))});
+        return testdb::reals(
+            {static_cast<float>(group_value(s, 0, c)), static_cast<float>(group_value(s, 1, c))});
       };
       state("time", "", testdb::reals({0.5f * static_cast<float>(s)}));
       state("xforce", "x_force", per_node(1));
@@ -437,9 +464,9 @@ const std::string kNodforLegend =
 
 // The node line of node i in state s, with the set id of its group when given.
 std::string node_line(int s, size_t i, long id, long set_id) {
-  std::string line = force_line(" nd#", id, NodforDb::node_value(s, i, 1),
-                                NodforDb::node_value(s, i, 2), NodforDb::node_value(s, i, 3),
-                                NodforDb::node_value(s, i, 4));
+  std::string line =
+      force_line(" nd#", id, NodforDb::node_value(s, i, 1), NodforDb::node_value(s, i, 2),
+                 NodforDb::node_value(s, i, 3), NodforDb::node_value(s, i, 4));
   if (set_id >= 0) line += "   setid =" + pad(set_id, 8);
   return line + "\n";
 }
@@ -448,9 +475,9 @@ std::string group_totals(int s, size_t j) {
                      NodforDb::group_value(s, j, 3), NodforDb::group_value(s, j, 4));
 }
 std::string local_line(int s, size_t j) {
-  return "              xlocal=" + e13(NodforDb::group_value(s, j, 5)) + "   ylocal=" +
-         e13(NodforDb::group_value(s, j, 6)) + "  zlocal=" + e13(NodforDb::group_value(s, j, 7)) +
-         "\n";
+  return "              xlocal=" + e13(NodforDb::group_value(s, j, 5)) +
+         "   ylocal=" + e13(NodforDb::group_value(s, j, 6)) +
+         "  zlocal=" + e13(NodforDb::group_value(s, j, 7)) + "\n";
 }
 std::string nodfor_heading(int s) {
   return std::string("\n\n\n\n\n n o d a l   f o r c e   g r o u p    o u t p u t   t=") +
@@ -496,8 +523,10 @@ TEST_F(Nodfor, FirstGroupOfTheFirstStateLineByLine) {
   const std::string expected =
       "\n\n\n\n\n n o d a l   f o r c e   g r o u p    o u t p u t   t=5.000E-01\n"
       "\n\n\n\n\n nodal group output number  1\n\n"
-      " nd#     101  xforce=   1.0100E+02   yforce=   1.0200E+02  zforce=   1.0300E+02   energy=   1.0400E+02   setid =       7\n"
-      "              xtotal=   1.0010E+03   ytotal=   1.0020E+03  ztotal=   1.0030E+03   etotal=   1.0040E+03\n"
+      " nd#     101  xforce=   1.0100E+02   yforce=   1.0200E+02  zforce=   1.0300E+02   energy=   "
+      "1.0400E+02   setid =       7\n"
+      "              xtotal=   1.0010E+03   ytotal=   1.0020E+03  ztotal=   1.0030E+03   etotal=   "
+      "1.0040E+03\n"
       "\n\n\n\n\n nodal group output number  2\n\n";
   EXPECT_EQ(text.substr(0, kNodforTitle.size() + kNodforLegend.size() + expected.size()),
             kNodforTitle + kNodforLegend + expected);
@@ -523,9 +552,8 @@ TEST_F(Nodfor, WithoutLocalGroupsTheLocalComponentsAreNotRead) {
 }
 
 TEST_F(Nodfor, AMissingStateVariableEndsTheFile) {
-  for (const char *variable :
-       {"time", "xforce", "yforce", "zforce", "energy", "xtotal", "ytotal", "ztotal", "etotal",
-        "xlocal", "ylocal", "zlocal"}) {
+  for (const char *variable : {"time", "xforce", "yforce", "zforce", "energy", "xtotal", "ytotal",
+                               "ztotal", "etotal", "xlocal", "ylocal", "zlocal"}) {
     SCOPED_TRACE(variable);
     NodforDb db;
     db.removed = {std::string("2/") + variable};

@@ -38,21 +38,22 @@ enum Section { kJoints, kType0, kType1 };
 const char *const kSections[] = {"joints", "type0", "type1"};
 const std::vector<int32_t> kIds[] = {{1, 2}, {10}, {20, 21}};
 
-const std::vector<std::string> kJointVariables = {
-    "x_force", "y_force", "z_force", "x_moment", "y_moment", "z_moment", "resultant_force",
-    "resultant_moment", "energy"};
-const std::vector<std::string> kType0Variables = {
-    "phi_degrees",           "d(phi)_dt",           "theta_degrees",        "d(theta)_dt",
-    "psi_degrees",           "d(psi)_dt",           "phi_moment_stiffness", "phi_moment_damping",
-    "phi_moment_total",      "theta_moment_stiffness", "theta_moment_damping",
-    "theta_moment_total",    "psi_moment_stiffness", "psi_moment_damping", "psi_moment_total",
-    "joint_energy"};
+const std::vector<std::string> kJointVariables = {"x_force",         "y_force",          "z_force",
+                                                  "x_moment",        "y_moment",         "z_moment",
+                                                  "resultant_force", "resultant_moment", "energy"};
+const std::vector<std::string> kType0Variables = {"phi_degrees",          "d(phi)_dt",
+                                                  "theta_degrees",        "d(theta)_dt",
+                                                  "psi_degrees",          "d(psi)_dt",
+                                                  "phi_moment_stiffness", "phi_moment_damping",
+                                                  "phi_moment_total",     "theta_moment_stiffness",
+                                                  "theta_moment_damping", "theta_moment_total",
+                                                  "psi_moment_stiffness", "psi_moment_damping",
+                                                  "psi_moment_total",     "joint_energy"};
 const std::vector<std::string> kType1Variables = {
-    "alpha_degrees",         "d(alpha)_dt",          "gamma_degrees",       "d(gamma)_dt",
-    "beta_degrees",          "d(beta)_dt",           "alpha_moment_stiffness",
-    "alpha_moment_damping",  "alpha_moment_total",   "gamma_scale_factor",
-    "beta_moment_stiffness", "beta_moment_damping",  "beta_moment_total",   "joint_energy",
-    "joint_extra1",          "joint_extra2"};
+    "alpha_degrees",      "d(alpha)_dt",        "gamma_degrees",          "d(gamma)_dt",
+    "beta_degrees",       "d(beta)_dt",         "alpha_moment_stiffness", "alpha_moment_damping",
+    "alpha_moment_total", "gamma_scale_factor", "beta_moment_stiffness",  "beta_moment_damping",
+    "beta_moment_total",  "joint_energy",       "joint_extra1",           "joint_extra2"};
 
 // Value of column k of entry i of a section in state s.
 long value(int section, int s, size_t i, size_t k) {
@@ -71,7 +72,8 @@ struct JntforcDb {
     std::vector<Entry> out;
     for (int sec : sections) {
       const std::string dir = std::string("/jntforc/") + kSections[sec];
-      out.push_back({dir + "/metadata/title", testdb::chars(std::string("title of ") + kSections[sec])});
+      out.push_back(
+          {dir + "/metadata/title", testdb::chars(std::string("title of ") + kSections[sec])});
       out.push_back({dir + "/metadata/date", testdb::chars("2024-02-29")});
       out.push_back({dir + "/metadata/version", testdb::chars("R7")});
       if (no_ids) {
@@ -79,10 +81,10 @@ struct JntforcDb {
       } else {
         out.push_back({dir + "/metadata/ids", testdb::ints(kIds[sec])});
         out.push_back({dir + "/metadata/legend_ids", testdb::ints(kIds[sec])});
-        out.push_back({dir + "/metadata/legend",
-                       testdb::chars(sec == kJoints ? "hip     knee    "
-                                     : sec == kType0 ? "slider  "
-                                                     : "arm     wrist   ")});
+        out.push_back(
+            {dir + "/metadata/legend", testdb::chars(sec == kJoints  ? "hip     knee    "
+                                                     : sec == kType0 ? "slider  "
+                                                                     : "arm     wrist   ")});
       }
       if (sec == kJoints) out.push_back({dir + "/metadata/local", testdb::ints({0, 7})});
       for (int s = 1; s <= 2; ++s) {
@@ -93,8 +95,9 @@ struct JntforcDb {
         auto add = [&](const std::string &variable, testdb::Value v) {
           if (!removed.count(state + "/" + variable)) out.push_back({dir + name + variable, v});
         };
-        const std::vector<std::string> &variables =
-            sec == kJoints ? kJointVariables : sec == kType0 ? kType0Variables : kType1Variables;
+        const std::vector<std::string> &variables = sec == kJoints  ? kJointVariables
+                                                    : sec == kType0 ? kType0Variables
+                                                                    : kType1Variables;
         if (sec != kType0) add("time", testdb::reals({(sec == kJoints ? 0.5f : 0.25f) * s}));
         for (size_t k = 0; k < variables.size(); ++k) {
           std::vector<float> v;
@@ -154,7 +157,8 @@ std::string joints_text(int s, bool energy) {
   for (size_t i = 0; i < 2; ++i) {
     text += " joint ID....................." + id10(kIds[kJoints][i]) + "\n";
     for (size_t k = 0; k < 6; ++k)
-      text += std::string(i == 1 ? kLocalLabels[k] : kGlobalLabels[k]) + e14(value(kJoints, s, i, k)) + "\n";
+      text += std::string(i == 1 ? kLocalLabels[k] : kGlobalLabels[k]) +
+              e14(value(kJoints, s, i, k)) + "\n";
     text += " resultant force.............." + e14(value(kJoints, s, i, 6)) + "\n";
     text += " resultant moment............." + e14(value(kJoints, s, i, 7)) + "\n";
     if (energy) text += " energy......................." + e14(value(kJoints, s, i, 8)) + "\n";
@@ -172,12 +176,14 @@ std::string type0_text(int s) {
 // -8, so it keeps the alpha/gamma/beta labels.
 std::string type1_text(int s, bool own_time, bool extras) {
   std::string text;
-  if (own_time) text = std::string("\n\n time.........................") +
-                       (s == 1 ? "   2.50000E-01" : "   5.00000E-01") + "\n";
+  if (own_time)
+    text = std::string("\n\n time.........................") +
+           (s == 1 ? "   2.50000E-01" : "   5.00000E-01") + "\n";
   for (size_t i = 0; i < 2; ++i) {
     text += " joint stiffness id number...." + id10(kIds[kType1][i]) + "\n";
     const std::vector<std::string> &labels = extras && i == 0 ? kPhiLabels : kAlphaLabels;
-    for (size_t k = 0; k < labels.size(); ++k) text += labels[k] + e14(value(kType1, s, i, k)) + "\n";
+    for (size_t k = 0; k < labels.size(); ++k)
+      text += labels[k] + e14(value(kType1, s, i, k)) + "\n";
   }
   return text;
 }
@@ -226,7 +232,8 @@ class Jntforc : public ::testing::Test {
 TEST_F(Jntforc, AllSectionsInTwoStates) {
   const JntforcDb db;
   std::string expected = head(db.sections);
-  for (int s : {1, 2}) expected += joints_text(s, true) + type0_text(s) + type1_text(s, false, true);
+  for (int s : {1, 2})
+    expected += joints_text(s, true) + type0_text(s) + type1_text(s, false, true);
   EXPECT_EQ(convert(db), expected);
   EXPECT_EQ(stdout_, messages(2));
 }
@@ -328,8 +335,9 @@ TEST_F(Jntforc, SectionsWithoutEntriesWriteNoStates) {
   // Nothing ends a walk over sections that have nothing to write: it is not begun.
   JntforcDb db;
   db.no_ids = true;
-  EXPECT_EQ(convert(db), " title of type1\n"
-                         "                         zorvane (version R7)     date 2024-02-29\n");
+  EXPECT_EQ(convert(db),
+            " title of type1\n"
+            "                         zorvane (version R7)     date 2024-02-29\n");
   EXPECT_EQ(stdout_, messages(0));
 }
 

@@ -37,7 +37,8 @@ void write_group(DemoWriter &db, const char *kind, const DemoGroup &g, bool alte
   db.cd(path);
   title(db, "m2t demo: a frame held by boundary conditions");
   db.ints("ids", g.ids);
-  if (std::string(g.dir) == "velocity/nodes") db.ints("setid", std::vector<int32_t>(g.ids.size(), 3));
+  if (std::string(g.dir) == "velocity/nodes")
+    db.ints("setid", std::vector<int32_t>(g.ids.size(), 3));
   if (g.legend) legend(db, g.ids, g.legend);
   for (int s = 1; s <= 3; ++s) {
     std::snprintf(path, sizeof path, "/%s/%s/d%6.6d", kind, g.dir, s);
@@ -70,8 +71,7 @@ void write_group(DemoWriter &db, const char *kind, const DemoGroup &g, bool alte
 const DemoGroup kDiscreteNodes{"discrete/nodes", {11, 12}, false, nullptr};
 const DemoGroup kDiscreteBodies{"discrete/rigidbodies", {3}, false, nullptr};
 const DemoGroup kPressure{"pressure", {21, 22, 23}, false, nullptr};
-const DemoGroup kVelocityNodes{"velocity/nodes", {31, 32}, false,
-                               "inlet node 31  inlet node 32  "};
+const DemoGroup kVelocityNodes{"velocity/nodes", {31, 32}, false, "inlet node 31  inlet node 32  "};
 const DemoGroup kVelocityBodies{"velocity/rigidbodies", {4}, true, "driven plate   "};
 const DemoGroup kOrientation{"orientation/rigidbodies", {5}, true, "hinge          "};
 

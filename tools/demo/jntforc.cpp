@@ -61,8 +61,8 @@ void write_demo_jntforc(DemoWriter &db) {
     for (const char *name :
          {"alpha_degrees", "d(alpha)_dt", "gamma_degrees", "d(gamma)_dt", "beta_degrees",
           "d(beta)_dt", "alpha_moment_stiffness", "alpha_moment_damping", "alpha_moment_total",
-          "gamma_scale_factor", "beta_moment_stiffness", "beta_moment_damping",
-          "beta_moment_total", "joint_energy"})
+          "gamma_scale_factor", "beta_moment_stiffness", "beta_moment_damping", "beta_moment_total",
+          "joint_energy"})
       db.reals(name, values(s, 2, -3.0f));
     db.reals("joint_extra1", {1.0f, -4.0f});  // the second entry's extras add up to -8
     db.reals("joint_extra2", {2.0f, -4.0f});

@@ -152,8 +152,15 @@ constexpr const char *kDiscrete = "\n\n\n\n\n discrete nodal point forces \n\n";
 constexpr const char *kVelocity =
     "\n\n\n\n\n velocity boundary condition forces/rigid body moments \n\n";
 
-enum GroupIndex { kDiscreteNodes, kDiscreteBodies, kPressure, kVelocityNodes, kVelocityBodies,
-                  kOrientation, kGroups };
+enum GroupIndex {
+  kDiscreteNodes,
+  kDiscreteBodies,
+  kPressure,
+  kVelocityNodes,
+  kVelocityBodies,
+  kOrientation,
+  kGroups
+};
 
 constexpr Block kBlocks[kGroups] = {
     {"discrete/nodes", false, false, TotalsRule::store, HeadingRule::always, 1, kDiscrete,
@@ -164,8 +171,8 @@ constexpr Block kBlocks[kGroups] = {
      "\n\n\n\n\n pressure boundary condition forces \n\n", discrete_node_lines},
     {"velocity/nodes", false, true, TotalsRule::store, HeadingRule::always, 4, kVelocity,
      velocity_node_lines},
-    {"velocity/rigidbodies", true, false, TotalsRule::add, HeadingRule::after_no_velocity_nodes,
-     5, kVelocity, velocity_rigid_body_lines},
+    {"velocity/rigidbodies", true, false, TotalsRule::add, HeadingRule::after_no_velocity_nodes, 5,
+     kVelocity, velocity_rigid_body_lines},
     {"orientation/rigidbodies", true, false, TotalsRule::add, HeadingRule::always, 5,
      "\n\n\n\n\n orientation boundary condition rigid body moments \n\n", orientation_lines},
 };
@@ -177,9 +184,9 @@ bool read_group(Translation &run, Group &g) {
   if (!is_directory(h, g.dir.c_str()) || !run.enter(g.metadata.c_str())) return false;
   const int64_t length = variable_length(h, "ids");
   g.count = length > 0 ? length : 0;
-  g.usable = read_values(h, "ids", g.ids.resize(g.entities()), g.count) &&
-             (!g.block->set_ids ||
-              read_values(h, "setid", g.set_ids.resize(g.entities()), g.count));
+  g.usable =
+      read_values(h, "ids", g.ids.resize(g.entities()), g.count) &&
+      (!g.block->set_ids || read_values(h, "setid", g.set_ids.resize(g.entities()), g.count));
   return true;
 }
 
@@ -246,8 +253,7 @@ class BoundaryWriter {
                          (b.heading == HeadingRule::first_discrete && r.flag == 0) ||
                          (b.heading == HeadingRule::after_no_velocity_nodes && r.flag != 4);
     if (heading) {
-      out_.print("\n\n\n\n\n n o d a l   f o r c e/e n e r g y    o u t p u t   t=%9.3E\n",
-                 g.time);
+      out_.print("\n\n\n\n\n n o d a l   f o r c e/e n e r g y    o u t p u t   t=%9.3E\n", g.time);
       out_.print("%s", b.subheading);
     }
     r.flag = b.flag;
@@ -323,9 +329,8 @@ int translate_nodfor(int handle) {
   const bool usable = read_values(handle, "ids", ids.resize(nodes), n) &&
                       read_values(handle, "groups", sizes.resize(group_count), g) &&
                       read_values(handle, "local", local.resize(group_count), g);
-  const bool any_local = usable && std::any_of(local.begin(), local.end(), [](int32_t l) {
-                           return l > 0;
-                         });
+  const bool any_local =
+      usable && std::any_of(local.begin(), local.end(), [](int32_t l) { return l > 0; });
   // A set-id column only where every group has its set id.
   const bool with_sets = variable_length(handle, "legend_ids") >= 0 &&
                          read_values(handle, "legend_ids", set_ids.resize(group_count), g);
@@ -355,8 +360,8 @@ int translate_nodfor(int handle) {
     for (size_t j = 0; j < group_count; ++j) {
       out->print("\n\n\n\n\n nodal group output number %2d\n\n", static_cast<int>(j + 1));
       // Sizes that run past the id list stop at its end.
-      const size_t end = i + std::min<size_t>(static_cast<size_t>(std::max(sizes[j], 0)),
-                                              nodes - i);
+      const size_t end =
+          i + std::min<size_t>(static_cast<size_t>(std::max(sizes[j], 0)), nodes - i);
       for (; i < end; ++i) {
         if (with_sets)
           node_line_with_set(*out, ids[i], forces, i, set_ids[j]);

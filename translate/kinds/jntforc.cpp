@@ -17,8 +17,8 @@ namespace {
 using Line = FormatString<float>;
 
 // Joints: the six components, under local or global labels, then the resultants and the energy.
-constexpr const char *kJointVariables[] = {"x_force",  "y_force",  "z_force",
-                                           "x_moment", "y_moment", "z_moment",
+constexpr const char *kJointVariables[] = {"x_force",         "y_force",          "z_force",
+                                           "x_moment",        "y_moment",         "z_moment",
                                            "resultant_force", "resultant_moment", "energy"};
 constexpr size_t kComponents = 6;
 constexpr Line kLocalLines[kComponents] = {
@@ -31,13 +31,14 @@ constexpr Line kGlobalLines[kComponents] = {
     " y-moment.....................%14.5E\n", " z-moment.....................%14.5E\n"};
 
 // Translational stiffnesses: the stored angle arrays are printed under translational labels.
-constexpr const char *kType0Variables[] = {
-    "phi_degrees",          "d(phi)_dt",              "theta_degrees",
-    "d(theta)_dt",          "psi_degrees",            "d(psi)_dt",
-    "phi_moment_stiffness", "phi_moment_damping",     "phi_moment_total",
-    "theta_moment_stiffness", "theta_moment_damping", "theta_moment_total",
-    "psi_moment_stiffness", "psi_moment_damping",     "psi_moment_total",
-    "joint_energy"};
+constexpr const char *kType0Variables[] = {"phi_degrees",          "d(phi)_dt",
+                                           "theta_degrees",        "d(theta)_dt",
+                                           "psi_degrees",          "d(psi)_dt",
+                                           "phi_moment_stiffness", "phi_moment_damping",
+                                           "phi_moment_total",     "theta_moment_stiffness",
+                                           "theta_moment_damping", "theta_moment_total",
+                                           "psi_moment_stiffness", "psi_moment_damping",
+                                           "psi_moment_total",     "joint_energy"};
 constexpr Line kType0Lines[] = {
     " x-displacement...............%14.5E\n", " d(dispx)/dt..................%14.5E\n",
     " y-displacement...............%14.5E\n", " d(dispy)/dt..................%14.5E\n",
@@ -51,12 +52,10 @@ constexpr Line kType0Lines[] = {
 // Rotational stiffnesses: the stored arrays by position, under one of two label sets. The last
 // two (the extras) exist only in some databases and only the phi/theta/psi set prints them.
 constexpr const char *kType1Variables[] = {
-    "alpha_degrees",         "d(alpha)_dt",         "gamma_degrees",
-    "d(gamma)_dt",           "beta_degrees",        "d(beta)_dt",
-    "alpha_moment_stiffness", "alpha_moment_damping", "alpha_moment_total",
-    "gamma_scale_factor",    "beta_moment_stiffness", "beta_moment_damping",
-    "beta_moment_total",     "joint_energy",        "joint_extra1",
-    "joint_extra2"};
+    "alpha_degrees",      "d(alpha)_dt",        "gamma_degrees",          "d(gamma)_dt",
+    "beta_degrees",       "d(beta)_dt",         "alpha_moment_stiffness", "alpha_moment_damping",
+    "alpha_moment_total", "gamma_scale_factor", "beta_moment_stiffness",  "beta_moment_damping",
+    "beta_moment_total",  "joint_energy",       "joint_extra1",           "joint_extra2"};
 constexpr size_t kExtra1 = 14, kExtra2 = 15;
 constexpr Line kAlphaLines[] = {
     " alpha (degrees)..............%14.5E\n", " d(alpha)/dt (degrees)........%14.5E\n",
@@ -125,14 +124,14 @@ class JointForces {
     type0_.read_metadata(run, nullptr);
     type1_.read_metadata(run, nullptr);
     // The energy line is written when the first state holds one energy per joint.
-    with_energy_ = joints_.present &&
-                   variable_length(h_, "/jntforc/joints/d000001/energy") == joints_.count;
+    with_energy_ =
+        joints_.present && variable_length(h_, "/jntforc/joints/d000001/energy") == joints_.count;
   }
 
   // The metadata directory of the last present section; null when none is present.
   const char *title_dir() const {
-    return type1_.present ? type1_.metadata
-           : type0_.present ? type0_.metadata
+    return type1_.present    ? type1_.metadata
+           : type0_.present  ? type0_.metadata
            : joints_.present ? joints_.metadata
                              : nullptr;
   }
@@ -208,8 +207,8 @@ class JointForces {
       out.print(" joint stiffness id number....%10d\n", t.ids[i]);
       // Extras adding up to -8 mark an entry that keeps the alpha/gamma/beta labels.
       const bool phi = extras_ && t.values[kExtra1][i] + t.values[kExtra2][i] != -8.0f;
-      const std::span<const Line> lines = phi ? std::span<const Line>(kPhiLines)
-                                              : std::span<const Line>(kAlphaLines);
+      const std::span<const Line> lines =
+          phi ? std::span<const Line>(kPhiLines) : std::span<const Line>(kAlphaLines);
       for (size_t k = 0; k < lines.size(); ++k) out.print(lines[k], t.values[k][i]);
     }
     return true;
