@@ -104,7 +104,7 @@ struct JntforcDb {
           for (size_t i = 0; i < kIds[sec].size(); ++i)
             v.push_back(static_cast<float>(value(sec, s, i, k)));
           if (variables[k] == "energy" && s == 1 && !energy) v.pop_back();
-          if (k >= 14) {
+          if (sec == kType1 && k >= 14) {
             if (s == 1 && !extras) continue;
             v[1] = k == 14 ? -3.0f : -5.0f;  // entry 21's extras add up to -8
           }
