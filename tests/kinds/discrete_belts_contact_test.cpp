@@ -28,18 +28,43 @@ const std::string kLegend =
     "        1     part\n"
     "{END LEGEND}\n\n";
 
+// A kind of this family: its translator, its output file (the kind's name) and progress line.
+struct Kind {
+  int (*translator)(int);
+  std::string name;
+  std::string progress;
+};
+const Kind kDeforc{m2t::translate_deforc, "deforc", "Extracting DEFORC data"};
+const Kind kSbtout{m2t::translate_sbtout, "sbtout", "Extracting SBTOUT data"};
+const Kind kGceout{m2t::translate_gceout, "gceout", "Extracting GCEOUT data"};
+const Kind kSleout{m2t::translate_sleout, "sleout", "Extracting SLEOUT data"};
+
+// The metadata entries followed by states 1 to n of add_state.
+template <class AddState>
+std::vector<Entry> with_states(std::vector<Entry> entries, AddState add_state, int n) {
+  for (int s = 1; s <= n; ++s) add_state(entries, s);
+  return entries;
+}
+
+// Converts entries with the kind's translator: the file holds expected and the console reports
+// `states` states.
+void expect_conversion(const Kind &kind, const std::vector<Entry> &entries,
+                       const std::string &expected, int states) {
+  const kindtest::Conversion c = kindtest::convert(kind.translator, kind.name, entries);
+  EXPECT_EQ(c.text, expected);
+  EXPECT_EQ(c.console, c.messages(kind.progress, kind.name, states));
+}
+
 // Converts three states of which the second lacks `variable`: the file keeps the first.
 template <class AddState>
-void expect_end_at_missing(int (*translator)(int), const std::string &kind,
-                           std::vector<Entry> metadata, AddState add_state,
-                           const std::string &variable, const std::string &expected,
-                           const std::string &progress) {
+void expect_end_at_missing(const Kind &kind, const std::vector<Entry> &metadata,
+                           AddState add_state, const std::string &variable,
+                           const std::string &expected) {
   SCOPED_TRACE(variable);
-  for (int s = 1; s <= 3; ++s) add_state(metadata, s);
-  const kindtest::Conversion c =
-      kindtest::convert(translator, kind, kindtest::without(metadata, {state_dir(kind, 2) + variable}));
-  EXPECT_EQ(c.text, expected);
-  EXPECT_EQ(c.console, c.messages(progress, kind, 1));
+  expect_conversion(kind,
+                    kindtest::without(with_states(metadata, add_state, 3),
+                                      {state_dir(kind.name, 2) + variable}),
+                    expected, 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -81,20 +106,16 @@ std::string deforc_state(const std::string &time, const std::string &x_force) {
 }
 
 TEST(Deforc, TranslationalAndRotationalElements) {
-  std::vector<Entry> e = deforc_metadata();
-  add_deforc_state(e, 1);
-  add_deforc_state(e, 2);
-  const kindtest::Conversion c = kindtest::convert(m2t::translate_deforc, "deforc", e);
-  EXPECT_EQ(c.text, kTitle + kLegend + deforc_state("5.00000E-01", "1.00000E+00") +
-                        deforc_state("1.00000E+00", "2.00000E+00"));
-  EXPECT_EQ(c.console, c.messages("Extracting DEFORC data", "deforc", 2));
+  expect_conversion(kDeforc, with_states(deforc_metadata(), add_deforc_state, 2),
+                    kTitle + kLegend + deforc_state("5.00000E-01", "1.00000E+00") +
+                        deforc_state("1.00000E+00", "2.00000E+00"),
+                    2);
 }
 
 TEST(Deforc, AStateLackingAVariableEndsTheFileBeforeIt) {
   for (const char *variable : {"time", "x_force", "displacement"})
-    expect_end_at_missing(m2t::translate_deforc, "deforc", deforc_metadata(), add_deforc_state,
-                          variable, kTitle + kLegend + deforc_state("5.00000E-01", "1.00000E+00"),
-                          "Extracting DEFORC data");
+    expect_end_at_missing(kDeforc, deforc_metadata(), add_deforc_state, variable,
+                          kTitle + kLegend + deforc_state("5.00000E-01", "1.00000E+00"));
 }
 
 TEST(Deforc, WithoutMetadataNothingIsWritten) {
@@ -144,16 +165,13 @@ const std::string kRingsAndRetractors =
     " force in attached element......   3.00000E+02\n";
 
 TEST(Sbtout, BeltsSlipRingsAndRetractors) {
-  std::vector<Entry> e = sbtout_metadata();
-  add_sbtout_state(e, 1);
-  add_sbtout_state(e, 2);
-  const kindtest::Conversion c = kindtest::convert(m2t::translate_sbtout, "sbtout", e);
-  EXPECT_EQ(c.text, kTitle + kLegend + kSbtHeading +
+  expect_conversion(kSbtout, with_states(sbtout_metadata(), add_sbtout_state, 2),
+                    kTitle + kLegend + kSbtHeading +
                         "\n\n time...........................     5.00000E-01\n" + kBelts +
                         kRingsAndRetractors +
                         "\n\n time...........................     1.00000E+00\n" + kBelts +
-                        kRingsAndRetractors);
-  EXPECT_EQ(c.console, c.messages("Extracting SBTOUT data", "sbtout", 2));
+                        kRingsAndRetractors,
+                    2);
 }
 
 // Slip ring ids of length 0 count as none, as absent retractor ids do: their values are not read.
@@ -172,12 +190,10 @@ TEST(Sbtout, OnlyBelts) {
 
 TEST(Sbtout, AStateLackingAVariableEndsTheFileBeforeIt) {
   for (const char *variable : {"time", "belt_length", "ring_slip", "retractor_force"})
-    expect_end_at_missing(m2t::translate_sbtout, "sbtout", sbtout_metadata(), add_sbtout_state,
-                          variable,
+    expect_end_at_missing(kSbtout, sbtout_metadata(), add_sbtout_state, variable,
                           kTitle + kLegend + kSbtHeading +
                               "\n\n time...........................     5.00000E-01\n" + kBelts +
-                              kRingsAndRetractors,
-                          "Extracting SBTOUT data");
+                              kRingsAndRetractors);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -216,20 +232,16 @@ std::string gceout_state(const std::string &t) {
 }
 
 TEST(Gceout, HeadingOnceAndTwoLinesPerEntity) {
-  std::vector<Entry> e = gceout_metadata();
-  add_gceout_state(e, 1);
-  add_gceout_state(e, 2);
-  const kindtest::Conversion c = kindtest::convert(m2t::translate_gceout, "gceout", e);
-  EXPECT_EQ(c.text, kTitle + kGceHeading + gceout_state("  5.0000E-01") +
-                        gceout_state("  1.0000E+00"));
-  EXPECT_EQ(c.console, c.messages("Extracting GCEOUT data", "gceout", 2));
+  expect_conversion(kGceout, with_states(gceout_metadata(), add_gceout_state, 2),
+                    kTitle + kGceHeading + gceout_state("  5.0000E-01") +
+                        gceout_state("  1.0000E+00"),
+                    2);
 }
 
 TEST(Gceout, AStateLackingAVariableEndsTheFileBeforeIt) {
   for (const char *variable : {"time", "x_force", "moment_magnitude"})
-    expect_end_at_missing(m2t::translate_gceout, "gceout", gceout_metadata(), add_gceout_state,
-                          variable, kTitle + kGceHeading + gceout_state("  5.0000E-01"),
-                          "Extracting GCEOUT data");
+    expect_end_at_missing(kGceout, gceout_metadata(), add_gceout_state, variable,
+                          kTitle + kGceHeading + gceout_state("  5.0000E-01"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -272,13 +284,10 @@ std::string sleout_state(const std::string &time, const std::string &cycle) {
 }
 
 TEST(Sleout, MasterValuesOnlyForDoubleSidedInterfaces) {
-  std::vector<Entry> e = sleout_metadata();
-  add_sleout_state(e, 1);
-  add_sleout_state(e, 2);
-  const kindtest::Conversion c = kindtest::convert(m2t::translate_sleout, "sleout", e);
-  EXPECT_EQ(c.text, kTitle + kLegend + sleout_state(" 5.0000000E-01", "           100") +
-                        sleout_state(" 1.0000000E+00", "           200"));
-  EXPECT_EQ(c.console, c.messages("Extracting SLEOUT data", "sleout", 2));
+  expect_conversion(kSleout, with_states(sleout_metadata(), add_sleout_state, 2),
+                    kTitle + kLegend + sleout_state(" 5.0000000E-01", "           100") +
+                        sleout_state(" 1.0000000E+00", "           200"),
+                    2);
 }
 
 // The friction columns follow the first state, the transducer column an "is_transducer" of one
@@ -345,10 +354,8 @@ TEST(Sleout, FrictionAndTransducerColumns) {
 TEST(Sleout, AStateLackingAVariableEndsTheFileBeforeIt) {
   for (const char *variable :
        {"time", "cycle", "slave", "master", "total_energy", "total_friction", "friction_energy"})
-    expect_end_at_missing(m2t::translate_sleout, "sleout", sleout_metadata(), add_sleout_state,
-                          variable,
-                          kTitle + kLegend + sleout_state(" 5.0000000E-01", "           100"),
-                          "Extracting SLEOUT data");
+    expect_end_at_missing(kSleout, sleout_metadata(), add_sleout_state, variable,
+                          kTitle + kLegend + sleout_state(" 5.0000000E-01", "           100"));
 }
 
 }  // namespace
