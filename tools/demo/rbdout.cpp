@@ -41,7 +41,7 @@ void write_state(DemoWriter &db, int number, int bodies) {
     }
   }
   db.reals("dircos_11", std::vector<float>(bodies, c));
-  db.reals("dircos_12", std::vector<float>(bodies, -s));
+  db.reals("dircos_12", std::vector<float>(bodies, 0.0f - s));
   db.reals("dircos_13", std::vector<float>(bodies, 0.0f));
   db.reals("dircos_21", std::vector<float>(bodies, s));
   db.reals("dircos_22", std::vector<float>(bodies, c));

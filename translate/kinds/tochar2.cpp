@@ -1,7 +1,7 @@
 // tochar2.cpp -- fitting a real number into a fixed number of characters.
 //
 // The value is first tried in plain fixed-point form with as many decimals as the width allows;
-// it goes to exponent form when its magnitude is too large or below 1 in the first decimal, or
+// it goes to exponent form when its magnitude is too large or below about 0.1, or
 // when the plain text does not fit. Rounding is then looked at in the text itself: trailing zeros
 // become leading blanks (one zero stays after the point), and a text ending in 00d or 99d is
 // formatted again with one decimal fewer, so that 0.99999 reads 1.0 in seven characters.
