@@ -1,7 +1,6 @@
 // energies_test.cpp -- translate_matsum and translate_ssstat: the material and subsystem energy
 // summaries, with the columns and blocks that come and go with each state's variables, the
-// mandatory-variable rule, and the list layout of the subsystem values; also the reads of
-// several arrays under one table of names.
+// mandatory-variable rule, and the list layout of the subsystem values.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +10,6 @@
 #include "tests/support/fixture.h"
 #include "tests/support/kind_run.h"
 #include "tests/support/temp_dir.h"
-#include "translate/real_arrays.h"
 #include "translate/translators.h"
 
 namespace {
@@ -19,31 +17,6 @@ namespace {
 using testdb::Entry;
 using testdb::ints;
 using testdb::reals;
-
-// ---------------------------------------------------------------------------------------------
-// Reading several arrays by name
-
-TEST(RealArrays, ReadsEveryArrayOrFails) {
-  testdb::TempDir dir;
-  const std::string db = dir / "db";
-  ASSERT_TRUE(testdb::write_database(
-      db, {{"/s/a", reals({1, 2})}, {"/s/b", reals({3, 4, 5})}, {"/s/short", reals({6})}}));
-  const int handle = testdb::open_one(db);
-  ASSERT_GE(handle, 0);
-  ASSERT_EQ(mirb_cd(handle, "/s"), 1);
-
-  m2t::RealArrays arrays({"a", "b"});
-  ASSERT_TRUE(arrays.read(handle, 2));
-  EXPECT_EQ(arrays[0][1], 2.0f);
-  EXPECT_EQ(arrays[1][0], 3.0f);
-  EXPECT_EQ(arrays[1].size(), 2u);
-
-  EXPECT_FALSE(m2t::RealArrays({"a", "missing"}).read(handle, 2));
-  EXPECT_FALSE(m2t::RealArrays({"a", "short"}).read(handle, 2));
-  EXPECT_FALSE(m2t::RealArrays({"missing"}).read(handle, 0));  // absent even when none are asked
-  EXPECT_TRUE(m2t::RealArrays({"a"}).read(handle, 0));
-  mirb_close(handle);
-}
 
 // ---------------------------------------------------------------------------------------------
 // matsum: materials 99999 and 100000

@@ -7,9 +7,8 @@
 #include <string_view>
 
 #include "translate/matrix_rows.h"
-#include "translate/metadata_ints.h"
+#include "translate/array_set.h"
 #include "translate/read_values.h"
-#include "translate/real_arrays.h"
 #include "translate/translation.h"
 #include "translate/translators.h"
 
@@ -110,10 +109,10 @@ class MaterialState {
   }
 
   float time_ = 0;
-  RealArrays<8> values_{{"internal_energy", "kinetic_energy", "x_momentum", "y_momentum",
+  ArraySet<float, 8> values_{{"internal_energy", "kinetic_energy", "x_momentum", "y_momentum",
                          "z_momentum", "x_rbvelocity", "y_rbvelocity", "z_rbvelocity"}};
   bool eroded_present_ = false;
-  RealArrays<2> eroded_{{"eroded_internal_energy", "eroded_kinetic_energy"}};
+  ArraySet<float, 2> eroded_{{"eroded_internal_energy", "eroded_kinetic_energy"}};
   OptionalColumn mass_{"mass"};
   OptionalColumn hourglass_{"hourglass_energy"};
   bool lumped_present_ = false;
@@ -241,7 +240,7 @@ class SubsystemState {
 
   int32_t cycle_ = 0, element_type_ = 0, element_ = 0, part_ = 0;
   float time_ = 0, time_step_ = 0, kinetic_ = 0, internal_ = 0, hourglass_ = 0;
-  RealArrays<8> values_{{"kinetic_energy", "internal_energy", "hourglass_energy", "x_momentum",
+  ArraySet<float, 8> values_{{"kinetic_energy", "internal_energy", "hourglass_energy", "x_momentum",
                          "y_momentum", "z_momentum", "kinetic_energy_ratios",
                          "internal_energy_ratios"}};
   bool inertia_present_ = false;
@@ -254,7 +253,7 @@ int translate_matsum(int handle) {
   Translation run(handle, "matsum", "Extracting MATSUM data");
   if (!run.entered()) return 0;
   ArrayBuffer<int32_t> ids;
-  read_ints_or_none(handle, "ids", ids);
+  read_list(handle, "ids", ids);
   OutputFile *out = run.open("matsum");
   if (!out) return 0;
   run.title(*out);
@@ -275,8 +274,8 @@ int translate_ssstat(int handle) {
   // Without its metadata there is nothing to describe the subsystems: no file.
   if (!run.enter("/ssstat/metadata")) return 0;
   ArrayBuffer<int32_t> systems, ids;
-  read_ints_or_none(handle, "systems", systems);
-  read_ints_or_none(handle, "ids", ids);
+  read_list(handle, "systems", systems);
+  read_list(handle, "ids", ids);
   OutputFile *out = run.open("ssstat");
   if (!out) return 0;
   run.title(*out, "/ssstat/metadata");

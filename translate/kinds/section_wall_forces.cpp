@@ -8,9 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "translate/metadata_ints.h"
+#include "translate/array_set.h"
 #include "translate/read_values.h"
-#include "translate/real_arrays.h"
 #include "translate/translation.h"
 #include "translate/translators.h"
 
@@ -103,7 +102,7 @@ class SectionState {
   }
 
   float time_ = 0;
-  RealArrays<12> values_{{"x_force", "y_force", "z_force", "total_force", "x_moment", "y_moment",
+  ArraySet<float, 12> values_{{"x_force", "y_force", "z_force", "total_force", "x_moment", "y_moment",
                           "z_moment", "total_moment", "x_centroid", "y_centroid", "z_centroid",
                           "area"}};
 };
@@ -149,10 +148,10 @@ struct Transducers {
 
   // Reads the metadata of the current directory.
   void read_metadata(int handle) {
-    read_ints_or_none(handle, "ids", ids);
+    read_list(handle, "ids", ids);
     const int64_t t = static_cast<int64_t>(ids.size());
-    read_ints_or_zeros(handle, "nodeset", t, node_sets);
-    read_ints_or_zeros(handle, "rigidwall", t, walls);
+    read_or_zeros(handle, "nodeset", t, node_sets);
+    read_or_zeros(handle, "rigidwall", t, walls);
     order.resize(ids.size());
     for (size_t k = 0; k < ids.size(); ++k) order[k] = {ids[k], static_cast<int32_t>(k)};
     std::qsort(order.data(), order.size(), sizeof(Transducer), ipsort);
@@ -180,7 +179,7 @@ struct Transducers {
     return true;
   }
 
-  RealArrays<3> forces{{"x_force", "y_force", "z_force"}};
+  ArraySet<float, 3> forces{{"x_force", "y_force", "z_force"}};
 };
 
 // The rigid walls: the force on each, and the forces on the segments of the walls that have them.
@@ -189,9 +188,9 @@ class Walls {
   // Reads the metadata: the walls from the current directory, their segment counts from each
   // wall's own metadata.
   void read_metadata(int handle) {
-    read_ints_or_none(handle, "ids", set_ids_);  // only its length counts
+    read_list(handle, "ids", set_ids_);  // only its length counts
     const int64_t w = static_cast<int64_t>(set_ids_.size());
-    read_ints_or_zeros(handle, "setid", w, set_ids_);
+    read_or_zeros(handle, "setid", w, set_ids_);
     segments_.resize(set_ids_.size());
     for (size_t i = 0; i < set_ids_.size(); ++i) {
       char path[kPathSize];
@@ -244,8 +243,8 @@ class Walls {
   ArrayBuffer<int32_t> set_ids_;   // the number printed for each wall
   std::vector<int64_t> segments_;  // segment count of each wall
   float time_ = 0;
-  RealArrays<4> forces_{{"x_force", "y_force", "z_force", "normal_force"}};
-  RealArrays<3> segment_forces_{{"x_force", "y_force", "z_force"}};
+  ArraySet<float, 4> forces_{{"x_force", "y_force", "z_force", "normal_force"}};
+  ArraySet<float, 3> segment_forces_{{"x_force", "y_force", "z_force"}};
 };
 
 }  // namespace
@@ -254,13 +253,13 @@ int translate_secforc(int handle) {
   Translation run(handle, "secforc", "Extracting SECFORC data");
   if (!run.entered()) return 0;
   ArrayBuffer<int32_t> ids;
-  read_ints_or_none(handle, "ids", ids);
+  read_list(handle, "ids", ids);
   renumber_sections(ids);
   const int64_t n = static_cast<int64_t>(ids.size());
   SectionReferences references;
-  read_ints_or_zeros(handle, "rigidbody", n, references.rigid_body);
-  read_ints_or_zeros(handle, "accelerometer", n, references.accelerometer);
-  read_ints_or_zeros(handle, "coordinate_system", n, references.coordinate_system);
+  read_or_zeros(handle, "rigidbody", n, references.rigid_body);
+  read_or_zeros(handle, "accelerometer", n, references.accelerometer);
+  read_or_zeros(handle, "coordinate_system", n, references.coordinate_system);
   OutputFile *out = run.open("secforc");
   if (!out) return 0;
   run.title(*out);
