@@ -20,6 +20,37 @@
 #include "tests/support/temp_dir.h"
 #include "translate/output_path.h"
 
+// Every field of text that is two blanks and a digit ("  2.00000E+00") with a minus sign in place of
+// the second blank: the text of the same values negated.
+inline std::string negated(std::string text) {
+  for (size_t at = 0; (at = text.find("  ", at)) != std::string::npos; ++at)
+    if (at + 2 < text.size() && text[at + 2] >= '0' && text[at + 2] <= '9') text[at + 1] = '-';
+  return text;
+}
+
+// Entries for one array per name below dir: n values each, value(k, i) for array k, entity i.
+template <class Value>
+std::vector<testdb::Entry> arrays(const std::string &dir, const std::vector<std::string> &names,
+                                  int n, Value value) {
+  std::vector<testdb::Entry> entries;
+  for (size_t k = 0; k < names.size(); ++k) {
+    std::vector<float> values;
+    for (int i = 0; i < n; ++i) values.push_back(value(static_cast<int>(k), i));
+    entries.push_back({dir + names[k], testdb::reals(values)});
+  }
+  return entries;
+}
+
+// The two title lines of a metadata directory written by title_entries.
+inline const std::string kTitleLines =
+    " kind test\n"
+    "                         zorvane (version R7)     date 2024-02-29\n";
+inline std::vector<testdb::Entry> title_entries(const std::string &metadata) {
+  return {{metadata + "/title", testdb::chars("kind test")},
+          {metadata + "/date", testdb::chars("2024-02-29")},
+          {metadata + "/version", testdb::chars("R7")}};
+}
+
 class KindRun {
  public:
   // Writes the entries as a database (with the options given), runs translator on it with the

@@ -45,13 +45,6 @@ std::vector<Entry> database(const std::string &kind, std::vector<std::vector<Ent
   return entries;
 }
 
-// Every 13-column field "  d.dddddE+dd" of text as " -d.dddddE+dd".
-std::string negated(std::string text) {
-  for (size_t at = 0; (at = text.find("  ", at)) != std::string::npos; ++at)
-    if (at + 2 < text.size() && text[at + 2] >= '0' && text[at + 2] <= '9') text[at + 1] = '-';
-  return text;
-}
-
 // The header of a file of n particles.
 std::string header(const std::string &kind, int n) {
   const bool dem = kind == "demtrh";
