@@ -28,6 +28,11 @@ namespace m2t {
 // absent, at most INT32_MAX (counts are printed as 32-bit integers).
 int32_t entity_count(int handle, const char *name);
 
+// Reads the ids of the entities from the variable `name` (at most INT32_MAX of them) into ids;
+// leaves ids empty when the variable is absent or cannot be read whole, so that no entity is
+// written without its id. The number of entities is ids.size().
+void read_entity_ids(int handle, const char *name, ArrayBuffer<int32_t> &ids);
+
 template <class T>
 class ArrayBlock {
  public:
@@ -45,6 +50,14 @@ class ArrayBlock {
       values += n;
     }
     n_ = static_cast<size_t>(n);
+    return true;
+  }
+
+  // True when every variable of the table is there in the current directory, whatever its
+  // length: what a read of no values cannot tell.
+  bool present(int handle) const {
+    for (const char *name : names_)
+      if (variable_length(handle, name) < 0) return false;
     return true;
   }
 

@@ -45,11 +45,11 @@ std::vector<Entry> database(const std::string &kind, std::vector<std::vector<Ent
   return entries;
 }
 
-// The header of a file of n particles.
+// The header of a file of n particles (n below 100000).
 std::string header(const std::string &kind, int n) {
   const bool dem = kind == "demtrh";
-  return std::string(dem ? "DEM Tracer particle file\n" : "Tracer particle file\n") + "    " +
-         std::to_string(n) +
+  return std::string(dem ? "DEM Tracer particle file\n" : "Tracer particle file\n") +
+         std::string(5 - std::to_string(n).size(), ' ') + std::to_string(n) +
          "   16\n"
          "            x            y            z           vx           vy           vz\n"
          "           sx           sy           sz          sxy          syz          szx\n" +
@@ -112,10 +112,16 @@ TEST_F(Tracers, TrhistWritesThreeLinesPerParticle) {
 }
 
 TEST_F(Tracers, AFamilyOfFilesGivesTheSameText) {
-  const std::string single = trhist(two_trhist_states());
-  EXPECT_EQ(trhist(two_trhist_states(), {.max_size = 2000}), single);
+  // Forty particles in three states: some 8 kB of values, spread over several members.
+  const std::vector<Entry> entries =
+      database("trhist", {state("trhist", 1, 0.5f, kTrhistArrays, 40, 1),
+                          state("trhist", 2, 1.0f, kTrhistArrays, 40, -1),
+                          state("trhist", 3, 1.5f, kTrhistArrays, 40, 1)});
+  const std::string single = trhist(entries);
+  EXPECT_EQ(single.substr(0, header("trhist", 40).size()), header("trhist", 40));
+  EXPECT_EQ(trhist(entries, {.max_size = 2000}), single);
   EXPECT_TRUE(run_.exists("db%002"));
-  EXPECT_EQ(run_.console, messages("trhist", 2));
+  EXPECT_EQ(run_.console, messages("trhist", 3));
 }
 
 TEST_F(Tracers, DemtrhWritesItsOwnArraysAndNotFiop) {

@@ -91,9 +91,8 @@ int translate_disbout(int handle) {
 int translate_dem_rcforc(int handle) {
   Translation run(handle, "dem_rcforc", "Extracting DEM RCFORC data");
   if (!run.entered()) return 0;
-  // Entries whose ids cannot be read are not written.
   ArrayBuffer<int32_t> ids;
-  if (!read_array(handle, "ids", ids)) ids.resize(0);
+  read_entity_ids(handle, "ids", ids);
   OutputFile *out = run.open("demrcf");
   if (!out) return 0;
   run.legend(*out);

@@ -35,11 +35,10 @@ enum class Rates { undecided, off, on };
 int translate_sphout(int handle) {
   Translation run(handle, "sphout", "Extracting SPHOUT data");
   if (!run.entered()) return 0;
-  // Particles whose ids or materials cannot be read are not written.
+  // Particles whose materials cannot be read are not written.
   ArrayBuffer<int32_t> ids, mat;
-  if (!read_array(handle, "ids", ids) ||
-      !read_array(handle, "mat", static_cast<int64_t>(ids.size()), mat))
-    ids.resize(0);
+  read_entity_ids(handle, "ids", ids);
+  if (!read_array(handle, "mat", static_cast<int64_t>(ids.size()), mat)) ids.resize(0);
   const int64_t n = static_cast<int64_t>(ids.size());
   const NameTable state_names(handle, "states", {.slots = 6, .name_length = 15, .characters = 144});
   OutputFile *out = run.open("sphout");
