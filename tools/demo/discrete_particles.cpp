@@ -10,10 +10,12 @@
 
 namespace {
 
-const char *state_dir(const char *kind, int state) {
-  static char dir[48];
+// Enters state `state` of kind and writes its time.
+void enter_state(DemoWriter &db, const char *kind, int state) {
+  char dir[48];
   std::snprintf(dir, sizeof dir, "/%s/d%6.6d", kind, state);
-  return dir;
+  db.cd(dir);
+  db.real("time", 0.01f * static_cast<float>(state));
 }
 
 // n values of the k-th array of a state: they differ per array, state and entity.
@@ -47,8 +49,7 @@ void write_demo_demflow(DemoWriter &db) {
   title(db, "m2t demo: discrete elements through two planes");
   legend(db, {1, 2}, "inlet     outlet    ");
   for (int state = 1; state <= 2; ++state) {
-    db.cd(state_dir("demflow", state));
-    db.real("time", 0.01f * static_cast<float>(state));
+    enter_state(db, "demflow", state);
     write_arrays(db, {"resultant", "mflow+", "mflow-"}, 2, state);
   }
 }
@@ -58,8 +59,7 @@ void write_demo_disbout(DemoWriter &db) {
   title(db, "m2t demo: discrete beams");
   legend(db, {31, 32}, "spring    damper    ");
   for (int state = 1; state <= 2; ++state) {
-    db.cd(state_dir("disbout", state));
-    db.real("time", 0.01f * static_cast<float>(state));
+    enter_state(db, "disbout", state);
     db.integer("cycle", 100 * state);
     const int beams = state;  // a beam more in the second state
     std::vector<int32_t> ids = {31, 32};
@@ -81,8 +81,7 @@ void write_demo_dem_rcforc(DemoWriter &db) {
   db.ints("ids", {5, 9});
   legend(db, {5, 9}, "hopper    chute     ");
   for (int state = 1; state <= 2; ++state) {
-    db.cd(state_dir("dem_rcforc", state));
-    db.real("time", 0.01f * static_cast<float>(state));
+    enter_state(db, "dem_rcforc", state);
     write_arrays(db, {"x_force", "y_force", "z_force"}, 2, state);
   }
 }
@@ -94,8 +93,7 @@ void write_demo_traleh(DemoWriter &db) {
                                     "sz", "sxy", "syz", "szx", "efp", "rho", "rvol"};
   for (int k = 1; k <= 15; ++k) names.push_back((k < 10 ? "hv0" : "hv") + std::to_string(k));
   for (int state = 1; state <= 2; ++state) {
-    db.cd(state_dir("traleh", state));
-    db.real("time", 0.01f * static_cast<float>(state));
+    enter_state(db, "traleh", state);
     db.ints("iop", {1200 + state, 1300 + state});
     write_arrays(db, names, 2, state);
   }
