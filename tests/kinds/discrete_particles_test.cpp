@@ -1,0 +1,262 @@
+// discrete_particles_test.cpp -- translate_demflow, translate_disbout, translate_dem_rcforc and
+// translate_traleh: their lines over several entities and states, their titles and legends, the
+// counts they take from the first state (demflow, traleh) or from each state (disbout), and a
+// state lacking an array, which ends the file before it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/kinds/kind_test_run.h"
+#include "translate/translators.h"
+
+namespace {
+
+using testdb::Entry;
+
+std::vector<Entry> &operator+=(std::vector<Entry> &a, const std::vector<Entry> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A legend of two entries (ids 5 and 9), ten characters of title each.
+std::vector<Entry> legend_entries(const std::string &metadata) {
+  return {{metadata + "/legend_ids", testdb::ints({5, 9})},
+          {metadata + "/legend", testdb::chars("hopper    chute     ")}};
+}
+const std::string kLegend =
+    "\n{BEGIN LEGEND}\n"
+    " Entity #        Title\n"
+    "        5     hopper    \n"
+    "        9     chute     \n"
+    "{END LEGEND}\n\n";
+
+// ---- demflow
+
+const std::vector<std::string> kFlows = {"resultant", "mflow+", "mflow-"};
+
+// A demflow state of two planes: array k holds sign·(k + 1 + 0.5·plane).
+std::vector<Entry> flow_state(int number, float time, float sign, int planes = 2,
+                              std::vector<std::string> names = kFlows) {
+  const std::string dir = "/demflow/d00000" + std::to_string(number) + "/";
+  std::vector<Entry> e = {{dir + "time", testdb::reals({time})}};
+  return e += arrays(dir, names, planes, [sign](int k, int i) { return sign * (k + 1 + 0.5f * i); });
+}
+
+std::vector<Entry> flow_database(const std::vector<std::vector<Entry>> &states) {
+  std::vector<Entry> e = title_entries("/demflow/metadata");
+  e += legend_entries("/demflow/metadata");
+  for (const std::vector<Entry> &s : states) e += s;
+  return e;
+}
+
+const std::string kColumns = "                     mass flow        mass flow +      mass flow -\n";
+const std::string kPlanes =
+    "  plane           1  1.00000E+00      2.00000E+00      3.00000E+00\n"
+    "  plane           2  1.50000E+00      2.50000E+00      3.50000E+00\n";
+
+TEST(Demflow, WritesEveryPlaneOfEveryState) {
+  KindRun run;
+  EXPECT_EQ(run.convert(m2t::translate_demflow, "demflow",
+                        flow_database({flow_state(1, 0.5f, 1), flow_state(2, 1.0f, -1)})),
+            kTitleLines + kLegend + " time 5.00000E-01\n" + kColumns + kPlanes + "\n" +
+                " time 1.00000E+00\n" + kColumns +
+                "  plane           1 -1.00000E+00     -2.00000E+00     -3.00000E+00\n"
+                "  plane           2 -1.50000E+00     -2.50000E+00     -3.50000E+00\n\n");
+  EXPECT_EQ(run.console, run.messages("Extracting DEMFLOW data", "demflow", 2));
+}
+
+TEST(Demflow, AStateLackingAFlowEndsTheFile) {
+  KindRun run;
+  EXPECT_EQ(run.convert(m2t::translate_demflow, "demflow",
+                        flow_database({flow_state(1, 0.5f, 1),
+                                       flow_state(2, 1.0f, 1, 2, {"resultant", "mflow+"}),
+                                       flow_state(3, 1.5f, 1)})),
+            kTitleLines + kLegend + " time 5.00000E-01\n" + kColumns + kPlanes + "\n");
+  EXPECT_EQ(run.console, run.messages("Extracting DEMFLOW data", "demflow", 1));
+}
+
+TEST(Demflow, WithoutAFirstStateThereAreNoPlanes) {
+  KindRun run;
+  EXPECT_EQ(run.convert(m2t::translate_demflow, "demflow",
+                        flow_database({flow_state(2, 0.5f, 1), flow_state(3, 1.0f, 1)})),
+            kTitleLines + kLegend + " time 5.00000E-01\n" + kColumns + "\n" +
+                " time 1.00000E+00\n" + kColumns + "\n");
+  EXPECT_EQ(run.console, run.messages("Extracting DEMFLOW data", "demflow", 2));
+}
+
+// ---- disbout
+
+const std::vector<std::string> kBeamValues = {
+    "r_dis_axial", "r_dis_ns", "r_dis_nt", "axial_rot", "rot_s",   "rot_t",   "rslt_axial",
+    "rslt_ns",     "rslt_nt",  "torsion",  "moment_s",  "moment_t", "axial_x", "axial_y",
+    "axial_z",     "s_dir_x",  "s_dir_y",  "s_dir_z",   "t_dir_x", "t_dir_y", "t_dir_z"};
+
+// A disbout state of `beams` beams (ids 31, 32, parts 4, 5, types 6, 7): array k holds
+// k + 1 + 0.5·beam. A name in left_out is not written.
+std::vector<Entry> beam_state(int number, int beams, const std::string &left_out = "") {
+  const std::string dir = "/disbout/d00000" + std::to_string(number) + "/";
+  auto first = [beams](std::vector<int32_t> v) {
+    v.resize(static_cast<size_t>(beams));
+    return testdb::ints(v);
+  };
+  std::vector<Entry> e = {{dir + "time", testdb::reals({0.5f * number})},
+                          {dir + "cycle", testdb::ints({100 * number})},
+                          {dir + "nelb", first({31, 32})},
+                          {dir + "matid", first({4, 5})},
+                          {dir + "mtype", first({6, 7})}};
+  e += arrays(dir, kBeamValues, beams, [](int k, int i) { return k + 1 + 0.5f * i; });
+  std::erase_if(e, [&](const Entry &entry) { return entry.path == dir + left_out; });
+  return e;
+}
+
+std::vector<Entry> beam_database(const std::vector<std::vector<Entry>> &states) {
+  std::vector<Entry> e = title_entries("/disbout/metadata");
+  e += legend_entries("/disbout/metadata");
+  for (const std::vector<Entry> &s : states) e += s;
+  return e;
+}
+
+const std::string kBeamHeading =
+    "\n d i s c r e t e  b e a m  o u t p u t  f o r   t i m e  s t e p";
+const std::string kBeam31 =
+    " beam/truss # =      31      part ID  =         4      material type=       6\n"
+    " relative displ. axial   normal-s   normal-t  axial rot rotation-s rotation-t\n"
+    "             1.000E+00  2.000E+00  3.000E+00  4.000E+00  5.000E+00  6.000E+00\n"
+    " local resultant axial   normal-s   normal-t    torsion   moment-s  moment-t\n"
+    "             7.000E+00  8.000E+00  9.000E+00  1.000E+01  1.100E+01  1.200E+01\n"
+    " axial direction     x          y          z\n"
+    "             1.300E+01  1.400E+01  1.500E+01\n"
+    " s direction         x          y          z\n"
+    "             1.600E+01  1.700E+01  1.800E+01\n"
+    " t direction         x          y          z\n"
+    "             1.900E+01  2.000E+01  2.100E+01\n\n";
+const std::string kBeam32 =
+    " beam/truss # =      32      part ID  =         5      material type=       7\n"
+    " relative displ. axial   normal-s   normal-t  axial rot rotation-s rotation-t\n"
+    "             1.500E+00  2.500E+00  3.500E+00  4.500E+00  5.500E+00  6.500E+00\n"
+    " local resultant axial   normal-s   normal-t    torsion   moment-s  moment-t\n"
+    "             7.500E+00  8.500E+00  9.500E+00  1.050E+01  1.150E+01  1.250E+01\n"
+    " axial direction     x          y          z\n"
+    "             1.350E+01  1.450E+01  1.550E+01\n"
+    " s direction         x          y          z\n"
+    "             1.650E+01  1.750E+01  1.850E+01\n"
+    " t direction         x          y          z\n"
+    "             1.950E+01  2.050E+01  2.150E+01\n\n";
+
+TEST(Disbout, EachStateWritesItsOwnBeams) {
+  KindRun run;
+  // The legend is the metadata's.
+  EXPECT_EQ(run.convert(m2t::translate_disbout, "disbout",
+                        beam_database({beam_state(1, 1), beam_state(2, 2)})),
+            kTitleLines + kLegend + kBeamHeading + "      100   ( at time 5.00000E-01 )\n\n" +
+                kBeam31 + kBeamHeading + "      200   ( at time 1.00000E+00 )\n\n" + kBeam31 +
+                kBeam32);
+  EXPECT_EQ(run.console, run.messages("Extracting DISBOUT data", "disbout", 2));
+}
+
+TEST(Disbout, AStateLackingAnArrayEndsTheFile) {
+  for (const char *missing : {"nelb", "cycle", "mtype", "t_dir_z"}) {
+    SCOPED_TRACE(missing);
+    KindRun run;
+    EXPECT_EQ(run.convert(m2t::translate_disbout, "disbout",
+                          beam_database({beam_state(1, 2), beam_state(2, 2, missing),
+                                         beam_state(3, 2)})),
+              kTitleLines + kLegend + kBeamHeading + "      100   ( at time 5.00000E-01 )\n\n" +
+                  kBeam31 + kBeam32);
+    EXPECT_EQ(run.console, run.messages("Extracting DISBOUT data", "disbout", 1));
+  }
+}
+
+TEST(Disbout, WithoutItsDirectoryNothingIsWritten) {
+  KindRun run;
+  EXPECT_EQ(run.convert(m2t::translate_disbout, "disbout", {{"/other/x", testdb::ints({1})}}), "");
+  EXPECT_EQ(run.console, "");
+  EXPECT_FALSE(run.exists("disbout"));
+}
+
+// ---- dem_rcforc
+
+std::vector<Entry> force_state(int number, float sign, int entries = 2) {
+  const std::string dir = "/dem_rcforc/d00000" + std::to_string(number) + "/";
+  std::vector<Entry> e = {{dir + "time", testdb::reals({0.5f * number})}};
+  return e += arrays(dir, {"x_force", "y_force", "z_force"}, entries,
+                     [sign](int k, int i) { return sign * (k + 1 + 0.5f * i); });
+}
+
+TEST(DemRcforc, WritesEveryEntryOnTwoLinesWithoutTitle) {
+  KindRun run;
+  std::vector<Entry> db = {{"/dem_rcforc/metadata/ids", testdb::ints({5, 9})}};
+  db += title_entries("/dem_rcforc/metadata");
+  db += legend_entries("/dem_rcforc/metadata");
+  db += force_state(1, 1);
+  db += force_state(2, -1);
+  db += force_state(3, 1, 1);  // one entry short: the file ends before it
+  const std::string state1 =
+      "  \n  master          5 time 5.00000E-01  x  1.00000E+00  y  2.00000E+00  z  3.00000E+00\n"
+      "  \n  master          9 time 5.00000E-01  x  1.50000E+00  y  2.50000E+00  z  3.50000E+00\n";
+  const std::string state2 =
+      "  \n  master          5 time 1.00000E+00  x -1.00000E+00  y -2.00000E+00  z -3.00000E+00\n"
+      "  \n  master          9 time 1.00000E+00  x -1.50000E+00  y -2.50000E+00  z -3.50000E+00\n";
+  EXPECT_EQ(run.convert(m2t::translate_dem_rcforc, "demrcf", db), kLegend + state1 + state2);
+  EXPECT_EQ(run.console, run.messages("Extracting DEM RCFORC data", "demrcf", 2));
+}
+
+// ---- traleh
+
+std::vector<std::string> traleh_values() {
+  std::vector<std::string> names = {"x",  "y",   "z",   "vx",  "vy",  "vz",  "sx",  "sy",
+                                    "sz", "sxy", "syz", "szx", "efp", "rho", "rvol"};
+  for (const char *h : {"hv01", "hv02", "hv03", "hv04", "hv05", "hv06", "hv07", "hv08", "hv09",
+                        "hv10", "hv11", "hv12", "hv13", "hv14", "hv15"})
+    names.push_back(h);
+  return names;
+}
+
+// A traleh state of one particle (element 1201): array k holds sign·(k + 1).
+std::vector<Entry> tracer_state(int number, float sign, const std::string &left_out = "") {
+  const std::string dir = "/traleh/d00000" + std::to_string(number) + "/";
+  std::vector<Entry> e = {{dir + "time", testdb::reals({0.5f * number})},
+                          {dir + "iop", testdb::ints({1201})}};
+  e += arrays(dir, traleh_values(), 1, [sign](int k, int) { return sign * (k + 1); });
+  std::erase_if(e, [&](const Entry &entry) { return entry.path == dir + left_out; });
+  return e;
+}
+
+const std::string kTralehHeader =
+    "ALE Tracer particle file\n"
+    "    1   30\n"
+    "          elemID\n"
+    "            x            y            z           vx           vy           vz\n"
+    "           sx           sy           sz          sxy          syz          szx\n"
+    "          efp          rho         rvol        hisv1        hisv2        hsiv3\n"
+    "        hisv4        hisv5        hisv6        hisv7        hisv8        hisv9\n"
+    "       hisv10       hisv11       hisv12       hisv13       hisv14       hisv15\n";
+const std::string kTralehParticle =
+    "  1.00000E+00  2.00000E+00  3.00000E+00  4.00000E+00  5.00000E+00  6.00000E+00\n"
+    "  7.00000E+00  8.00000E+00  9.00000E+00  1.00000E+01  1.10000E+01  1.20000E+01\n"
+    "  1.30000E+01  1.40000E+01  1.50000E+01  1.60000E+01  1.70000E+01  1.80000E+01\n"
+    "  1.90000E+01  2.00000E+01  2.10000E+01  2.20000E+01  2.30000E+01  2.40000E+01\n"
+    "  2.50000E+01  2.60000E+01  2.70000E+01  2.80000E+01  2.90000E+01  3.00000E+01\n";
+
+TEST(Traleh, WritesTheElementLineAndFiveValueLinesPerParticle) {
+  for (const char *missing : {"", "iop", "hv15"}) {
+    SCOPED_TRACE(missing);
+    KindRun run;
+    std::vector<Entry> db = {{"/traleh/metadata/title", testdb::chars("no title lines")}};
+    db += tracer_state(1, 1);
+    db += tracer_state(2, -1);
+    db += tracer_state(3, 1, missing);
+    const std::string two_states = kTralehHeader + "  5.00000E-01\n            1201\n" +
+                                   kTralehParticle + "  1.00000E+00\n            1201\n" +
+                                   negated(kTralehParticle);
+    const std::string text = run.convert(m2t::translate_traleh, "traleh", db);
+    if (*missing)
+      EXPECT_EQ(text, two_states);
+    else
+      EXPECT_EQ(text, two_states + "  1.50000E+00\n            1201\n" + kTralehParticle);
+    EXPECT_EQ(run.console, run.messages("Extracting TRALEH data", "traleh", *missing ? 2 : 3));
+  }
+}
+
+}  // namespace
