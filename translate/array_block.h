@@ -1,24 +1,30 @@
-// array_block.h -- the per-entity arrays of one state, all of one length, read into one block.
+// array_block.h -- the per-entity arrays of one state, all of one length, read together.
 //
 // Many result kinds store a state as a list of variables that each hold one value per entity
-// (particle, node, surface, ...). An ArrayBlock reads such a list, named by a table that lives as
-// long as the block, into one buffer: array k starts at k·n. The buffer grows with the largest
-// state seen and is reused for every later state.
+// (particle, node, section, wall, ...). An ArrayBlock reads such a list, named once, into one
+// buffer: array k starts at k·n. The buffer grows with the largest state seen and is reused for
+// every later state, so a translator that keeps the block for its run allocates nothing in its
+// state loop.
 //
-//   static constexpr const char *kNames[] = {"x", "y", "z"};
-//   ArrayBlock<float> xyz(kNames);
-//   if (!xyz.read(handle, n)) return false;   // a variable missing or shorter than n
-//   out.print("%13.5E%13.5E%13.5E\n", xyz[0][i], xyz[1][i], xyz[2][i]);
+//   ArrayBlock<float> forces({"x_force", "y_force", "z_force"});
+//   if (!forces.read(handle, n)) return false;   // a variable absent or shorter than n
+//   out.print("%12.4E%12.4E%12.4E\n", forces[0][i], forces[1][i], forces[2][i]);
 //
-// A read takes the first n values of each variable, however long it is. With n = 0 nothing is
-// read and every variable counts as read, present or not (as a read of no values always does);
-// nothing can be indexed then either.
+// As with read_array, every variable must be there, even when n is 0, and the buffer grows only
+// for variables that hold the n values asked.
+//
+// Beside it, the reads of metadata lists: read_list (a list of the variable's own length, empty
+// when it cannot be read) and read_or_zeros (a list of a known length, zeros when it cannot be
+// read), so that later lines never index past what was read.
 #ifndef M2T_TRANSLATE_ARRAY_BLOCK_H
 #define M2T_TRANSLATE_ARRAY_BLOCK_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "translate/read_values.h"
 
@@ -28,49 +34,61 @@ namespace m2t {
 // absent, at most INT32_MAX (counts are printed as 32-bit integers).
 int32_t entity_count(int handle, const char *name);
 
-// Reads the ids of the entities from the variable `name` (at most INT32_MAX of them) into ids;
-// leaves ids empty when the variable is absent or cannot be read whole, so that no entity is
-// written without its id. The number of entities is ids.size().
-void read_entity_ids(int handle, const char *name, ArrayBuffer<int32_t> &ids);
+// The whole variable `name` in buffer, and its length; 0 (an empty buffer) when it is absent or
+// its read comes back short, so that no entity is written without what it needs.
+template <class T>
+size_t read_list(int handle, const char *name, ArrayBuffer<T> &buffer) {
+  if (!read_array(handle, name, buffer)) buffer.resize(0);
+  return buffer.size();
+}
+
+// count values of `name` in buffer; all zero when it is absent or holds fewer than count.
+template <class T>
+void read_or_zeros(int handle, const char *name, size_t count, ArrayBuffer<T> &buffer) {
+  if (!read_array(handle, name, static_cast<int64_t>(count), buffer))
+    std::fill_n(buffer.resize(count), count, T{});
+}
 
 template <class T>
 class ArrayBlock {
  public:
-  explicit ArrayBlock(std::span<const char *const> names) : names_(names) {}
+  explicit ArrayBlock(std::span<const char *const> names) : names_(names.begin(), names.end()) {}
+  ArrayBlock(std::initializer_list<const char *> names) : names_(names) {}
 
-  // Reads the first n values of every variable of the table in the current directory. False at
-  // the first variable that is absent or holds fewer than n values (the block is then not to be
-  // used), and when n is negative or too large for any block.
+  // Reads the first n values of every variable in the current directory. False at the first
+  // variable that is absent or holds fewer than n values, and for a negative n (the block is
+  // then not to be used).
   bool read(int handle, int64_t n) {
     n_ = 0;
-    if (n < 0 || static_cast<uint64_t>(n) > kMaxValues / (names_.size() + 1)) return false;
+    if (n < 0) return false;
+    if (names_.empty()) {  // an empty table reads nothing, for any count
+      n_ = static_cast<size_t>(n);
+      return true;
+    }
+    // Before the buffer grows, and when no value is read, the variables must show that they hold
+    // n values: this bounds the buffer by the data, whatever n a damaged file gives.
+    if (n == 0 || static_cast<uint64_t>(n) > buffer_.capacity() / names_.size()) {
+      for (const char *name : names_)
+        if (variable_length(handle, name) < n) return false;
+    }
     T *values = buffer_.resize(static_cast<size_t>(n) * names_.size());
-    for (const char *name : names_) {
-      if (!read_values(handle, name, values, n)) return false;
-      values += n;
+    if (n > 0) {
+      for (const char *name : names_) {
+        if (!read_values(handle, name, values, n)) return false;
+        values += n;
+      }
     }
     n_ = static_cast<size_t>(n);
     return true;
   }
 
-  // True when every variable of the table is there in the current directory, whatever its
-  // length: what a read of no values cannot tell.
-  bool present(int handle) const {
-    for (const char *name : names_)
-      if (variable_length(handle, name) < 0) return false;
-    return true;
-  }
-
-  // The values of the k-th variable of the table, as read last.
+  // The values of the k-th variable, as read last.
   const T *operator[](size_t k) const { return buffer_.data() + k * n_; }
   // The number of values per variable of the last read that succeeded.
   size_t count() const { return n_; }
 
  private:
-  // More values than a block can hold in memory: such a count can only come from a damaged file.
-  static constexpr uint64_t kMaxValues = SIZE_MAX / sizeof(T);
-
-  std::span<const char *const> names_;
+  std::vector<const char *> names_;
   ArrayBuffer<T> buffer_;
   size_t n_ = 0;
 };

@@ -1,5 +1,5 @@
 // constraint_forces_test.cpp -- tochar2, the fixed-width number formatter; the arrays read
-// together (ArraySet, read_list, read_or_zeros); translate_spcforc (forces and moments merged by
+// together (ArrayBlock, read_list, read_or_zeros); translate_spcforc (forces and moments merged by
 // node) and translate_swforc (one line per constraint, a layout per type, optional columns).
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/kinds/kind_conversion.h"
-#include "translate/array_set.h"
+#include "translate/array_block.h"
 #include "translate/kinds/tochar2.h"
 #include "translate/translators.h"
 
@@ -117,7 +117,7 @@ TEST(Tochar2, EveryValueFillsItsWidth) {
 // ---------------------------------------------------------------------------------------------
 // Arrays read together
 
-TEST(ArraySet, ReadsEveryArrayOrFails) {
+TEST(ArrayBlock, ReadsEveryArrayOrFails) {
   testdb::TempDir dir;
   const std::string db = dir / "db";
   ASSERT_TRUE(testdb::write_database(db, {{"/s/a", reals({1, 2, 3})},
@@ -128,10 +128,10 @@ TEST(ArraySet, ReadsEveryArrayOrFails) {
   ASSERT_GE(h, 0);
   ASSERT_EQ(mirb_cd(h, "/s"), 1);
 
-  m2t::ArraySet<float, 2> both({"a", "b"});
+  m2t::ArrayBlock<float> both({"a", "b"});
   ASSERT_TRUE(both.read(h, 3));
   EXPECT_EQ(both[1][2], 6.0f);
-  using Pair = m2t::ArraySet<float, 2>;
+  using Pair = m2t::ArrayBlock<float>;
   EXPECT_FALSE(Pair({"a", "short"}).read(h, 3));
   EXPECT_FALSE(Pair({"a", "missing"}).read(h, 3));
 

@@ -163,6 +163,12 @@ TEST_F(Sphout, WithoutParticlesEachStateHasItsTimeLineAndFourHeaders) {
     const std::string dir = "/sphout/d00000" + std::to_string(number) + "/";
     db.push_back({dir + "time", testdb::reals({0.5f * number})});
     db.push_back({dir + "cycle", testdb::ints({100 * number})});
+    // The per-particle variables are there, each with no value.
+    for (const char *name : {"sig_xx", "sig_yy", "sig_zz", "sig_xy", "sig_yz", "sig_zx", "eps_xx",
+                             "eps_yy", "eps_zz", "eps_xy", "eps_yz", "eps_zx", "density", "smooth",
+                             "yield", "effsg", "temperature"})
+      db.push_back({dir + name, testdb::reals({})});
+    for (const char *name : {"neigh", "act", "state"}) db.push_back({dir + name, testdb::ints({})});
   }
   const std::string headers = kSigHeader + kEpsHeader + kDensityHeader + kYieldHeader;
   EXPECT_EQ(convert(db), kTitleLines + kLegendless + kTime1 + headers + kTime2 + headers);

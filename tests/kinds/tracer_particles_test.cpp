@@ -214,7 +214,7 @@ TEST(ArrayBlock, ReadsEachVariablesFirstNValuesAndFailsOnAShortOne) {
   EXPECT_TRUE(abc.read(handle, 1));
   EXPECT_EQ(abc[2][0], 6);
   EXPECT_FALSE(missing.read(handle, 1));
-  EXPECT_TRUE(missing.read(handle, 0));  // no values asked: nothing to miss
+  EXPECT_FALSE(missing.read(handle, 0));  // absent, even when no values are asked
   EXPECT_FALSE(ab.read(handle, -1));
   EXPECT_FALSE(ab.read(handle, INT64_MAX / 2));
   EXPECT_EQ(m2t::entity_count(handle, "a"), 3);

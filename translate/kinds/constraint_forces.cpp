@@ -3,7 +3,7 @@
 // constraints and welds, one line each with a layout of its constraint type (/swforc to swforc).
 #include <cstdint>
 
-#include "translate/array_set.h"
+#include "translate/array_block.h"
 #include "translate/kinds/tochar2.h"
 #include "translate/read_values.h"
 #include "translate/translation.h"
@@ -68,8 +68,8 @@ class SpcforcState {
   int h_;
   const ConstrainedNodes &nodes_;
   float time_ = 0, resultant_[3] = {};
-  ArraySet<float, 3> forces_{{"x_force", "y_force", "z_force"}};
-  ArraySet<float, 3> moments_{{"x_moment", "y_moment", "z_moment"}};
+  ArrayBlock<float> forces_{{"x_force", "y_force", "z_force"}};
+  ArrayBlock<float> moments_{{"x_moment", "y_moment", "z_moment"}};
 };
 
 // The constraint types of /swforc that have a layout of their own.
@@ -261,11 +261,11 @@ class SwforcState {
   Constraints &c_;
   int64_t n_;
   float time_ = 0;
-  ArraySet<float, 2> forces_{{"axial", "shear"}};
+  ArrayBlock<float> forces_{{"axial", "shear"}};
   ArrayBuffer<float> failure_, failure_time_, length_, emom_, moment_, torsion_;
   ArrayBuffer<int32_t> failure_flag_;
-  ArraySet<float, 4> fp_{{"fp1", "fn1", "fp2", "fn2"}};
-  ArraySet<float, 2> max_failure_{{"max_failure", "max_failure_time"}};
+  ArrayBlock<float> fp_{{"fp1", "fn1", "fp2", "fn2"}};
+  ArrayBlock<float> max_failure_{{"max_failure", "max_failure_time"}};
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 // then every state until one lacks a mandatory variable.
 #include <cstdint>
 
-#include "translate/array_set.h"
+#include "translate/array_block.h"
 #include "translate/read_values.h"
 #include "translate/translation.h"
 #include "translate/translators.h"
@@ -77,7 +77,7 @@ class Deforc {
   ArrayBuffer<int32_t> ids_, rotational_;
   size_t n_;
   float time_ = 0;
-  ArraySet<float, 5> values_{
+  ArrayBlock<float> values_{
       {"x_force", "y_force", "z_force", "resultant_force", "displacement"}};
 };
 
@@ -127,9 +127,9 @@ class Sbtout {
   ArrayBuffer<int32_t> belt_ids_, ring_ids_, retractor_ids_;
   size_t belts_, rings_, retractors_;
   float time_ = 0;
-  ArraySet<float, 2> belts_data_{{"belt_force", "belt_length"}};
+  ArrayBlock<float> belts_data_{{"belt_force", "belt_length"}};
   ArrayBuffer<float> ring_slip_;
-  ArraySet<float, 2> retractors_data_{{"retractor_pull_out", "retractor_force"}};
+  ArrayBlock<float> retractors_data_{{"retractor_pull_out", "retractor_force"}};
 };
 
 // Contact entities: a force line and a moment line per entity.
@@ -168,7 +168,7 @@ class Gceout {
   ArrayBuffer<int32_t> ids_;
   size_t n_;
   float time_ = 0;
-  ArraySet<float, 8> values_{{"x_force", "y_force", "z_force", "x_moment", "y_moment", "z_moment",
+  ArrayBlock<float> values_{{"x_force", "y_force", "z_force", "x_moment", "y_moment", "z_moment",
                               "force_magnitude", "moment_magnitude"}};
 };
 

@@ -92,7 +92,7 @@ int translate_dem_rcforc(int handle) {
   Translation run(handle, "dem_rcforc", "Extracting DEM RCFORC data");
   if (!run.entered()) return 0;
   ArrayBuffer<int32_t> ids;
-  read_entity_ids(handle, "ids", ids);
+  read_list(handle, "ids", ids);
   OutputFile *out = run.open("demrcf");
   if (!out) return 0;
   run.legend(*out);

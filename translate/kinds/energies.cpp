@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "translate/matrix_rows.h"
-#include "translate/array_set.h"
+#include "translate/array_block.h"
 #include "translate/read_values.h"
 #include "translate/translation.h"
 #include "translate/translators.h"
@@ -109,10 +109,10 @@ class MaterialState {
   }
 
   float time_ = 0;
-  ArraySet<float, 8> values_{{"internal_energy", "kinetic_energy", "x_momentum", "y_momentum",
+  ArrayBlock<float> values_{{"internal_energy", "kinetic_energy", "x_momentum", "y_momentum",
                          "z_momentum", "x_rbvelocity", "y_rbvelocity", "z_rbvelocity"}};
   bool eroded_present_ = false;
-  ArraySet<float, 2> eroded_{{"eroded_internal_energy", "eroded_kinetic_energy"}};
+  ArrayBlock<float> eroded_{{"eroded_internal_energy", "eroded_kinetic_energy"}};
   OptionalColumn mass_{"mass"};
   OptionalColumn hourglass_{"hourglass_energy"};
   bool lumped_present_ = false;
@@ -204,22 +204,23 @@ class SubsystemState {
     list(out, " y-momentum subsystems ......", kYMomentumSum);
     list(out, " z-momentum subsystems ......", kZMomentumSum);
     if (!inertia_present_) return;
-    for (size_t k = 0; k < values_[0].size(); ++k)
+    for (size_t k = 0; k < values_.count(); ++k)
       mass_properties(out, k + 1, inertia_.data() + kInertiaValues * static_cast<int64_t>(k));
   }
 
  private:
   // The label, then the subsystems' values three to a row, later rows under the first.
   void list(OutputFile &out, std::string_view label, SubsystemArray array) const {
-    const ArrayBuffer<float> &values = values_[array];
+    const float *values = values_[array];
+    const size_t n = values_.count();
     out.print("%s", label);
-    for (size_t k = 0; k < values.size(); ++k) {
+    for (size_t k = 0; k < n; ++k) {
       if (k > 0 && k % 3 == 0) out.print("%29s", "");
       out.print("%3d.%13.5E", static_cast<int>(k + 1), values[k]);
       if (k % 3 == 2) out.print("\n");
     }
     // Without subsystems the label still ends its line.
-    if (values.size() % 3 != 0 || values.empty()) out.print("\n");
+    if (n % 3 != 0 || n == 0) out.print("\n");
   }
 
   static void mass_properties(OutputFile &out, size_t k, const float *v) {
@@ -240,7 +241,7 @@ class SubsystemState {
 
   int32_t cycle_ = 0, element_type_ = 0, element_ = 0, part_ = 0;
   float time_ = 0, time_step_ = 0, kinetic_ = 0, internal_ = 0, hourglass_ = 0;
-  ArraySet<float, 8> values_{{"kinetic_energy", "internal_energy", "hourglass_energy", "x_momentum",
+  ArrayBlock<float> values_{{"kinetic_energy", "internal_energy", "hourglass_energy", "x_momentum",
                          "y_momentum", "z_momentum", "kinetic_energy_ratios",
                          "internal_energy_ratios"}};
   bool inertia_present_ = false;

@@ -27,7 +27,7 @@ int translate_defgeo(int handle) {
   if (!run.enter("/defgeo/metadata")) return 0;
   run.progress_text("Extracting DEFGEO data - ");
   ArrayBuffer<int32_t> ids;
-  read_entity_ids(handle, "ids", ids);
+  read_list(handle, "ids", ids);
   const int32_t n = static_cast<int32_t>(ids.size());
   OutputFile *out = run.open("defgeo");
   if (!out) return 0;
@@ -67,7 +67,7 @@ int translate_dcfail(int handle) {
   Translation run(handle, "dcfail", "Extracting DCFAIL data");
   if (!run.entered()) return 0;
   ArrayBuffer<int32_t> ids, type;
-  read_entity_ids(handle, "ids", ids);
+  read_list(handle, "ids", ids);
   // Connections whose types cannot be read are not written.
   if (!read_array(handle, "type", static_cast<int64_t>(ids.size()), type)) ids.resize(0);
   const int64_t n = static_cast<int64_t>(ids.size());
@@ -87,7 +87,7 @@ int translate_dcfail(int handle) {
     float time;
     if (!read_value(handle, "time", time) || !c.read(handle, n)) break;
     // The force columns are written in the states that hold all four forces.
-    const bool forces = f.read(handle, n) && (n > 0 || f.present(handle));
+    const bool forces = f.read(handle, n);
     out->print("\n define connection failure, time=%13.5E", time);
     out->print("\n    ele_id    con_id    fail_func       normal  ");
     out->print("    bending        shear         area     area_sol   eff_e_rate");

@@ -173,7 +173,7 @@ int translate_history(int handle) {
   Translation run(handle, Kind::kind, Kind::progress);
   if (!run.entered()) return 0;
   Ids ids;
-  read_entity_ids(handle, Kind::ids, ids);
+  read_list(handle, Kind::ids, ids);
   const int32_t n = static_cast<int32_t>(ids.size());
   OutputFile *out = run.open(Kind::kind);
   if (!out) return 0;

@@ -4,7 +4,7 @@
 // stands until another state brings one.
 #include <cstdint>
 
-#include "translate/array_set.h"
+#include "translate/array_block.h"
 #include "translate/read_values.h"
 #include "translate/translation.h"
 #include "translate/translators.h"
@@ -25,9 +25,9 @@ enum Array {
   array_count
 };
 
-using MotionArrays = ArraySet<float, array_count>;
+using MotionArrays = ArrayBlock<float>;
 
-const MotionArrays::Names kNames = {
+constexpr const char *kNames[] = {
     "global_x",  "global_y",  "global_z",
     "global_dx", "global_dy", "global_dz", "global_rdx", "global_rdy", "global_rdz",
     "global_vx", "global_vy", "global_vz", "global_rvx", "global_rvy", "global_rvz",

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "translate/array_set.h"
+#include "translate/array_block.h"
 #include "translate/read_values.h"
 #include "translate/translation.h"
 #include "translate/translators.h"
@@ -102,7 +102,7 @@ class SectionState {
   }
 
   float time_ = 0;
-  ArraySet<float, 12> values_{{"x_force", "y_force", "z_force", "total_force", "x_moment", "y_moment",
+  ArrayBlock<float> values_{{"x_force", "y_force", "z_force", "total_force", "x_moment", "y_moment",
                           "z_moment", "total_moment", "x_centroid", "y_centroid", "z_centroid",
                           "area"}};
 };
@@ -179,7 +179,7 @@ struct Transducers {
     return true;
   }
 
-  ArraySet<float, 3> forces{{"x_force", "y_force", "z_force"}};
+  ArrayBlock<float> forces{{"x_force", "y_force", "z_force"}};
 };
 
 // The rigid walls: the force on each, and the forces on the segments of the walls that have them.
@@ -230,9 +230,8 @@ class Walls {
         !read_value(handle, "total_y", total[kY]) || !read_value(handle, "total_z", total[kZ]))
       return false;
     out.print("                seg#    \n");
-    const ArrayBuffer<float> &x = segment_forces_[kX], &y = segment_forces_[kY],
-                             &z = segment_forces_[kZ];
-    for (size_t j = 0; j < x.size(); ++j)
+    const float *x = segment_forces_[kX], *y = segment_forces_[kY], *z = segment_forces_[kZ];
+    for (size_t j = 0; j < segment_forces_.count(); ++j)
       out.print("            %8d               %15.6E%15.6E%15.6E\n", static_cast<int>(j + 1), x[j],
                 y[j], z[j]);
     out.print("  total force                      %15.6E%15.6E%15.6E\n", total[kX], total[kY],
@@ -243,8 +242,8 @@ class Walls {
   ArrayBuffer<int32_t> set_ids_;   // the number printed for each wall
   std::vector<int64_t> segments_;  // segment count of each wall
   float time_ = 0;
-  ArraySet<float, 4> forces_{{"x_force", "y_force", "z_force", "normal_force"}};
-  ArraySet<float, 3> segment_forces_{{"x_force", "y_force", "z_force"}};
+  ArrayBlock<float> forces_{{"x_force", "y_force", "z_force", "normal_force"}};
+  ArrayBlock<float> segment_forces_{{"x_force", "y_force", "z_force"}};
 };
 
 }  // namespace

@@ -37,7 +37,7 @@ int translate_sphout(int handle) {
   if (!run.entered()) return 0;
   // Particles whose materials cannot be read are not written.
   ArrayBuffer<int32_t> ids, mat;
-  read_entity_ids(handle, "ids", ids);
+  read_list(handle, "ids", ids);
   if (!read_array(handle, "mat", static_cast<int64_t>(ids.size()), mat)) ids.resize(0);
   const int64_t n = static_cast<int64_t>(ids.size());
   const NameTable state_names(handle, "states", {.slots = 6, .name_length = 15, .characters = 144});
