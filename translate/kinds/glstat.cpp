@@ -1,12 +1,11 @@
 // glstat.cpp -- translate_glstat: the global statistics of the whole model (/glstat) as the text
 // file glstat, one block per output time: the time-step control line, the energies and global
 // velocities, node and element counts, mass scaling and the mass properties of the body.
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "translate/matrix_rows.h"
+#include "translate/name_table.h"
 #include "translate/read_values.h"
 #include "translate/translation.h"
 #include "translate/translators.h"
@@ -16,35 +15,13 @@ namespace m2t {
 namespace {
 
 // The element-type names of the time-step line, numbered from 1 by "ts_eltype".
-constexpr size_t kTypeSlots = 40;
-constexpr size_t kTypeNameLength = 15;
-constexpr int64_t kTypeCharacters = 640;
-using ElementTypeNames = std::array<std::string, kTypeSlots>;
-
-// Splits the comma-separated "element_types" of the metadata directory into the name table.
-// Characters beyond the first 640, names beyond the 40th and characters beyond a name's 15th
-// are dropped.
-ElementTypeNames read_element_types(int handle) {
-  ElementTypeNames names;
-  const int64_t length =
-      std::clamp<int64_t>(variable_length(handle, "element_types"), 0, kTypeCharacters);
-  ArrayBuffer<char> chars;
-  if (!read_array(handle, "element_types", length, chars)) return names;
-  size_t slot = 0;
-  for (char c : chars) {
-    if (c == ',')
-      ++slot;
-    else if (slot < kTypeSlots && names[slot].size() < kTypeNameLength)
-      names[slot] += c;
-  }
-  return names;
-}
+constexpr NameTableSize kElementTypes = {.slots = 40, .name_length = 15, .characters = 640};
 
 // One state of /glstat being written; each step returns false when a mandatory variable is
 // missing, which ends the walk over the states.
 class StateWriter {
  public:
-  StateWriter(int handle, OutputFile &out, const ElementTypeNames &types,
+  StateWriter(int handle, OutputFile &out, const NameTable &types,
               ArrayBuffer<float> &walls)
       : h_(handle), out_(out), lines_(handle, out), types_(types), walls_(walls) {}
 
@@ -60,10 +37,6 @@ class StateWriter {
     return lines_.integer(need, name, text);
   }
 
-  const std::string &type_name(int32_t number) const {
-    static const std::string none;
-    return number >= 1 && number <= static_cast<int32_t>(kTypeSlots) ? types_[number - 1] : none;
-  }
 
   bool time_step_line() {
     int32_t cycle, eltype, element, part = 0;
@@ -74,7 +47,7 @@ class StateWriter {
     }
     if (!read_value(h_, "ts_element", element)) return false;
     if (!read_value(h_, "ts_part", part)) part = 0;
-    const std::string &name = type_name(eltype);
+    const std::string &name = types_.name(eltype);
     if (eltype == 14 || eltype == 19)
       out_.print("\n\n dt of cycle%8d is controlled by %s\n", cycle, name);
     else if (part != 0)
@@ -171,7 +144,7 @@ class StateWriter {
   int h_;
   OutputFile &out_;
   ValueLines lines_;
-  const ElementTypeNames &types_;
+  const NameTable &types_;
   ArrayBuffer<float> &walls_;
 };
 
@@ -180,7 +153,7 @@ class StateWriter {
 int translate_glstat(int handle) {
   Translation run(handle, "glstat", "Extracting GLSTAT data");
   if (!run.entered()) return 0;
-  const ElementTypeNames types = read_element_types(handle);
+  const NameTable types(handle, "element_types", kElementTypes);
   // Every state has as many stonewalls as the first one; none when the first has no variable.
   const int64_t walls = variable_length(handle, "../d000001/stonewall_energy");
   ArrayBuffer<float> wall_energies;
