@@ -7,16 +7,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "mirb/mirb.h"
 #include "tests/support/fixture.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/kind_run.h"
 #include "translate/console.h"
-#include "translate/output_path.h"
 #include "translate/translators.h"
 
 namespace {
@@ -26,28 +22,19 @@ using testdb::Value;
 
 class ContactForces : public ::testing::Test {
  protected:
-  // Writes the entries, runs translate on the database and returns the file `name`.
+  // Converts the entries with translate (which must return 0) and returns the file `name`.
   std::string convert(const std::vector<Entry> &entries, int (*translate)(int),
                       const std::string &name) {
-    const std::string db = dir_ / "db";
-    EXPECT_TRUE(testdb::write_database(db, entries));
-    const int handle = testdb::open_one(db);
-    EXPECT_GE(handle, 0);
-    EXPECT_TRUE(m2t::m2t_set_output_path((dir_.path() + "/").c_str()));
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(translate(handle), 0);
-    stdout_ = testing::internal::GetCapturedStdout();
-    mirb_close(handle);
-    return testdb::read_file(dir_ / name);
+    return run_.convert(translate, name, entries);
   }
 
+  // The console lines that follow the progress line of a run that wrote `name`.
   std::string written(const std::string &name, int states) const {
-    return "Writing : " + dir_.path() + "/" + name + "\n      " + std::to_string(states) +
+    return "Writing : " + run_.path(name) + "\n      " + std::to_string(states) +
            " states extracted\n";
   }
 
-  testdb::TempDir dir_;
-  std::string stdout_;
+  testdb::KindRun run_;
 };
 
 const std::string kTitle =
@@ -190,7 +177,7 @@ TEST_F(ContactForces, RcforcResultantsWithMomentsTiesAndSingleSurfaces) {
   add_rcforc_state(entries, 2, 2, {});
   EXPECT_EQ(convert(entries, m2t::translate_rcforc, "rcforc"),
             kTitle + kRcforcLegend + kRcforcState1 + kRcforcState2);
-  EXPECT_EQ(stdout_, "Extracting RCFORC data\n" + written("rcforc", 2));
+  EXPECT_EQ(run_.console(), "Extracting RCFORC data\n" + written("rcforc", 2));
 }
 
 TEST_F(ContactForces, RcforcOptionalColumnsFollowTheFirstState) {
@@ -219,7 +206,7 @@ TEST_F(ContactForces, RcforcOptionalColumnsFollowTheFirstState) {
     add_rcforc_state(entries, 2, 1, c.second, 1);
     EXPECT_EQ(convert(entries, m2t::translate_rcforc, "rcforc"),
               kTitle + "\n\n" + c.line + "\n" + c.line + "\n");
-    EXPECT_EQ(stdout_, "Extracting RCFORC data\n" + written("rcforc", 2));
+    EXPECT_EQ(run_.console(), "Extracting RCFORC data\n" + written("rcforc", 2));
   }
 }
 
@@ -234,7 +221,7 @@ TEST_F(ContactForces, RcforcAMissingOrShortArrayEndsTheFile) {
       add_rcforc_state(entries, 3, 2, {});
       EXPECT_EQ(convert(entries, m2t::translate_rcforc, "rcforc"),
                 kTitle + kRcforcLegend + kRcforcState1);
-      EXPECT_EQ(stdout_, "Extracting RCFORC data\n" + written("rcforc", 1));
+      EXPECT_EQ(run_.console(), "Extracting RCFORC data\n" + written("rcforc", 1));
     }
   }
 }
@@ -276,7 +263,7 @@ TEST_F(ContactForces, RcforcDropsUnusedEntriesOnlyWhenTheStatesHoldFewer) {
     entries.push_back({"/rcforc/metadata/side", testdb::ints(c.sides)});
     add_rcforc_state(entries, 1, 1, {false, false}, c.state_entries);
     EXPECT_EQ(convert(entries, m2t::translate_rcforc, "rcforc"), kTitle + "\n\n" + c.lines);
-    EXPECT_EQ(stdout_, "Extracting RCFORC data\n" + c.warnings + written("rcforc", 1));
+    EXPECT_EQ(run_.console(), "Extracting RCFORC data\n" + c.warnings + written("rcforc", 1));
   }
 }
 
@@ -284,8 +271,8 @@ TEST_F(ContactForces, RcforcWithoutMetadataNothingIsWritten) {
   std::vector<Entry> entries;
   add_rcforc_state(entries, 1, 1, {});
   EXPECT_EQ(convert(entries, m2t::translate_rcforc, "rcforc"), "");
-  EXPECT_EQ(stdout_, "");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "rcforc"));
+  EXPECT_EQ(run_.console(), "");
+  EXPECT_FALSE(run_.exists("rcforc"));
 }
 
 // ---- ncforc --------------------------------------------------------------------------------
@@ -408,7 +395,7 @@ TEST_F(ContactForces, NcforcSidesInInterfaceOrderSlaveFirst) {
   EXPECT_EQ(convert(ncforc_database(2), m2t::translate_ncforc, "ncforc"),
             kNcforcHead + kSlave2State1 + kSlave7State1 + kMaster7State1 + kMaster10State1 +
                 kSlave2State2 + kSlave7State2 + kMaster7State2 + kMaster10State2);
-  EXPECT_EQ(stdout_, "Extracting NCFORC data\n" + written("ncforc", 2));
+  EXPECT_EQ(run_.console(), "Extracting NCFORC data\n" + written("ncforc", 2));
 }
 
 TEST_F(ContactForces, NcforcEndsAtTheFirstStateASideLacks) {
@@ -424,7 +411,7 @@ TEST_F(ContactForces, NcforcEndsAtTheFirstStateASideLacks) {
                       "ncforc"),
               kNcforcHead + kSlave2State1 + kSlave7State1 + kMaster7State1 + kMaster10State1 +
                   kSlave2State2 + kSlave7State2);
-    EXPECT_EQ(stdout_, "Extracting NCFORC data\n" + written("ncforc", 1));
+    EXPECT_EQ(run_.console(), "Extracting NCFORC data\n" + written("ncforc", 1));
   }
 }
 
@@ -465,7 +452,7 @@ TEST_F(ContactForces, NcforcNodeListsComeFromTheStatesToo) {
       "        31         3.03100E+00   6.03100E+00   9.03100E+00   1.20310E+01\n"
       "                   1.50310E+01   1.80310E+01   2.10310E+01\n";
   EXPECT_EQ(convert(entries, m2t::translate_ncforc, "ncforc"), expected);
-  EXPECT_EQ(stdout_, "Extracting NCFORC data\n" + written("ncforc", 3));
+  EXPECT_EQ(run_.console(), "Extracting NCFORC data\n" + written("ncforc", 3));
 }
 
 TEST_F(ContactForces, NcforcLegendListsEachInterfaceOnceAndNeverInterfaceZero) {
@@ -483,7 +470,7 @@ TEST_F(ContactForces, NcforcLegendListsEachInterfaceOnceAndNeverInterfaceZero) {
       "        6     " + legend80 + "\n"
       "{END LEGEND}\n\n";
   EXPECT_EQ(convert(entries, m2t::translate_ncforc, "ncforc"), expected);
-  EXPECT_EQ(stdout_, "Extracting NCFORC data\n" + written("ncforc", 0));
+  EXPECT_EQ(run_.console(), "Extracting NCFORC data\n" + written("ncforc", 0));
 }
 
 TEST_F(ContactForces, NcforcWithoutNodeListsOrSidesNoFileIsWritten) {
@@ -501,8 +488,8 @@ TEST_F(ContactForces, NcforcWithoutNodeListsOrSidesNoFileIsWritten) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.messages);
     EXPECT_EQ(convert(c.entries, m2t::translate_ncforc, "ncforc"), "");
-    EXPECT_EQ(stdout_, c.messages);
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "ncforc"));
+    EXPECT_EQ(run_.console(), c.messages);
+    EXPECT_FALSE(run_.exists("ncforc"));
   }
 }
 

@@ -88,7 +88,7 @@ class Elout : public elouttest::Conversion {
     return Conversion::convert(m2t::translate_elout, "elout", entries, options);
   }
   std::string messages(int states) const {
-    return Conversion::messages("Extracting ELOUT data", "elout", states);
+    return run_.messages("Extracting ELOUT data", "elout", states);
   }
 };
 
@@ -150,13 +150,13 @@ const std::string kSolidsAndShells =
 
 TEST_F(Elout, SolidAndShellBlocksFollowEachOtherStateByState) {
   EXPECT_EQ(convert(solids_and_shells()), kSolidsAndShells);
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Elout, AFamilyOfSeveralMembersGivesTheSameText) {
   EXPECT_EQ(convert(solids_and_shells(), {.max_size = 2000}), kSolidsAndShells);
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "db%002"));
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_TRUE(std::filesystem::exists(run_.database() + "%002"));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Elout, EachKindStopsAtItsFirstMissingStateAndTheCountIsTheHighestWritten) {
@@ -169,7 +169,7 @@ TEST_F(Elout, EachKindStopsAtItsFirstMissingStateAndTheCountIsTheHighestWritten)
   EXPECT_EQ(convert(e), title_lines("shell run") +
                             legend_block("        1     walls\n        2     skin\n") + s1.stress +
                             sh1.stress + sh1.strain + s2.stress + s3.stress);
-  EXPECT_EQ(stdout_, messages(3));
+  EXPECT_EQ(run_.console(), messages(3));
 }
 
 TEST_F(Elout, AMissingOrShortMandatoryVariableStopsItsKind) {
@@ -214,14 +214,14 @@ TEST_F(Elout, AMissingOrShortMandatoryVariableStopsItsKind) {
       if (std::string(c.variable) == "eps_zz") expected += solid[1].stress;
       expected += shell[1].stress + shell[1].strain;
       EXPECT_EQ(convert(e), expected);
-      EXPECT_EQ(stdout_, messages(2));
+      EXPECT_EQ(run_.console(), messages(2));
     } else {
       // A missing surface strain leaves the stress lines; the shell kind stops.
       expected += solid[1].stress + solid[1].strain;
       if (std::string(c.variable) == "upper_eps_zx") expected += shell[1].stress;
       expected += solid[2].stress + solid[2].strain;
       EXPECT_EQ(convert(e), expected);
-      EXPECT_EQ(stdout_, messages(3));
+      EXPECT_EQ(run_.console(), messages(3));
     }
   }
 }
@@ -279,7 +279,7 @@ TEST_F(Elout, BeamLayouts) {
       "             1.000E+00  2.000E+00  3.000E+00  4.000E+00  5.000E+00  6.000E+00\n" + points +
       "    1              9.000000E+00   8.000000E+00   7.000000E+00   6.000000E+00\n";
   EXPECT_EQ(convert(e), expected);
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Elout, ShellDamageCodes) {
@@ -412,7 +412,7 @@ TEST_F(Elout, ThickShells) {
       "      1  elastic " + kPlusSix + "    9.0000E+00\n"
       "      2  plastic " + kMinusSix + "   -9.0000E+00\n";
   EXPECT_EQ(convert(e), expected);
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 // The time line of the history kinds' blocks, cycle 10 at time 0.5.
@@ -468,7 +468,7 @@ TEST_F(Elout, SolidsWithHistoryVariables) {
       "       5-     50\n         average " + kPlusSix + "\n"
       "       6-     60\n         average " + kMinusSix + "\n";
   EXPECT_EQ(convert(e), expected);
-  EXPECT_EQ(stdout_, messages(1));
+  EXPECT_EQ(run_.console(), messages(1));
 }
 
 TEST_F(Elout, HistoryKindsDifferByKindLineAndThirdBlock) {
@@ -548,7 +548,7 @@ TEST_F(Elout, PackedArraysShorterThanTheirCountsStopTheKind) {
         kHistTime + kind + kHistStrainHeader + "       5-     50\n         average " + kPlusSix +
         "\n";
     EXPECT_EQ(convert(e), expected);
-    EXPECT_EQ(stdout_, messages(1));
+    EXPECT_EQ(run_.console(), messages(1));
   }
 }
 
@@ -586,7 +586,7 @@ TEST_F(Elout, ThickShellPointsBeyondItsDataStopTheKind) {
     tensor(s, "lower_eps_", surfaces);
     tensor(s, "upper_eps_", surfaces);
     EXPECT_EQ(convert(e), title_lines("thick run") + legend_block("        5     core\n") + c.tail);
-    EXPECT_EQ(stdout_, messages(0));
+    EXPECT_EQ(run_.console(), messages(0));
   }
 }
 
@@ -647,7 +647,7 @@ TEST_F(Elout, HistoryKindTakesOverInThePassAfterThePlainKindStops) {
   EXPECT_EQ(convert(e), title_lines("history run") + legend_block("        1     walls\n") +
                             s1.stress + s2.stress +
                             hist_stress_head(" element part ID   (solid)\n", time40));
-  EXPECT_EQ(stdout_, messages(4));
+  EXPECT_EQ(run_.console(), messages(4));
 }
 
 TEST_F(Elout, NothingToConvertWritesNoFile) {
@@ -658,8 +658,8 @@ TEST_F(Elout, NothingToConvertWritesNoFile) {
   };
   for (const std::vector<Entry> &entries : databases) {
     EXPECT_EQ(convert(entries), "");
-    EXPECT_EQ(stdout_, "");
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "elout"));
+    EXPECT_EQ(run_.console(), "");
+    EXPECT_FALSE(run_.exists("elout"));
   }
 }
 
@@ -667,7 +667,7 @@ TEST_F(Elout, WithoutStatesOnlyTitleAndLegend) {
   std::vector<Entry> e;
   metadata(e, "/elout/solid", "solid run", 1, "walls");
   EXPECT_EQ(convert(e), title_lines("solid run") + legend_block("        1     walls\n"));
-  EXPECT_EQ(stdout_, messages(0));
+  EXPECT_EQ(run_.console(), messages(0));
 }
 
 }  // namespace

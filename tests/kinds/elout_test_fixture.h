@@ -1,6 +1,6 @@
 // elout_test_fixture.h -- what the elout and eloutdet tests share: databases described as
 // directories of variables, the conversion of one with a translator called directly (standard
-// output captured), and the title and legend lines of a kind's metadata.
+// output captured, by testdb::KindRun), and the title and legend lines of a kind's metadata.
 #ifndef TESTS_KINDS_ELOUT_TEST_FIXTURE_H
 #define TESTS_KINDS_ELOUT_TEST_FIXTURE_H
 
@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "mirb/mirb.h"
 #include "tests/support/fixture.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
-#include "translate/output_path.h"
+#include "tests/support/kind_run.h"
 
 namespace elouttest {
 
@@ -104,32 +101,15 @@ inline std::string legend_block(const std::string &rows) {
 
 class Conversion : public ::testing::Test {
  protected:
-  // Writes the database, runs translator on it with the output going to the test's directory,
-  // and returns the text of output file `file` (empty when none was written).
+  // Converts the entries with translator (which must return 0) after removing the output of
+  // earlier conversions, and returns the text of output file `file` (empty when none was written).
   std::string convert(int (*translator)(int), const char *file, const std::vector<Entry> &entries,
                       const testdb::WriteOptions &options = {}) {
-    const std::string db = dir_ / "db";
-    EXPECT_TRUE(testdb::write_database(db, entries, options));
-    const int handle = testdb::open_one(db);
-    EXPECT_GE(handle, 0);
-    EXPECT_TRUE(m2t::m2t_set_output_path((dir_.path() + "/").c_str()));
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(translator(handle), 0);
-    stdout_ = testing::internal::GetCapturedStdout();
-    mirb_close(handle);
-    const std::string text = testdb::read_file(dir_ / file);
-    std::remove((dir_ / file).c_str());
-    return text;
+    run_.clear();
+    return run_.convert(translator, file, entries, options);
   }
 
-  // The console lines of a translation that wrote `file` with `states` states.
-  std::string messages(const std::string &progress, const std::string &file, int states) const {
-    return progress + "\nWriting : " + dir_.path() + "/" + file + "\n      " +
-           std::to_string(states) + " states extracted\n";
-  }
-
-  testdb::TempDir dir_;
-  std::string stdout_;
+  testdb::KindRun run_;
 };
 
 }  // namespace elouttest

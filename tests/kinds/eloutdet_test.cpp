@@ -131,7 +131,7 @@ class Eloutdet : public elouttest::Conversion {
     return Conversion::convert(m2t::translate_eloutdet, "eloutdet", entries);
   }
   std::string messages(int states) const {
-    return Conversion::messages("Extracting ELOUTDET data", "eloutdet", states);
+    return run_.messages("Extracting ELOUTDET data", "eloutdet", states);
   }
 };
 
@@ -148,7 +148,7 @@ TEST_F(Eloutdet, SolidsAndNodalAveragesStateByState) {
                             n1.stress_head + n1.stress + n1.strain_head + n1.strain +
                             s2.head + s2.stress + s2.strain +
                             n2.stress_head + n2.stress + n2.strain_head + n2.strain);
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Eloutdet, OutputFlagsChooseTheRows) {
@@ -189,7 +189,7 @@ TEST_F(Eloutdet, ThickShellFlagsReplaceTheSolidFlags) {
   EXPECT_EQ(convert(e), title_lines("thick run") +
                             legend_block("        1     walls\n        2     core\n") + s.head +
                             s.stress + s.strain);
-  EXPECT_EQ(stdout_, messages(1));
+  EXPECT_EQ(run_.console(), messages(1));
 }
 
 TEST_F(Eloutdet, ThickShellRows) {
@@ -289,7 +289,7 @@ TEST_F(Eloutdet, ShellNodeRowsFollowEachIntegrationPoint) {
       "   2-            " + kPlusSix + "   node      201\n" +
       "   2-            " + kPlusSix + "   node      202\n";
   EXPECT_EQ(convert(e), expected);
-  EXPECT_EQ(stdout_, messages(1));
+  EXPECT_EQ(run_.console(), messages(1));
 }
 
 TEST_F(Eloutdet, OnlyNodalAverages) {
@@ -298,7 +298,7 @@ TEST_F(Eloutdet, OnlyNodalAverages) {
   const NodavgText n1 = nodavg(e, 1, kCloseTime10);
   EXPECT_EQ(convert(e), title_lines("nodal run") + legend_block("        2     skin\n") +
                             n1.stress_head + n1.stress + n1.strain_head + n1.strain);
-  EXPECT_EQ(stdout_, messages(1));
+  EXPECT_EQ(run_.console(), messages(1));
 }
 
 TEST_F(Eloutdet, AMissingOrShortVariableStopsItsKind) {
@@ -356,7 +356,7 @@ TEST_F(Eloutdet, AMissingOrShortVariableStopsItsKind) {
       if (c.kept == Kept::stresses) expected += n2.stress + n2.strain_head;
     }
     EXPECT_EQ(convert(e), expected);
-    EXPECT_EQ(stdout_, messages(2));
+    EXPECT_EQ(run_.console(), messages(2));
   }
 }
 

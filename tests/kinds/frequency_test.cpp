@@ -10,17 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "mirb/mirb.h"
 #include "tests/support/fixture.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
-#include "translate/output_path.h"
+#include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
 
 using testdb::Entry;
 using Entries = std::vector<Entry>;
+using testdb::append;
 
 // Number texts of the result lines.
 std::string e12(float v) {
@@ -83,34 +81,17 @@ std::string state_dir(const std::string &kind_dir, int s) {
   return kind_dir + name;
 }
 
-void append(Entries &to, const Entries &from) { to.insert(to.end(), from.begin(), from.end()); }
-
 class Frequency : public ::testing::Test {
  protected:
-  // Writes the entries as a database, runs translator on it and returns the file's text.
+  // Converts the entries with translator (which must return 0) after removing the output of
+  // earlier conversions, and returns the file's text (empty when none was written).
   std::string convert(int (*translator)(int), const std::string &file, const Entries &entries,
-                      const testdb::WriteOptions &options = {}, const std::string &name = "db") {
-    const std::string db = dir_ / name;
-    EXPECT_TRUE(testdb::write_database(db, entries, options));
-    const int handle = testdb::open_one(db);
-    EXPECT_GE(handle, 0);
-    EXPECT_TRUE(m2t::m2t_set_output_path((dir_.path() + "/").c_str()));
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(translator(handle), 0);
-    stdout_ = testing::internal::GetCapturedStdout();
-    mirb_close(handle);
-    const std::string text = testdb::read_file(dir_ / file);
-    std::filesystem::remove(dir_ / file);
-    return text;
+                      const testdb::WriteOptions &options = {}) {
+    run_.clear();
+    return run_.convert(translator, file, entries, options);
   }
 
-  std::string messages(const std::string &progress, const std::string &file, int states) const {
-    return progress + "\nWriting : " + dir_.path() + "/" + file + "\n      " +
-           std::to_string(states) + " states extracted\n";
-  }
-
-  testdb::TempDir dir_;
-  std::string stdout_;
+  testdb::KindRun run_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -158,7 +139,7 @@ std::string psd_state(int s) {
 TEST_F(Frequency, NodoutPsdWritesOneBlockPerFrequency) {
   const std::string text = convert(m2t::translate_nodout_psd, "nodout_psd", psd_nodes(2, 2));
   EXPECT_EQ(text, kTitle + kLegend + kRandomVibration + psd_state(1) + psd_state(2));
-  EXPECT_EQ(stdout_, messages("Extracting NODOUT_PSD data", "nodout_psd", 2));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting NODOUT_PSD data", "nodout_psd", 2));
   // A node line: the id in ten columns, a dash and a blank, nine values of twelve columns.
   EXPECT_NE(text.find("        20-   1.3000E+01  1.4000E+01  1.5000E+01  1.1300E+02  1.1400E+02"
                       "  1.1500E+02  2.1300E+02  2.1400E+02  2.1500E+02\n"),
@@ -193,7 +174,7 @@ TEST_F(Frequency, NodoutSsdPrintsRecordsInColumnOrderUpToTheCount) {
             kTitle + kLegend + kSteadyState +
                 "\n nodal print out for frequency =  1.00000E+00\n\n" + kNodeHeads + nodes +
                 "\n nodal print out for frequency =  2.00000E+00\n\n" + kNodeHeads + nodes);
-  EXPECT_EQ(stdout_, messages("Extracting NODOUT_SSD data", "nodout_ssd", 2));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting NODOUT_SSD data", "nodout_ssd", 2));
 }
 
 TEST_F(Frequency, NodoutSpcmWritesOneBlockFromTheKindDirectory) {
@@ -209,7 +190,7 @@ TEST_F(Frequency, NodoutSpcmWritesOneBlockFromTheKindDirectory) {
                 "  8.0000E+00  3.0000E+00  6.0000E+00  9.0000E+00\n"
                 "    123456-  -1.1000E+01 -1.4000E+01 -1.7000E+01 -1.2000E+01 -1.5000E+01"
                 " -1.8000E+01 -1.3000E+01 -1.6000E+01 -1.9000E+01\n");
-  EXPECT_EQ(stdout_, messages("Extracting NODOUT_SPCM data", "nodout_spcm", 1));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting NODOUT_SPCM data", "nodout_spcm", 1));
 }
 
 TEST_F(Frequency, NodalStateThatCannotBeReadEndsTheFile) {
@@ -234,7 +215,7 @@ TEST_F(Frequency, NodalStateThatCannotBeReadEndsTheFile) {
     }
     EXPECT_EQ(convert(m2t::translate_nodout_psd, "nodout_psd", entries),
               kTitle + kLegend + kRandomVibration + psd_state(1));
-    EXPECT_EQ(stdout_, messages("Extracting NODOUT_PSD data", "nodout_psd", 1));
+    EXPECT_EQ(run_.console(), run_.messages("Extracting NODOUT_PSD data", "nodout_psd", 1));
   }
 }
 
@@ -262,7 +243,7 @@ TEST_F(Frequency, NodalMetadataWithoutStatesOrIdsGivesTheHeadingOnly) {
     append(entries, c.replaced);
     EXPECT_EQ(convert(m2t::translate_nodout_psd, "nodout_psd", entries),
               kTitle + kLegend + kRandomVibration);
-    EXPECT_EQ(stdout_, messages("Extracting NODOUT_PSD data", "nodout_psd", 0));
+    EXPECT_EQ(run_.console(), run_.messages("Extracting NODOUT_PSD data", "nodout_psd", 0));
   }
 }
 
@@ -273,7 +254,7 @@ TEST_F(Frequency, NodoutSpcmWithoutItsValuesWritesNoState) {
                    {"/nodout_spcm/vad", testdb::reals(sequence(17, 1))}});
   EXPECT_EQ(convert(m2t::translate_nodout_spcm, "nodout_spcm", entries),
             kTitle + kLegend + kResponseSpectrum);
-  EXPECT_EQ(stdout_, messages("Extracting NODOUT_SPCM data", "nodout_spcm", 0));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting NODOUT_SPCM data", "nodout_spcm", 0));
 }
 
 TEST_F(Frequency, AKindWithoutItsDirectoryIsSkippedSilently) {
@@ -288,7 +269,7 @@ TEST_F(Frequency, AKindWithoutItsDirectoryIsSkippedSilently) {
       {m2t::translate_elout_psd, "elout_psd"},     {m2t::translate_elout_spcm, "elout_spcm"}};
   for (const auto &kind : kinds) {
     EXPECT_EQ(convert(kind.translator, kind.file, entries), "");
-    EXPECT_EQ(stdout_, "") << kind.file;
+    EXPECT_EQ(run_.console(), "") << kind.file;
   }
 }
 
@@ -305,8 +286,8 @@ TEST_F(Frequency, AnElementFileWithoutKindsPrintsItsProgressLineOnly) {
                {m2t::translate_elout_spcm, "elout_spcm", "Extracting ELOUT_SPCM data\n"}};
   for (const auto &kind : kinds) {
     EXPECT_EQ(convert(kind.translator, kind.file, entries), "");
-    EXPECT_EQ(stdout_, kind.progress);
-    EXPECT_FALSE(std::filesystem::exists(dir_ / kind.file));
+    EXPECT_EQ(run_.console(), kind.progress);
+    EXPECT_FALSE(run_.exists(kind.file));
   }
 }
 
@@ -447,7 +428,7 @@ TEST_F(Frequency, EloutSsdWritesEveryKindInEveryFrequency) {
     for (const SsdKind &k : kinds) expected += ssd_block(k, s);
   const std::string text = convert(m2t::translate_elout_ssd, "elout_ssd", ssd_entries(kinds, 2, 2));
   EXPECT_EQ(text, expected);
-  EXPECT_EQ(stdout_, messages("Extracting ELOUT_SSD data", "elout_ssd", 2));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_SSD data", "elout_ssd", 2));
   // Thick shell with maxint 2 and ncomp 26: points from values 0 and 7, strains from 14 and 20.
   EXPECT_NE(text.find("        21-\n"
                       "   1- amplitude    1.0000E+03   1.0010E+03   1.0020E+03   1.0030E+03"
@@ -481,7 +462,7 @@ TEST_F(Frequency, EloutSsdWritesStrainPartsOnlyWhereTheRecordsHoldThem) {
     const std::string block = ssd_block(c.kind, 1, c.strains);
     EXPECT_EQ(convert(m2t::translate_elout_ssd, "elout_ssd", ssd_entries({c.kind}, 1, 1)),
               kTitle + kLegend + kSteadyState + block);
-    EXPECT_EQ(stdout_, messages("Extracting ELOUT_SSD data", "elout_ssd", 1));
+    EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_SSD data", "elout_ssd", 1));
   }
 }
 
@@ -507,7 +488,7 @@ TEST_F(Frequency, EloutSsdEndsAtTheFirstKindThatCannotBeRead) {
     EXPECT_EQ(convert(m2t::translate_elout_ssd, "elout_ssd", entries),
               kTitle + kLegend + kSteadyState + ssd_block(kSsdSolids, 1) +
                   ssd_block(kSsdShells, 1) + ssd_block(kSsdSolids, 2));
-    EXPECT_EQ(stdout_, messages("Extracting ELOUT_SSD data", "elout_ssd", 1));
+    EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_SSD data", "elout_ssd", 1));
   }
 }
 
@@ -517,7 +498,7 @@ TEST_F(Frequency, EloutSsdTakesTheFrequencyCountOfTheLastKind) {
   entries.push_back({"/elout_ssd/shell/metadata/nfreq_ssd", testdb::ints({0})});
   EXPECT_EQ(convert(m2t::translate_elout_ssd, "elout_ssd", entries),
             kTitle + kLegend + kSteadyState);
-  EXPECT_EQ(stdout_, messages("Extracting ELOUT_SSD data", "elout_ssd", 0));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_SSD data", "elout_ssd", 0));
 }
 
 TEST_F(Frequency, EloutSsdWithDamagedMetadataWritesNoState) {
@@ -544,7 +525,7 @@ TEST_F(Frequency, EloutSsdWithDamagedMetadataWritesNoState) {
     entries.push_back(c.replaced);
     EXPECT_EQ(convert(m2t::translate_elout_ssd, "elout_ssd", entries),
               kTitle + kLegend + kSteadyState);
-    EXPECT_EQ(stdout_, messages("Extracting ELOUT_SSD data", "elout_ssd", 0));
+    EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_SSD data", "elout_ssd", 0));
   }
 }
 
@@ -653,7 +634,7 @@ TEST_F(Frequency, EloutPsdWritesStressesAndTheStrainsAStateHas) {
   const std::string text =
       convert(m2t::translate_elout_psd, "elout_psd", psd_entries(kinds, 2, {1, 2}, {1}));
   EXPECT_EQ(text, expected);
-  EXPECT_EQ(stdout_, messages("Extracting ELOUT_PSD data", "elout_psd", 2));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_PSD data", "elout_psd", 2));
   // A thick shell with maxint 3: three numbered lines of seven values per element.
   EXPECT_NE(text.find("        22-   3-   1.3500E+02   1.3600E+02   1.3700E+02   1.3800E+02"
                       "   1.3900E+02   1.4000E+02   1.4100E+02\n"),
@@ -673,13 +654,13 @@ TEST_F(Frequency, EloutPsdStrainsThatCannotBeReadOrPrinted) {
             kTitle + kLegend + kRandomVibration + psd_blocks(kPsdSolids, 1, true) +
                 psd_blocks(kPsdBeams, 1, true) + psd_blocks(kPsdSolids, 2, true) +
                 psd_blocks(kPsdBeams, 2, false));
-  EXPECT_EQ(stdout_, messages("Extracting ELOUT_PSD data", "elout_psd", 1));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_PSD data", "elout_psd", 1));
 
   const PsdKind narrow_shells = {{"shell", {41}, 2}, "n_strns_comp", 11};
   EXPECT_EQ(
       convert(m2t::translate_elout_psd, "elout_psd", psd_entries({narrow_shells}, 1, {1}, {1})),
       kTitle + kLegend + kRandomVibration + psd_blocks(narrow_shells, 1, false));
-  EXPECT_EQ(stdout_, messages("Extracting ELOUT_PSD data", "elout_psd", 1));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_PSD data", "elout_psd", 1));
 }
 
 TEST_F(Frequency, EloutPsdEndsAtAStressThatCannotBeRead) {
@@ -688,7 +669,7 @@ TEST_F(Frequency, EloutPsdEndsAtAStressThatCannotBeRead) {
   EXPECT_EQ(convert(m2t::translate_elout_psd, "elout_psd", entries),
             kTitle + kLegend + kRandomVibration + psd_blocks(kPsdThickShells, 1, false) +
                 psd_blocks(kPsdShells, 1, false));
-  EXPECT_EQ(stdout_, messages("Extracting ELOUT_PSD data", "elout_psd", 1));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_PSD data", "elout_psd", 1));
 }
 
 // -- elout_spcm
@@ -742,14 +723,14 @@ TEST_F(Frequency, EloutSpcmWritesOneBlockPerKind) {
   std::string expected = kTitle + kLegend + kResponseSpectrum;
   for (const Kind &kind : kinds) expected += spcm_block(kind);
   EXPECT_EQ(convert(m2t::translate_elout_spcm, "elout_spcm", spcm_entries(kinds)), expected);
-  EXPECT_EQ(stdout_, messages("Extracting ELOUT_SPCM data", "elout_spcm", 1));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_SPCM data", "elout_spcm", 1));
 
   // A kind whose stresses fall short ends the file before its block and writes no state.
   Entries entries = spcm_entries({kPsdSolids.kind, kPsdBeams.kind});
   entries.push_back({"/elout_spcm/beam/stress", testdb::reals(sequence(13, 0))});
   EXPECT_EQ(convert(m2t::translate_elout_spcm, "elout_spcm", entries),
             kTitle + kLegend + kResponseSpectrum + spcm_block(kPsdSolids.kind));
-  EXPECT_EQ(stdout_, messages("Extracting ELOUT_SPCM data", "elout_spcm", 0));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_SPCM data", "elout_spcm", 0));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -760,10 +741,10 @@ TEST_F(Frequency, AFamilyOfMembersGivesTheSameText) {
   const Entries entries = ssd_entries(kinds, 3, 3);
   const std::string single = convert(m2t::translate_elout_ssd, "elout_ssd", entries);
   const std::string family =
-      convert(m2t::translate_elout_ssd, "elout_ssd", entries, {.max_size = 2000}, "family");
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "family%002"));
+      convert(m2t::translate_elout_ssd, "elout_ssd", entries, {.max_size = 2000});
+  EXPECT_TRUE(std::filesystem::exists(run_.database() + "%002"));
   EXPECT_EQ(family, single);
-  EXPECT_EQ(stdout_, messages("Extracting ELOUT_SSD data", "elout_ssd", 3));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_SSD data", "elout_ssd", 3));
 }
 
 }  // namespace

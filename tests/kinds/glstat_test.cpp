@@ -5,15 +5,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "mirb/mirb.h"
 #include "tests/support/fixture.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
-#include "translate/output_path.h"
+#include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
@@ -162,32 +158,22 @@ class Glstat : public ::testing::Test {
     return convert_entries(entries);
   }
 
+  // Converts the entries, which translate_glstat must accept, and returns the glstat file.
   std::string convert_entries(const std::vector<Entry> &entries) {
-    std::string db = dir_ / "db";
-    EXPECT_TRUE(testdb::write_database(db, entries));
-    const int handle = testdb::open_one(db);
-    EXPECT_GE(handle, 0);
-    EXPECT_TRUE(m2t::m2t_set_output_path((dir_.path() + "/").c_str()));
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(m2t::translate_glstat(handle), 0);
-    stdout_ = testing::internal::GetCapturedStdout();
-    mirb_close(handle);
-    return testdb::read_file(dir_ / "glstat");
+    return run_.convert(m2t::translate_glstat, "glstat", entries);
   }
 
   std::string messages(int states) const {
-    return "Extracting GLSTAT data\nWriting : " + dir_.path() + "/glstat\n      " +
-           std::to_string(states) + " states extracted\n";
+    return run_.messages("Extracting GLSTAT data", "glstat", states);
   }
 
-  testdb::TempDir dir_;
-  std::string stdout_;
+  testdb::KindRun run_;
 };
 
 TEST_F(Glstat, StatesWithEveryVariable) {
   EXPECT_EQ(convert({full_state(), full_state()}),
             kTitle + text_of(full_state()) + text_of(full_state()));
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Glstat, AMissingOptionalVariableLeavesOutItsLines) {
@@ -200,7 +186,7 @@ TEST_F(Glstat, AMissingOptionalVariableLeavesOutItsLines) {
     std::vector<Line> state = full_state();
     remove_variable(state, optional);
     EXPECT_EQ(convert({state, full_state()}), kTitle + text_of(state) + text_of(full_state()));
-    EXPECT_EQ(stdout_, messages(2));
+    EXPECT_EQ(run_.console(), messages(2));
   }
 }
 
@@ -247,7 +233,7 @@ TEST_F(Glstat, AMissingOrShortMandatoryVariableEndsTheFile) {
     const std::string cut = std::string(c.variable) == "ts_element" ? "cycle" : c.variable;
     EXPECT_EQ(convert({full_state(), second, full_state()}),
               kTitle + text_of(full_state()) + text_before(full_state(), cut));
-    EXPECT_EQ(stdout_, messages(1));
+    EXPECT_EQ(run_.console(), messages(1));
   }
 }
 
@@ -257,7 +243,7 @@ TEST_F(Glstat, WithoutTotalMassTheStateEndsAfterMassScaling) {
   const std::string expected =
       kTitle + text_before(full_state(), "total_mass") + text_of(full_state());
   EXPECT_EQ(convert({first, full_state()}), expected);
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Glstat, TimeStepLineVariations) {
@@ -323,19 +309,19 @@ TEST_F(Glstat, StonewallCountComesFromTheFirstState) {
   std::vector<Line> first = full_state();
   remove_variable(first, "stonewall_energy");
   EXPECT_EQ(convert({first, full_state()}), kTitle + text_of(first) + text_of(first));
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Glstat, WithoutStatesOnlyTheTitle) {
   EXPECT_EQ(convert({}), kTitle);
-  EXPECT_EQ(stdout_, messages(0));
+  EXPECT_EQ(run_.console(), messages(0));
 }
 
 TEST_F(Glstat, WithoutMetadataNothingIsWritten) {
   std::vector<Entry> entries = {{"/glstat/d000001/cycle", testdb::ints({1})}};
   EXPECT_EQ(convert_entries(entries), "");
-  EXPECT_EQ(stdout_, "");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "glstat"));
+  EXPECT_EQ(run_.console(), "");
+  EXPECT_FALSE(run_.exists("glstat"));
 }
 
 }  // namespace

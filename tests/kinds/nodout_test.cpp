@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "mirb/mirb.h"
 #include "tests/support/fixture.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
-#include "translate/output_path.h"
+#include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
@@ -131,44 +128,33 @@ const std::string kRotational2 =
 
 class Nodout : public ::testing::Test {
  protected:
-  // Writes the entries (as one file, or as a family with members of at most max_size bytes),
-  // runs translate on the database and returns the file `kind`.
+  // Converts the entries (written as one file, or as a family with members of at most max_size
+  // bytes) with translate, which must return 0, and returns the file `kind`.
   std::string convert(const std::vector<Entry> &entries,
                       int (*translate)(int) = m2t::translate_nodout,
                       const std::string &kind = "nodout", int64_t max_size = 0) {
-    const std::string db = dir_ / "db";
-    EXPECT_TRUE(testdb::write_database(db, entries, {.max_size = max_size}));
-    const int handle = testdb::open_one(db);
-    EXPECT_GE(handle, 0);
-    EXPECT_TRUE(m2t::m2t_set_output_path((dir_.path() + "/").c_str()));
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(translate(handle), 0);
-    stdout_ = testing::internal::GetCapturedStdout();
-    mirb_close(handle);
-    return testdb::read_file(dir_ / kind);
+    return run_.convert(translate, kind, entries, {.max_size = max_size});
   }
 
   std::string messages(int states, const std::string &kind = "nodout") const {
-    return "Extracting NODOUT data\nWriting : " + dir_.path() + "/" + kind + "\n      " +
-           std::to_string(states) + " states extracted\n";
+    return run_.messages("Extracting NODOUT data", kind, states);
   }
 
-  testdb::TempDir dir_;
-  std::string stdout_;
+  testdb::KindRun run_;
 };
 
 TEST_F(Nodout, TranslationsAndRotationsOfEveryState) {
   EXPECT_EQ(convert(nodal_database("nodout", {full(1), full(2)})),
             kHead + kTranslational1 + kRotational1 + kTranslational2 + kRotational2);
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Nodout, NodouthfHasTheSameLayoutUnderItsOwnName) {
   EXPECT_EQ(convert(nodal_database("nodouthf", {full(1), full(2)}), m2t::translate_nodouthf,
                     "nodouthf"),
             kHead + kTranslational1 + kRotational1 + kTranslational2 + kRotational2);
-  EXPECT_EQ(stdout_, messages(2, "nodouthf"));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "nodout"));
+  EXPECT_EQ(run_.console(), messages(2, "nodouthf"));
+  EXPECT_FALSE(run_.exists("nodout"));
 }
 
 TEST_F(Nodout, AFamilyOfFilesGivesTheSameText) {
@@ -177,15 +163,15 @@ TEST_F(Nodout, AFamilyOfFilesGivesTheSameText) {
                                kRotational2 + kTranslational1 + kRotational1;
   EXPECT_EQ(convert(entries), expected);
   EXPECT_EQ(convert(entries, m2t::translate_nodout, "nodout", 2000), expected);
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "db%002"));
-  EXPECT_EQ(stdout_, messages(3));
+  EXPECT_TRUE(std::filesystem::exists(run_.database() + "%002"));
+  EXPECT_EQ(run_.console(), messages(3));
 }
 
 TEST_F(Nodout, RotationsAreDecidedByTheFirstState) {
   // Without rotations in the first state, no state gets them.
   EXPECT_EQ(convert(nodal_database("nodout", {without_rotations(1), full(2)})),
             kHead + kTranslational1 + kTranslational2);
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 
   // With them, a state that lacks one keeps its translations and is counted.
   for (const StateData &second :
@@ -194,7 +180,7 @@ TEST_F(Nodout, RotationsAreDecidedByTheFirstState) {
     EXPECT_EQ(convert(nodal_database("nodout", {full(1), second, full(1)})),
               kHead + kTranslational1 + kRotational1 + kTranslational2 + kTranslational1 +
                   kRotational1);
-    EXPECT_EQ(stdout_, messages(3));
+    EXPECT_EQ(run_.console(), messages(3));
   }
 }
 
@@ -205,7 +191,7 @@ TEST_F(Nodout, AStateThatCannotBeReadLeavesNoTrace) {
     SCOPED_TRACE(broken.missing + broken.cut);
     EXPECT_EQ(convert(nodal_database("nodout", {full(1), broken, full(2)})),
               kHead + kTranslational1 + kRotational1 + kTranslational2 + kRotational2);
-    EXPECT_EQ(stdout_, messages(2));
+    EXPECT_EQ(run_.console(), messages(2));
   }
 }
 
@@ -213,8 +199,8 @@ TEST_F(Nodout, WithoutMetadataNothingIsWritten) {
   std::vector<Entry> entries = nodal_database("nodout", {full(1)});
   std::erase_if(entries, [](const Entry &e) { return e.path.starts_with("/nodout/metadata"); });
   EXPECT_EQ(convert(entries), "");
-  EXPECT_EQ(stdout_, "");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "nodout"));
+  EXPECT_EQ(run_.console(), "");
+  EXPECT_FALSE(run_.exists("nodout"));
 }
 
 }  // namespace

@@ -81,7 +81,10 @@ class KindRun {
   // and keeps its result and console output. Output files already in the directory are replaced.
   void convert(int (*translator)(int), const std::vector<Entry> &entries,
                const WriteOptions &options = {}) {
-    const std::string db = dir_ / "db" + std::to_string(++runs_);
+    status = -1;
+    out.clear();
+    ++runs_;
+    const std::string db = database();
     ASSERT_TRUE(write_database(db, entries, options));
     const int handle = open_one(db);
     ASSERT_GE(handle, 0);
@@ -102,12 +105,15 @@ class KindRun {
     return exists(file_name) ? file(file_name) : std::string();
   }
 
+  // The database of the last run ("<dir>/db<n>"; a family's members add "%002", "%003", ...).
+  // Each run writes a database of its own.
+  std::string database() const { return dir_ / ("db" + std::to_string(runs_)); }
   // The directory the output files go to.
   std::string out_dir() const { return dir_ / "out"; }
   std::string path(const std::string &name) const { return out_dir() + "/" + name; }
   std::string file(const std::string &name) const { return read_file(path(name)); }
   bool exists(const std::string &name) const { return std::filesystem::exists(path(name)); }
-  // Removes the output files of earlier runs.
+  // Removes the output files of earlier runs, so that the next run starts without any.
   void clear() {
     std::filesystem::remove_all(out_dir());
     std::filesystem::create_directory(out_dir());
