@@ -1,8 +1,9 @@
 // framework_test.cpp -- what every translator shares: the walks over state directories, the
-// title lines in both version forms, the legend block, typed reads and value lines, the output
-// files with their names and messages.
+// title lines in both version forms, the legend block, typed reads, arrays read together and
+// value lines, the output files with their names and messages.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "tests/support/fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "translate/array_block.h"
 #include "translate/legend.h"
 #include "translate/output_path.h"
 #include "translate/state_dirs.h"
@@ -160,6 +162,69 @@ TEST(ReadArray, FailsForAbsentVariablesEvenOfCountZeroAndForShortReads) {
   m2t::ArrayBuffer<double> fresh;
   EXPECT_FALSE(m2t::read_array(db.handle(), "three", int64_t{1} << 60, fresh));
   EXPECT_EQ(fresh.capacity(), 0u);
+}
+
+// Arrays read together (ArrayBlock, each variable's first n values at k·n) and the metadata
+// lists (read_list, read_or_zeros), on integer arrays of three lengths below /i and real ones
+// below /r.
+const std::vector<Entry> kArrayBlockEntries = {
+    {"/i/a", testdb::ints({1, 2, 3})},     {"/i/b", testdb::ints({4, 5})},
+    {"/i/c", testdb::ints({6})},           {"/r/a", testdb::reals({1, 2, 3})},
+    {"/r/b", testdb::reals({4, 5, 6})},    {"/r/short", testdb::reals({7, 8})},
+    {"/r/ids", testdb::ints({9, 10})}};
+
+TEST(ArrayBlock, ReadsEachVariablesFirstNValuesAndFailsOnAShortOrMissingOne) {
+  testdb::TempDir dir;
+  Database db(dir, kArrayBlockEntries);
+  const int h = db.handle();
+
+  ASSERT_EQ(mirb_cd(h, "/i"), 1);
+  static constexpr const char *kAB[] = {"a", "b"};
+  static constexpr const char *kABC[] = {"a", "b", "c"};
+  static constexpr const char *kMissing[] = {"a", "zz"};
+  m2t::ArrayBlock<int32_t> ab(kAB), abc(kABC), missing(kMissing);
+  ASSERT_TRUE(ab.read(h, 2));
+  EXPECT_EQ(ab.count(), 2u);
+  EXPECT_EQ(std::vector<int32_t>(ab[0], ab[0] + 2), (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(std::vector<int32_t>(ab[1], ab[1] + 2), (std::vector<int32_t>{4, 5}));
+  EXPECT_FALSE(abc.read(h, 2));
+  EXPECT_TRUE(abc.read(h, 1));
+  EXPECT_EQ(abc[2][0], 6);
+  EXPECT_FALSE(missing.read(h, 1));
+  EXPECT_FALSE(missing.read(h, 0));  // absent, even when no values are asked
+  EXPECT_FALSE(ab.read(h, -1));
+  EXPECT_FALSE(ab.read(h, INT64_MAX / 2));
+  EXPECT_EQ(m2t::entity_count(h, "a"), 3);
+  EXPECT_EQ(m2t::entity_count(h, "zz"), 0);
+
+  ASSERT_EQ(mirb_cd(h, "/r"), 1);
+  m2t::ArrayBlock<float> both({"a", "b"});
+  ASSERT_TRUE(both.read(h, 3));
+  EXPECT_EQ(both[1][2], 6.0f);
+  using Pair = m2t::ArrayBlock<float>;
+  EXPECT_FALSE(Pair({"a", "short"}).read(h, 3));
+  EXPECT_FALSE(Pair({"a", "missing"}).read(h, 3));
+}
+
+TEST(ArrayBlock, ReadListAndReadOrZerosReadMetadataLists) {
+  testdb::TempDir dir;
+  Database db(dir, kArrayBlockEntries);
+  const int h = db.handle();
+  ASSERT_EQ(mirb_cd(h, "/r"), 1);
+
+  m2t::ArrayBuffer<int32_t> list;
+  EXPECT_EQ(m2t::read_list(h, "ids", list), 2u);
+  EXPECT_EQ(list[1], 10);
+  EXPECT_EQ(m2t::read_list(h, "missing", list), 0u);
+  EXPECT_TRUE(list.empty());
+
+  m2t::ArrayBuffer<float> values;
+  m2t::read_or_zeros(h, "short", 2, values);
+  EXPECT_EQ(values[1], 8.0f);
+  m2t::read_or_zeros(h, "short", 3, values);  // holds fewer than asked: zeros
+  ASSERT_EQ(values.size(), 3u);
+  EXPECT_EQ(values[0], 0.0f);
+  EXPECT_EQ(values[2], 0.0f);
 }
 
 TEST(ValueLines, OptionalLinesAreLeftOutAndMandatoryOnesEndTheState) {

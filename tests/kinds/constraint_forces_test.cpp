@@ -1,6 +1,6 @@
-// constraint_forces_test.cpp -- tochar2, the fixed-width number formatter; the arrays read
-// together (ArrayBlock, read_list, read_or_zeros); translate_spcforc (forces and moments merged by
-// node) and translate_swforc (one line per constraint, a layout per type, optional columns).
+// constraint_forces_test.cpp -- tochar2, the fixed-width number formatter; translate_spcforc
+// (forces and moments merged by node) and translate_swforc (one line per constraint, a layout per
+// type, optional columns).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,18 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "tests/kinds/kind_conversion.h"
-#include "translate/array_block.h"
+#include "tests/support/kind_run.h"
 #include "translate/kinds/tochar2.h"
 #include "translate/translators.h"
 
 namespace {
 
-using kindtest::kTitle;
-using kindtest::state_dir;
 using testdb::Entry;
 using testdb::ints;
 using testdb::reals;
+using testdb::state_dir;
+
+// The title lines of the metadata of the spcforc and swforc tests: "test run", version T1.
+const std::string kTitle =
+    " test run\n"
+    "                         zorvane (version T1)     date 2024-02-29\n";
 
 // ---------------------------------------------------------------------------------------------
 // tochar2
@@ -115,43 +118,6 @@ TEST(Tochar2, EveryValueFillsItsWidth) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Arrays read together
-
-TEST(ArrayBlock, ReadsEveryArrayOrFails) {
-  testdb::TempDir dir;
-  const std::string db = dir / "db";
-  ASSERT_TRUE(testdb::write_database(db, {{"/s/a", reals({1, 2, 3})},
-                                          {"/s/b", reals({4, 5, 6})},
-                                          {"/s/short", reals({7, 8})},
-                                          {"/s/ids", ints({9, 10})}}));
-  const int h = testdb::open_one(db);
-  ASSERT_GE(h, 0);
-  ASSERT_EQ(mirb_cd(h, "/s"), 1);
-
-  m2t::ArrayBlock<float> both({"a", "b"});
-  ASSERT_TRUE(both.read(h, 3));
-  EXPECT_EQ(both[1][2], 6.0f);
-  using Pair = m2t::ArrayBlock<float>;
-  EXPECT_FALSE(Pair({"a", "short"}).read(h, 3));
-  EXPECT_FALSE(Pair({"a", "missing"}).read(h, 3));
-
-  m2t::ArrayBuffer<int32_t> list;
-  EXPECT_EQ(m2t::read_list(h, "ids", list), 2u);
-  EXPECT_EQ(list[1], 10);
-  EXPECT_EQ(m2t::read_list(h, "missing", list), 0u);
-  EXPECT_TRUE(list.empty());
-
-  m2t::ArrayBuffer<float> values;
-  m2t::read_or_zeros(h, "short", 2, values);
-  EXPECT_EQ(values[1], 8.0f);
-  m2t::read_or_zeros(h, "short", 3, values);  // holds fewer than asked: zeros
-  ASSERT_EQ(values.size(), 3u);
-  EXPECT_EQ(values[0], 0.0f);
-  EXPECT_EQ(values[2], 0.0f);
-  mirb_close(h);
-}
-
-// ---------------------------------------------------------------------------------------------
 // spcforc
 
 const std::string kSpcHeading =
@@ -163,7 +129,7 @@ const std::string kSpcHeading =
 
 // Forces at nodes 1, 5 and 9, moments at 5 and 7.
 std::vector<Entry> spcforc_metadata() {
-  std::vector<Entry> e = kindtest::metadata("spcforc");
+  std::vector<Entry> e = testdb::title_entries("/spcforc/metadata", "test run", "T1");
   e.push_back({"/spcforc/metadata/force_ids", ints({1, 5, 9})});
   e.push_back({"/spcforc/metadata/moment_ids", ints({5, 7})});
   e.push_back({"/spcforc/metadata/spc_ids", ints({10, 20, 30})});
@@ -175,7 +141,7 @@ std::vector<Entry> spcforc_metadata() {
 
 // A state whose values are scale times 1, 2, 3, ...
 void add_spcforc_state(std::vector<Entry> &e, int s, float time, float scale) {
-  const std::string d = state_dir("spcforc", s);
+  const std::string d = state_dir("spcforc", s) + "/";
   auto values = [&](std::vector<float> v) {
     for (float &x : v) x *= scale;
     return reals(v);
@@ -209,28 +175,25 @@ const std::string kSpcState2 =
     " node=       9 local x,y,z forces =   -6.0000E+00   -1.2000E+01   -1.8000E+01  setid=      30\n"
     "             force resultants   =   -1.2000E+01   -3.0000E+01    4.8000E+01\n";
 
-kindtest::Conversion convert_spcforc(const std::vector<Entry> &entries) {
-  return kindtest::convert(m2t::translate_spcforc, "spcforc", entries);
-}
-
 TEST(Spcforc, ForcesAndMomentsMergedByNode) {
   std::vector<Entry> e = spcforc_metadata();
   add_spcforc_state(e, 1, 0.5f, 1);
   add_spcforc_state(e, 2, 1.0f, -2);
-  const kindtest::Conversion c = convert_spcforc(e);
-  EXPECT_EQ(c.text, kTitle + kSpcHeading + kSpcState1 + kSpcState2);
-  EXPECT_EQ(c.console, c.messages("Extracting SPCFORC data", "spcforc", 2));
+  testdb::KindRun run;
+  const std::string text = run.convert(m2t::translate_spcforc, "spcforc", e);
+  EXPECT_EQ(text, kTitle + kSpcHeading + kSpcState1 + kSpcState2);
+  EXPECT_EQ(run.console(), run.messages("Extracting SPCFORC data", "spcforc", 2));
 }
 
 TEST(Spcforc, OnlyMomentsAndNoSetIds) {
-  std::vector<Entry> e = kindtest::without(
-      spcforc_metadata(), {"/spcforc/metadata/force_ids", "/spcforc/metadata/spc_ids",
-                           "/spcforc/metadata/spc_mids"});
+  std::vector<Entry> e =
+      testdb::without(spcforc_metadata(), "/spcforc/metadata/force_ids",
+                      "/spcforc/metadata/spc_ids", "/spcforc/metadata/spc_mids");
   add_spcforc_state(e, 1, 0.5f, 1);
   // Without forces the force arrays are not read: they may be absent.
-  e = kindtest::without(e, {"/spcforc/d000001/x_force", "/spcforc/d000001/y_force",
-                            "/spcforc/d000001/z_force"});
-  EXPECT_EQ(convert_spcforc(e).text,
+  e = testdb::without(e, "/spcforc/d000001/x_force", "/spcforc/d000001/y_force",
+                      "/spcforc/d000001/z_force");
+  EXPECT_EQ(testdb::KindRun().convert(m2t::translate_spcforc, "spcforc", e),
             kTitle + kSpcHeading +
                 " output at time =   5.00000E-01\n"
                 " node=       5 local x,y,z moments=    1.0000E+01    1.2000E+01    1.4000E+01  setid=       0\n"
@@ -239,10 +202,12 @@ TEST(Spcforc, OnlyMomentsAndNoSetIds) {
 }
 
 TEST(Spcforc, WithoutForcesAndMomentsNothingIsWritten) {
-  const kindtest::Conversion c = convert_spcforc(kindtest::without(
-      spcforc_metadata(), {"/spcforc/metadata/force_ids", "/spcforc/metadata/moment_ids"}));
-  EXPECT_FALSE(c.written);
-  EXPECT_EQ(c.console, "");
+  testdb::KindRun run;
+  run.convert(m2t::translate_spcforc, "spcforc",
+              testdb::without(spcforc_metadata(), "/spcforc/metadata/force_ids",
+                              "/spcforc/metadata/moment_ids"));
+  EXPECT_FALSE(run.exists("spcforc"));
+  EXPECT_EQ(run.console(), "");
 }
 
 TEST(Spcforc, AStateLackingAVariableEndsTheFileBeforeIt) {
@@ -252,10 +217,12 @@ TEST(Spcforc, AStateLackingAVariableEndsTheFileBeforeIt) {
     add_spcforc_state(e, 1, 0.5f, 1);
     add_spcforc_state(e, 2, 1.0f, -2);
     add_spcforc_state(e, 3, 1.5f, 1);
-    const kindtest::Conversion c =
-        convert_spcforc(kindtest::without(e, {state_dir("spcforc", 2) + variable}));
-    EXPECT_EQ(c.text, kTitle + kSpcHeading + kSpcState1);
-    EXPECT_EQ(c.console, c.messages("Extracting SPCFORC data", "spcforc", 1));
+    testdb::KindRun run;
+    const std::string text =
+        run.convert(m2t::translate_spcforc, "spcforc",
+                    testdb::without(e, state_dir("spcforc", 2) + "/" + variable));
+    EXPECT_EQ(text, kTitle + kSpcHeading + kSpcState1);
+    EXPECT_EQ(run.console(), run.messages("Extracting SPCFORC data", "spcforc", 1));
   }
 }
 
@@ -265,14 +232,14 @@ TEST(Spcforc, AStateLackingAVariableEndsTheFileBeforeIt) {
 // Eight constraints: one of each type with a layout, an unknown type (9) and a second non-nodal
 // constraint (type 4), which shows the second "emom" value.
 std::vector<Entry> swforc_metadata() {
-  std::vector<Entry> e = kindtest::metadata("swforc");
+  std::vector<Entry> e = testdb::title_entries("/swforc/metadata", "test run", "T1");
   e.push_back({"/swforc/metadata/ids", ints({11, 12, 13, 14, 15, 16, 17, 18})});
   e.push_back({"/swforc/metadata/types", ints({0, 1, 2, 3, 4, 6, 9, 4})});
   return e;
 }
 
 void add_swforc_state(std::vector<Entry> &e, int s, float time) {
-  const std::string d = state_dir("swforc", s);
+  const std::string d = state_dir("swforc", s) + "/";
   e.push_back({d + "time", reals({time})});
   e.push_back({d + "axial", reals({1, 2, 3, 4, 5, 6, 7, 8})});
   e.push_back({d + "shear", reals({-1, -2, -3, -4, -5, -6, -7, -8})});
@@ -316,17 +283,14 @@ std::string swforc_full_state(const std::string &t) {
          "  failure    nonnodal cnst  ID         18  failure time=  2.5000E-01    2.00000E+02\n";
 }
 
-kindtest::Conversion convert_swforc(const std::vector<Entry> &entries) {
-  return kindtest::convert(m2t::translate_swforc, "swforc", entries);
-}
-
 TEST(Swforc, EveryTypeWithEveryOptionalColumn) {
   std::vector<Entry> e = swforc_metadata();
   add_swforc_state(e, 1, 0.5f);
   add_swforc_state(e, 2, 1.0f);
-  const kindtest::Conversion c = convert_swforc(e);
-  EXPECT_EQ(c.text, kTitle + swforc_full_state("  5.00000E-01") + swforc_full_state("  1.00000E+00"));
-  EXPECT_EQ(c.console, c.messages("Extracting SWFORC data", "swforc", 2));
+  testdb::KindRun run;
+  const std::string text = run.convert(m2t::translate_swforc, "swforc", e);
+  EXPECT_EQ(text, kTitle + swforc_full_state("  5.00000E-01") + swforc_full_state("  1.00000E+00"));
+  EXPECT_EQ(run.console(), run.messages("Extracting SWFORC data", "swforc", 2));
 }
 
 // The first state decides the optional columns: without them there, later states that hold them
@@ -334,9 +298,9 @@ TEST(Swforc, EveryTypeWithEveryOptionalColumn) {
 TEST(Swforc, OptionalColumnsAbsentFromTheFirstState) {
   std::vector<Entry> e = swforc_metadata();
   add_swforc_state(e, 1, 0.5f);
-  const std::string d = state_dir("swforc", 1);
-  e = kindtest::without(e, {d + "emom", d + "resultant_moment", d + "torsion", d + "fp1",
-                            d + "max_failure"});
+  const std::string d = state_dir("swforc", 1) + "/";
+  e = testdb::without(e, d + "emom", d + "resultant_moment", d + "torsion", d + "fp1",
+                      d + "max_failure");
   add_swforc_state(e, 2, 1.0f);
   auto state = [](const std::string &t) {
     return kSwHeading + "\n" +
@@ -355,19 +319,20 @@ TEST(Swforc, OptionalColumnsAbsentFromTheFirstState) {
            "          8  8.00000E+00 -8.00000E+00" + t +
            "  failure    nonnodal cnst  ID         18  failure time=  2.5000E-01\n";
   };
-  const kindtest::Conversion c = convert_swforc(e);
-  EXPECT_EQ(c.text, kTitle + state("  5.00000E-01") + state("  1.00000E+00"));
-  EXPECT_EQ(c.console, c.messages("Extracting SWFORC data", "swforc", 2));
+  testdb::KindRun run;
+  const std::string text = run.convert(m2t::translate_swforc, "swforc", e);
+  EXPECT_EQ(text, kTitle + state("  5.00000E-01") + state("  1.00000E+00"));
+  EXPECT_EQ(run.console(), run.messages("Extracting SWFORC data", "swforc", 2));
 }
 
 // A state without "failure" takes the integer "failure_flag"; without "length", zeros; without
 // "resultant_moment", the column is gone from there on.
 TEST(Swforc, FallbacksOfAState) {
-  std::vector<Entry> e = kindtest::metadata("swforc");
+  std::vector<Entry> e = testdb::title_entries("/swforc/metadata", "test run", "T1");
   e.push_back({"/swforc/metadata/ids", ints({11, 14})});
   e.push_back({"/swforc/metadata/types", ints({0, 3})});
   for (int s = 1; s <= 3; ++s) {
-    const std::string d = state_dir("swforc", s);
+    const std::string d = state_dir("swforc", s) + "/";
     e.push_back({d + "time", reals({0.5f * static_cast<float>(s)})});
     e.push_back({d + "axial", reals({1, 4})});
     e.push_back({d + "shear", reals({-1, -4})});
@@ -382,7 +347,7 @@ TEST(Swforc, FallbacksOfAState) {
     e.push_back({d + "resultant_moment", reals({10, 40})});
   }
   const std::string heading = kSwHeading + "\n";
-  EXPECT_EQ(convert_swforc(e).text,
+  EXPECT_EQ(testdb::KindRun().convert(m2t::translate_swforc, "swforc", e),
             kTitle + heading +
                 "          1  1.00000E+00 -1.00000E+00  5.00000E-01      0.5    constraint/weld  ID       11  1.50000E+00  1.00000E+01\n"
                 "          2  4.00000E+00 -4.00000E+00  5.00000E-01   0.7500    spotweld solid ID         14  3.50000E+00  4.00000E+01  1.40000E+01\n" +
@@ -405,19 +370,22 @@ TEST(Swforc, AStateLackingAMandatoryVariableEndsTheFileBeforeIt) {
     add_swforc_state(e, 1, 0.5f);
     add_swforc_state(e, 2, 1.0f);
     add_swforc_state(e, 3, 1.5f);
-    const kindtest::Conversion c =
-        convert_swforc(kindtest::without(e, {state_dir("swforc", 2) + missing.front()}));
-    EXPECT_EQ(c.text, kTitle + swforc_full_state("  5.00000E-01"));
-    EXPECT_EQ(c.console, c.messages("Extracting SWFORC data", "swforc", 1));
+    testdb::KindRun run;
+    const std::string text = run.convert(
+        m2t::translate_swforc, "swforc",
+        testdb::without(e, state_dir("swforc", 2) + "/" + missing.front()));
+    EXPECT_EQ(text, kTitle + swforc_full_state("  5.00000E-01"));
+    EXPECT_EQ(run.console(), run.messages("Extracting SWFORC data", "swforc", 1));
   }
 }
 
 TEST(Swforc, WithoutMetadataNothingIsWritten) {
   std::vector<Entry> e;
   add_swforc_state(e, 1, 0.5f);
-  const kindtest::Conversion c = convert_swforc(e);
-  EXPECT_FALSE(c.written);
-  EXPECT_EQ(c.console, "");
+  testdb::KindRun run;
+  run.convert(m2t::translate_swforc, "swforc", e);
+  EXPECT_FALSE(run.exists("swforc"));
+  EXPECT_EQ(run.console(), "");
 }
 
 }  // namespace

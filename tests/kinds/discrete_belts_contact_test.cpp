@@ -6,16 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/kinds/kind_conversion.h"
+#include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
 
-using kindtest::kTitle;
-using kindtest::state_dir;
 using testdb::Entry;
 using testdb::ints;
 using testdb::reals;
+using testdb::state_dir;
+
+// The title lines of the metadata of these tests: "test run", version T1.
+const std::string kTitle =
+    " test run\n"
+    "                         zorvane (version T1)     date 2024-02-29\n";
 
 // A legend of one entity, "part", written by output_legend.
 void add_legend(std::vector<Entry> &e, const std::string &kind) {
@@ -50,9 +54,9 @@ std::vector<Entry> with_states(std::vector<Entry> entries, AddState add_state, i
 // `states` states.
 void expect_conversion(const Kind &kind, const std::vector<Entry> &entries,
                        const std::string &expected, int states) {
-  const kindtest::Conversion c = kindtest::convert(kind.translator, kind.name, entries);
-  EXPECT_EQ(c.text, expected);
-  EXPECT_EQ(c.console, c.messages(kind.progress, kind.name, states));
+  testdb::KindRun run;
+  EXPECT_EQ(run.convert(kind.translator, kind.name, entries), expected);
+  EXPECT_EQ(run.console(), run.messages(kind.progress, kind.name, states));
 }
 
 // Converts three states of which the second lacks `variable`: the file keeps the first.
@@ -62,8 +66,8 @@ void expect_end_at_missing(const Kind &kind, const std::vector<Entry> &metadata,
                            const std::string &expected) {
   SCOPED_TRACE(variable);
   expect_conversion(kind,
-                    kindtest::without(with_states(metadata, add_state, 3),
-                                      {state_dir(kind.name, 2) + variable}),
+                    testdb::without(with_states(metadata, add_state, 3),
+                                    state_dir(kind.name, 2) + "/" + variable),
                     expected, 1);
 }
 
@@ -71,7 +75,7 @@ void expect_end_at_missing(const Kind &kind, const std::vector<Entry> &metadata,
 // deforc
 
 std::vector<Entry> deforc_metadata() {
-  std::vector<Entry> e = kindtest::metadata("deforc");
+  std::vector<Entry> e = testdb::title_entries("/deforc/metadata", "test run", "T1");
   add_legend(e, "deforc");
   e.push_back({"/deforc/metadata/ids", ints({21, 22})});
   e.push_back({"/deforc/metadata/irot", ints({0, 1})});  // 22 is rotational
@@ -79,7 +83,7 @@ std::vector<Entry> deforc_metadata() {
 }
 
 void add_deforc_state(std::vector<Entry> &e, int s) {
-  const std::string d = state_dir("deforc", s);
+  const std::string d = state_dir("deforc", s) + "/";
   const float k = static_cast<float>(s);
   e.push_back({d + "time", reals({0.5f * k})});
   e.push_back({d + "x_force", reals({1 * k, 6})});
@@ -121,9 +125,10 @@ TEST(Deforc, AStateLackingAVariableEndsTheFileBeforeIt) {
 TEST(Deforc, WithoutMetadataNothingIsWritten) {
   std::vector<Entry> e;
   add_deforc_state(e, 1);
-  const kindtest::Conversion c = kindtest::convert(m2t::translate_deforc, "deforc", e);
-  EXPECT_FALSE(c.written);
-  EXPECT_EQ(c.console, "");
+  testdb::KindRun run;
+  run.convert(m2t::translate_deforc, "deforc", e);
+  EXPECT_FALSE(run.exists("deforc"));
+  EXPECT_EQ(run.console(), "");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -132,7 +137,7 @@ TEST(Deforc, WithoutMetadataNothingIsWritten) {
 const std::string kSbtHeading = "\n\n\n\n S E A T B E L T    O U T P U T\n\n";
 
 std::vector<Entry> sbtout_metadata() {
-  std::vector<Entry> e = kindtest::metadata("sbtout");
+  std::vector<Entry> e = testdb::title_entries("/sbtout/metadata", "test run", "T1");
   add_legend(e, "sbtout");
   e.push_back({"/sbtout/metadata/belt_ids", ints({1, 2})});
   e.push_back({"/sbtout/metadata/slipring_ids", ints({11})});
@@ -141,7 +146,7 @@ std::vector<Entry> sbtout_metadata() {
 }
 
 void add_sbtout_state(std::vector<Entry> &e, int s) {
-  const std::string d = state_dir("sbtout", s);
+  const std::string d = state_dir("sbtout", s) + "/";
   e.push_back({d + "time", reals({0.5f * static_cast<float>(s)})});
   e.push_back({d + "belt_force", reals({100, 200})});
   e.push_back({d + "belt_length", reals({0.5f, 0.25f})});
@@ -176,14 +181,14 @@ TEST(Sbtout, BeltsSlipRingsAndRetractors) {
 
 // Slip ring ids of length 0 count as none, as absent retractor ids do: their values are not read.
 TEST(Sbtout, OnlyBelts) {
-  std::vector<Entry> e = kindtest::without(
-      sbtout_metadata(), {"/sbtout/metadata/slipring_ids", "/sbtout/metadata/retractor_ids"});
+  std::vector<Entry> e = testdb::without(sbtout_metadata(), "/sbtout/metadata/slipring_ids",
+                                         "/sbtout/metadata/retractor_ids");
   e.push_back({"/sbtout/metadata/slipring_ids", ints({})});
-  const std::string d = state_dir("sbtout", 1);
+  const std::string d = state_dir("sbtout", 1) + "/";
   e.push_back({d + "time", reals({0.5f})});
   e.push_back({d + "belt_force", reals({100, 200})});
   e.push_back({d + "belt_length", reals({0.5f, 0.25f})});
-  EXPECT_EQ(kindtest::convert(m2t::translate_sbtout, "sbtout", e).text,
+  EXPECT_EQ(testdb::KindRun().convert(m2t::translate_sbtout, "sbtout", e),
             kTitle + kLegend + kSbtHeading +
                 "\n\n time...........................     5.00000E-01\n" + kBelts);
 }
@@ -205,14 +210,14 @@ const std::string kGceHeading =
     "line#2  resultant moments    x-moment    y-moment    z-moment   magnitude\n";
 
 std::vector<Entry> gceout_metadata() {
-  std::vector<Entry> e = kindtest::metadata("gceout");
+  std::vector<Entry> e = testdb::title_entries("/gceout/metadata", "test run", "T1");
   add_legend(e, "gceout");  // not written: the kind has no legend
   e.push_back({"/gceout/metadata/ids", ints({7, 9})});
   return e;
 }
 
 void add_gceout_state(std::vector<Entry> &e, int s) {
-  const std::string d = state_dir("gceout", s);
+  const std::string d = state_dir("gceout", s) + "/";
   e.push_back({d + "time", reals({0.5f * static_cast<float>(s)})});
   e.push_back({d + "x_force", reals({1, -1})});
   e.push_back({d + "y_force", reals({2, -2})});
@@ -249,7 +254,7 @@ TEST(Gceout, AStateLackingAVariableEndsTheFileBeforeIt) {
 
 // Interfaces 1 (single-sided), 2 and 3; interface 3 is a transducer.
 std::vector<Entry> sleout_metadata() {
-  std::vector<Entry> e = kindtest::metadata("sleout");
+  std::vector<Entry> e = testdb::title_entries("/sleout/metadata", "test run", "T1");
   add_legend(e, "sleout");
   e.push_back({"/sleout/metadata/ids", ints({1, 2, 3})});
   e.push_back({"/sleout/metadata/single_sided", ints({1, 0, 0})});
@@ -258,7 +263,7 @@ std::vector<Entry> sleout_metadata() {
 }
 
 void add_sleout_state(std::vector<Entry> &e, int s) {
-  const std::string d = state_dir("sleout", s);
+  const std::string d = state_dir("sleout", s) + "/";
   e.push_back({d + "time", reals({0.5f * static_cast<float>(s)})});
   e.push_back({d + "cycle", ints({100 * s})});
   e.push_back({d + "slave", reals({1, 2, 3})});
@@ -318,14 +323,14 @@ TEST(Sleout, FrictionAndTransducerColumns) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.heading_end);
-    std::vector<Entry> e = kindtest::metadata("sleout");
+    std::vector<Entry> e = testdb::title_entries("/sleout/metadata", "test run", "T1");
     e.push_back({"/sleout/metadata/ids", ints({5})});
     e.push_back({"/sleout/metadata/single_sided", ints({0})});
     if (!c.transducers.empty())
       e.push_back({"/sleout/metadata/is_transducer", ints(c.transducers)});
     std::string expected = kTitle + "\n\n";  // a legend call without rows
     for (int s = 1; s <= 2; ++s) {
-      const std::string d = state_dir("sleout", s);
+      const std::string d = state_dir("sleout", s) + "/";
       e.push_back({d + "time", reals({0.5f})});
       e.push_back({d + "cycle", ints({7})});
       e.push_back({d + "slave", reals({1})});
@@ -345,7 +350,7 @@ TEST(Sleout, FrictionAndTransducerColumns) {
                   "           total mastr side= 5.0000000E+01\n" +
                   c.summary_end;
     }
-    EXPECT_EQ(kindtest::convert(m2t::translate_sleout, "sleout", e).text, expected);
+    EXPECT_EQ(testdb::KindRun().convert(m2t::translate_sleout, "sleout", e), expected);
   }
 }
 

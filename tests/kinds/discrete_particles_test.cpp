@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/kinds/kind_test_run.h"
+#include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
 
 using testdb::Entry;
+using testdb::arrays;
+using testdb::negated;
 
-std::vector<Entry> &operator+=(std::vector<Entry> &a, const std::vector<Entry> &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+// The title lines of the metadata of these tests.
+const std::string kTitleLines = testdb::title_text("kind test");
 
 // A legend of two entries (ids 5 and 9), ten characters of title each.
 std::vector<Entry> legend_entries(const std::string &metadata) {
@@ -38,13 +38,13 @@ const std::vector<std::string> kFlows = {"resultant", "mflow+", "mflow-"};
 // A demflow state of two planes: array k holds sign·(k + 1 + 0.5·plane).
 std::vector<Entry> flow_state(int number, float time, float sign, int planes = 2,
                               std::vector<std::string> names = kFlows) {
-  const std::string dir = "/demflow/d00000" + std::to_string(number) + "/";
+  const std::string dir = testdb::state_dir("demflow", number) + "/";
   std::vector<Entry> e = {{dir + "time", testdb::reals({time})}};
   return e += arrays(dir, names, planes, [sign](int k, int i) { return sign * (k + 1 + 0.5f * i); });
 }
 
 std::vector<Entry> flow_database(const std::vector<std::vector<Entry>> &states) {
-  std::vector<Entry> e = title_entries("/demflow/metadata");
+  std::vector<Entry> e = testdb::title_entries("/demflow/metadata", "kind test");
   e += legend_entries("/demflow/metadata");
   for (const std::vector<Entry> &s : states) e += s;
   return e;
@@ -56,33 +56,33 @@ const std::string kPlanes =
     "  plane           2  1.50000E+00      2.50000E+00      3.50000E+00\n";
 
 TEST(Demflow, WritesEveryPlaneOfEveryState) {
-  KindRun run;
+  testdb::KindRun run;
   EXPECT_EQ(run.convert(m2t::translate_demflow, "demflow",
                         flow_database({flow_state(1, 0.5f, 1), flow_state(2, 1.0f, -1)})),
             kTitleLines + kLegend + " time 5.00000E-01\n" + kColumns + kPlanes + "\n" +
                 " time 1.00000E+00\n" + kColumns +
                 "  plane           1 -1.00000E+00     -2.00000E+00     -3.00000E+00\n"
                 "  plane           2 -1.50000E+00     -2.50000E+00     -3.50000E+00\n\n");
-  EXPECT_EQ(run.console, run.messages("Extracting DEMFLOW data", "demflow", 2));
+  EXPECT_EQ(run.console(), run.messages("Extracting DEMFLOW data", "demflow", 2));
 }
 
 TEST(Demflow, AStateLackingAFlowEndsTheFile) {
-  KindRun run;
+  testdb::KindRun run;
   EXPECT_EQ(run.convert(m2t::translate_demflow, "demflow",
                         flow_database({flow_state(1, 0.5f, 1),
                                        flow_state(2, 1.0f, 1, 2, {"resultant", "mflow+"}),
                                        flow_state(3, 1.5f, 1)})),
             kTitleLines + kLegend + " time 5.00000E-01\n" + kColumns + kPlanes + "\n");
-  EXPECT_EQ(run.console, run.messages("Extracting DEMFLOW data", "demflow", 1));
+  EXPECT_EQ(run.console(), run.messages("Extracting DEMFLOW data", "demflow", 1));
 }
 
 TEST(Demflow, WithoutAFirstStateThereAreNoPlanes) {
-  KindRun run;
+  testdb::KindRun run;
   EXPECT_EQ(run.convert(m2t::translate_demflow, "demflow",
                         flow_database({flow_state(2, 0.5f, 1), flow_state(3, 1.0f, 1)})),
             kTitleLines + kLegend + " time 5.00000E-01\n" + kColumns + "\n" +
                 " time 1.00000E+00\n" + kColumns + "\n");
-  EXPECT_EQ(run.console, run.messages("Extracting DEMFLOW data", "demflow", 2));
+  EXPECT_EQ(run.console(), run.messages("Extracting DEMFLOW data", "demflow", 2));
 }
 
 // ---- disbout
@@ -95,7 +95,7 @@ const std::vector<std::string> kBeamValues = {
 // A disbout state of `beams` beams (ids 31, 32, parts 4, 5, types 6, 7): array k holds
 // k + 1 + 0.5·beam. A name in left_out is not written.
 std::vector<Entry> beam_state(int number, int beams, const std::string &left_out = "") {
-  const std::string dir = "/disbout/d00000" + std::to_string(number) + "/";
+  const std::string dir = testdb::state_dir("disbout", number) + "/";
   auto first = [beams](std::vector<int32_t> v) {
     v.resize(static_cast<size_t>(beams));
     return testdb::ints(v);
@@ -111,7 +111,7 @@ std::vector<Entry> beam_state(int number, int beams, const std::string &left_out
 }
 
 std::vector<Entry> beam_database(const std::vector<std::vector<Entry>> &states) {
-  std::vector<Entry> e = title_entries("/disbout/metadata");
+  std::vector<Entry> e = testdb::title_entries("/disbout/metadata", "kind test");
   e += legend_entries("/disbout/metadata");
   for (const std::vector<Entry> &s : states) e += s;
   return e;
@@ -145,49 +145,49 @@ const std::string kBeam32 =
     "             1.950E+01  2.050E+01  2.150E+01\n\n";
 
 TEST(Disbout, EachStateWritesItsOwnBeams) {
-  KindRun run;
+  testdb::KindRun run;
   // The legend is the metadata's.
   EXPECT_EQ(run.convert(m2t::translate_disbout, "disbout",
                         beam_database({beam_state(1, 1), beam_state(2, 2)})),
             kTitleLines + kLegend + kBeamHeading + "      100   ( at time 5.00000E-01 )\n\n" +
                 kBeam31 + kBeamHeading + "      200   ( at time 1.00000E+00 )\n\n" + kBeam31 +
                 kBeam32);
-  EXPECT_EQ(run.console, run.messages("Extracting DISBOUT data", "disbout", 2));
+  EXPECT_EQ(run.console(), run.messages("Extracting DISBOUT data", "disbout", 2));
 }
 
 TEST(Disbout, AStateLackingAnArrayEndsTheFile) {
   for (const char *missing : {"nelb", "cycle", "mtype", "t_dir_z"}) {
     SCOPED_TRACE(missing);
-    KindRun run;
+    testdb::KindRun run;
     EXPECT_EQ(run.convert(m2t::translate_disbout, "disbout",
                           beam_database({beam_state(1, 2), beam_state(2, 2, missing),
                                          beam_state(3, 2)})),
               kTitleLines + kLegend + kBeamHeading + "      100   ( at time 5.00000E-01 )\n\n" +
                   kBeam31 + kBeam32);
-    EXPECT_EQ(run.console, run.messages("Extracting DISBOUT data", "disbout", 1));
+    EXPECT_EQ(run.console(), run.messages("Extracting DISBOUT data", "disbout", 1));
   }
 }
 
 TEST(Disbout, WithoutItsDirectoryNothingIsWritten) {
-  KindRun run;
+  testdb::KindRun run;
   EXPECT_EQ(run.convert(m2t::translate_disbout, "disbout", {{"/other/x", testdb::ints({1})}}), "");
-  EXPECT_EQ(run.console, "");
+  EXPECT_EQ(run.console(), "");
   EXPECT_FALSE(run.exists("disbout"));
 }
 
 // ---- dem_rcforc
 
 std::vector<Entry> force_state(int number, float sign, int entries = 2) {
-  const std::string dir = "/dem_rcforc/d00000" + std::to_string(number) + "/";
+  const std::string dir = testdb::state_dir("dem_rcforc", number) + "/";
   std::vector<Entry> e = {{dir + "time", testdb::reals({0.5f * number})}};
   return e += arrays(dir, {"x_force", "y_force", "z_force"}, entries,
                      [sign](int k, int i) { return sign * (k + 1 + 0.5f * i); });
 }
 
 TEST(DemRcforc, WritesEveryEntryOnTwoLinesWithoutTitle) {
-  KindRun run;
+  testdb::KindRun run;
   std::vector<Entry> db = {{"/dem_rcforc/metadata/ids", testdb::ints({5, 9})}};
-  db += title_entries("/dem_rcforc/metadata");
+  db += testdb::title_entries("/dem_rcforc/metadata", "kind test");
   db += legend_entries("/dem_rcforc/metadata");
   db += force_state(1, 1);
   db += force_state(2, -1);
@@ -199,7 +199,7 @@ TEST(DemRcforc, WritesEveryEntryOnTwoLinesWithoutTitle) {
       "  \n  master          5 time 1.00000E+00  x -1.00000E+00  y -2.00000E+00  z -3.00000E+00\n"
       "  \n  master          9 time 1.00000E+00  x -1.50000E+00  y -2.50000E+00  z -3.50000E+00\n";
   EXPECT_EQ(run.convert(m2t::translate_dem_rcforc, "demrcf", db), kLegend + state1 + state2);
-  EXPECT_EQ(run.console, run.messages("Extracting DEM RCFORC data", "demrcf", 2));
+  EXPECT_EQ(run.console(), run.messages("Extracting DEM RCFORC data", "demrcf", 2));
 }
 
 // ---- traleh
@@ -215,7 +215,7 @@ std::vector<std::string> traleh_values() {
 
 // A traleh state of one particle (element 1201): array k holds sign·(k + 1).
 std::vector<Entry> tracer_state(int number, float sign, const std::string &left_out = "") {
-  const std::string dir = "/traleh/d00000" + std::to_string(number) + "/";
+  const std::string dir = testdb::state_dir("traleh", number) + "/";
   std::vector<Entry> e = {{dir + "time", testdb::reals({0.5f * number})},
                           {dir + "iop", testdb::ints({1201})}};
   e += arrays(dir, traleh_values(), 1, [sign](int k, int) { return sign * (k + 1); });
@@ -242,7 +242,7 @@ const std::string kTralehParticle =
 TEST(Traleh, WritesTheElementLineAndFiveValueLinesPerParticle) {
   for (const char *missing : {"", "iop", "hv15"}) {
     SCOPED_TRACE(missing);
-    KindRun run;
+    testdb::KindRun run;
     std::vector<Entry> db = {{"/traleh/metadata/title", testdb::chars("no title lines")}};
     db += tracer_state(1, 1);
     db += tracer_state(2, -1);
@@ -255,7 +255,7 @@ TEST(Traleh, WritesTheElementLineAndFiveValueLinesPerParticle) {
       EXPECT_EQ(text, two_states);
     else
       EXPECT_EQ(text, two_states + "  1.50000E+00\n            1201\n" + kTralehParticle);
-    EXPECT_EQ(run.console, run.messages("Extracting TRALEH data", "traleh", *missing ? 2 : 3));
+    EXPECT_EQ(run.console(), run.messages("Extracting TRALEH data", "traleh", *missing ? 2 : 3));
   }
 }
 

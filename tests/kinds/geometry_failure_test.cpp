@@ -7,21 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/kinds/kind_test_run.h"
+#include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
 
 using testdb::Entry;
+using testdb::arrays;
 
-std::vector<Entry> &operator+=(std::vector<Entry> &a, const std::vector<Entry> &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-std::string state_dir(const std::string &kind, int number) {
-  return "/" + kind + "/d00000" + std::to_string(number) + "/";
-}
+// The title lines of the metadata of these tests.
+const std::string kTitleLines = testdb::title_text("kind test");
 
 // ---- defgeo
 
@@ -39,7 +34,7 @@ class DefgeoChoice {
 
 // Nodes 10 and 20, displaced by (0.5, -1.5, 3) and (0.001, 1234.5, 0), in every state.
 std::vector<Entry> displacements(int number, bool with_max = true) {
-  const std::string dir = state_dir("defgeo", number);
+  const std::string dir = testdb::state_dir("defgeo", number) + "/";
   std::vector<Entry> e = {{dir + "x_displacement", testdb::reals({0.5f, 0.001f})},
                           {dir + "y_displacement", testdb::reals({-1.5f, 1234.5f})},
                           {dir + "z_displacement", testdb::reals({3.0f, 0.0f})}};
@@ -83,13 +78,13 @@ TEST(Defgeo, TheEnvironmentChoosesTheLayout) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.value.value_or("(unset)"));
     DefgeoChoice choice(c.value);
-    KindRun run;
-    EXPECT_EQ(run.convert(m2t::translate_defgeo, "defgeo", defgeo_database(3)),
-              c.chrysler ? kChryslerFile : kZorvaneFile);
+    testdb::KindRun run;
+    run.convert(m2t::translate_defgeo, defgeo_database(3));
+    EXPECT_EQ(run.output("defgeo"), c.chrysler ? kChryslerFile : kZorvaneFile);
     // The progress text and the open message share a line; the layout is named once.
-    EXPECT_EQ(run.console, "Extracting DEFGEO data - " + run.writing("defgeo") +
-                               (c.chrysler ? "Chrysler format\n" : "ZORVANE format\n") +
-                               KindRun::extracted(3));
+    EXPECT_EQ(run.console(), "Extracting DEFGEO data - " + run.writing("defgeo") +
+                                 (c.chrysler ? "Chrysler format\n" : "ZORVANE format\n") +
+                                 testdb::KindRun::extracted(3));
     EXPECT_EQ(run.status, 1);
   }
 }
@@ -97,25 +92,27 @@ TEST(Defgeo, TheEnvironmentChoosesTheLayout) {
 TEST(Defgeo, AStateLackingItsMaximumEndsTheFile) {
   for (bool chrysler : {false, true}) {
     DefgeoChoice choice(chrysler ? "C" : "Z");
-    KindRun run;
+    testdb::KindRun run;
     std::vector<Entry> db = defgeo_database(1);
     db += displacements(2, false);
     db += displacements(3);
-    EXPECT_EQ(run.convert(m2t::translate_defgeo, "defgeo", db),
+    run.convert(m2t::translate_defgeo, db);
+    EXPECT_EQ(run.output("defgeo"),
               chrysler ? "$LABEL\nKV      TRELIX              89P1\n" + chrysler_state("1000")
                        : zorvane_state("1000"));
-    EXPECT_EQ(run.console, "Extracting DEFGEO data - " + run.writing("defgeo") +
-                               (chrysler ? "Chrysler format\n" : "ZORVANE format\n") +
-                               KindRun::extracted(1));
+    EXPECT_EQ(run.console(), "Extracting DEFGEO data - " + run.writing("defgeo") +
+                                 (chrysler ? "Chrysler format\n" : "ZORVANE format\n") +
+                                 testdb::KindRun::extracted(1));
   }
 }
 
 TEST(Defgeo, WithoutStatesTheLayoutIsNotNamed) {
   DefgeoChoice choice("c");
-  KindRun run;
-  EXPECT_EQ(run.convert(m2t::translate_defgeo, "defgeo", defgeo_database(0)), "");
-  EXPECT_EQ(run.console,
-            "Extracting DEFGEO data - " + run.writing("defgeo") + KindRun::extracted(0));
+  testdb::KindRun run;
+  run.convert(m2t::translate_defgeo, defgeo_database(0));
+  EXPECT_EQ(run.output("defgeo"), "");
+  EXPECT_EQ(run.console(),
+            "Extracting DEFGEO data - " + run.writing("defgeo") + testdb::KindRun::extracted(0));
 }
 
 // ---- dcfail
@@ -129,7 +126,7 @@ const std::vector<std::string> kForces = {"axial_force", "shear_force", "torsion
 // Connections 7001 (type 1) and 7002 (type 2): term k holds k + 1 + 0.5·connection, force k
 // holds k + 8 + 0.5·connection. A name in left_out is not written.
 std::vector<Entry> failure_state(int number, const std::string &left_out = "") {
-  const std::string dir = state_dir("dcfail", number);
+  const std::string dir = testdb::state_dir("dcfail", number) + "/";
   std::vector<Entry> e = {{dir + "time", testdb::reals({0.5f * number})}};
   e += arrays(dir, kTerms, 2, [](int k, int i) { return k + 1 + 0.5f * i; });
   e += arrays(dir, kForces, 2, [](int k, int i) { return k + 8 + 0.5f * i; });
@@ -138,7 +135,7 @@ std::vector<Entry> failure_state(int number, const std::string &left_out = "") {
 }
 
 std::vector<Entry> failure_database(const std::vector<std::vector<Entry>> &states) {
-  std::vector<Entry> e = title_entries("/dcfail/metadata");
+  std::vector<Entry> e = testdb::title_entries("/dcfail/metadata", "kind test");
   e.push_back({"/dcfail/metadata/ids", testdb::ints({7001, 7002})});
   e.push_back({"/dcfail/metadata/type", testdb::ints({1, 2})});
   for (const std::vector<Entry> &s : states) e += s;
@@ -163,35 +160,35 @@ std::string failure_block(const std::string &time, bool forces) {
 }
 
 TEST(Dcfail, ForceColumnsOnlyInStatesWithAllFourForces) {
-  KindRun run;
+  testdb::KindRun run;
   EXPECT_EQ(run.convert(m2t::translate_dcfail, "dcfail",
                         failure_database({failure_state(1), failure_state(2, "torsional_moment"),
                                           failure_state(3)})),
             kTitleLines + failure_block("  5.00000E-01", true) +
                 failure_block("  1.00000E+00", false) + failure_block("  1.50000E+00", true));
-  EXPECT_EQ(run.console, run.messages("Extracting DCFAIL data", "dcfail", 3));
+  EXPECT_EQ(run.console(), run.messages("Extracting DCFAIL data", "dcfail", 3));
   EXPECT_EQ(run.status, 0);
 }
 
 TEST(Dcfail, AStateLackingATermEndsTheFile) {
   for (const char *missing : {"time", "area_sol", "failure_function"}) {
     SCOPED_TRACE(missing);
-    KindRun run;
+    testdb::KindRun run;
     EXPECT_EQ(run.convert(m2t::translate_dcfail, "dcfail",
                           failure_database({failure_state(1), failure_state(2, missing)})),
               kTitleLines + failure_block("  5.00000E-01", true));
-    EXPECT_EQ(run.console, run.messages("Extracting DCFAIL data", "dcfail", 1));
+    EXPECT_EQ(run.console(), run.messages("Extracting DCFAIL data", "dcfail", 1));
   }
 }
 
 TEST(Dcfail, WithoutConnectionsTheForcesMustStillBeThere) {
   // No connections: the force columns follow the presence of the force variables.
-  KindRun run;
-  std::vector<Entry> db = title_entries("/dcfail/metadata");
+  testdb::KindRun run;
+  std::vector<Entry> db = testdb::title_entries("/dcfail/metadata", "kind test");
   db.push_back({"/dcfail/metadata/ids", testdb::ints({})});
   db.push_back({"/dcfail/metadata/type", testdb::ints({})});
   for (int number : {1, 2}) {
-    const std::string dir = state_dir("dcfail", number);
+    const std::string dir = testdb::state_dir("dcfail", number) + "/";
     db.push_back({dir + "time", testdb::reals({0.5f * number})});
     for (const std::string &name : kTerms) db.push_back({dir + name, testdb::reals({})});
     if (number == 2)

@@ -8,17 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/kinds/kind_test_run.h"
+#include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
 
 using testdb::Entry;
+using testdb::arrays;
 
-std::vector<Entry> &operator+=(std::vector<Entry> &a, const std::vector<Entry> &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+// The title lines of the metadata of these tests.
+const std::string kTitleLines = testdb::title_text("kind test");
 
 // Real array k of the kind's list holds k + 1 + 0.5·entity, in every state.
 std::vector<Entry> values(const std::string &dir, const std::vector<std::string> &names) {
@@ -47,7 +46,7 @@ const std::string kLegend =
     "{END LEGEND}\n\n";
 
 std::vector<Entry> with_title(const std::string &kind, std::vector<Entry> more) {
-  std::vector<Entry> e = title_entries("/" + kind + "/metadata");
+  std::vector<Entry> e = testdb::title_entries("/" + kind + "/metadata", "kind test");
   return e += more;
 }
 
@@ -200,7 +199,7 @@ Kind prtube() {
 std::vector<Kind> kinds() { return {curvout(), pllyout(), dbfsi(), dbsensor(), prtube()}; }
 
 std::string state_dir(const Kind &kind, int s) {
-  return "/" + std::string(kind.name) + "/d00000" + std::to_string(s) + "/";
+  return testdb::state_dir(kind.name, s) + "/";
 }
 
 // The kind's metadata and states 1 .. states, state `lacking` without `variable`.
@@ -219,10 +218,10 @@ std::vector<Entry> database(const Kind &kind, int states, int lacking = 0,
 TEST(MiscHistories, TwoEntitiesOverTwoStates) {
   for (const Kind &kind : kinds()) {
     SCOPED_TRACE(kind.name);
-    KindRun run;
+    testdb::KindRun run;
     EXPECT_EQ(run.convert(kind.translator, kind.name, database(kind, 2)),
               kind.head + kind.text(1) + kind.text(2));
-    EXPECT_EQ(run.console, run.messages(kind.progress, kind.name, 2));
+    EXPECT_EQ(run.console(), run.messages(kind.progress, kind.name, 2));
     EXPECT_EQ(run.status, 0);
   }
 }
@@ -231,10 +230,10 @@ TEST(MiscHistories, AStateLackingAVariableEndsTheFileBeforeIt) {
   for (const Kind &kind : kinds()) {
     for (const std::string &variable : kind.variables) {
       SCOPED_TRACE(std::string(kind.name) + " without " + variable);
-      KindRun run;
+      testdb::KindRun run;
       EXPECT_EQ(run.convert(kind.translator, kind.name, database(kind, 3, 2, variable)),
                 kind.head + kind.text(1));
-      EXPECT_EQ(run.console, run.messages(kind.progress, kind.name, 1));
+      EXPECT_EQ(run.console(), run.messages(kind.progress, kind.name, 1));
     }
   }
 }
@@ -244,7 +243,7 @@ TEST(MiscHistories, PllyoutPrintsTheFull64BitTime) {
   const Kind kind = pllyout();
   std::vector<Entry> db = database(kind, 1);
   db.push_back({state_dir(kind, 1) + "time", testdb::doubles({16777217.0})});
-  KindRun run;
+  testdb::KindRun run;
   const std::string text = run.convert(kind.translator, kind.name, db);
   EXPECT_NE(text.find("s t e p      100  ( at time 1.6777217E+07 )\n"), std::string::npos) << text;
 }
@@ -253,7 +252,7 @@ TEST(MiscHistories, WithoutIdsNoEntityIsWritten) {
   // No id variable: the states have their own lines but no entity lines.
   Kind kind = curvout();
   std::erase_if(kind.metadata, [](const Entry &e) { return e.path == "/curvout/metadata/ids"; });
-  KindRun run;
+  testdb::KindRun run;
   EXPECT_EQ(run.convert(kind.translator, kind.name, database(kind, 1)),
             kind.head + "\n curve data for time step        100 ( at time 5.00000E-01 )\n"
                         "\n curve id    ordinate\n");

@@ -6,16 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/kinds/kind_conversion.h"
+#include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
 
-using kindtest::kTitle;
-using kindtest::state_dir;
 using testdb::Entry;
 using testdb::ints;
 using testdb::reals;
+using testdb::state_dir;
+
+// The title lines of the metadata of the tests: "test run", version T1.
+const std::string kTitle =
+    " test run\n"
+    "                         zorvane (version T1)     date 2024-02-29\n";
 
 // The 48 arrays of a state, in the order of the file's lines.
 const char *const kArrays[] = {
@@ -28,7 +32,7 @@ const char *const kArrays[] = {
     "local_ax", "local_ay", "local_az", "local_rax", "local_ray", "local_raz"};
 
 std::vector<Entry> rbdout_metadata(const std::vector<int32_t> &ids, int32_t nodal) {
-  std::vector<Entry> e = kindtest::metadata("rbdout");
+  std::vector<Entry> e = testdb::title_entries("/rbdout/metadata", "test run", "T1");
   e.push_back({"/rbdout/metadata/ids", ints(ids)});
   e.push_back({"/rbdout/metadata/num_nodal", ints({nodal})});
   return e;
@@ -36,7 +40,7 @@ std::vector<Entry> rbdout_metadata(const std::vector<int32_t> &ids, int32_t noda
 
 // A state of `bodies` bodies: array k holds k + 1 for the even bodies, -(k + 1) for the odd ones.
 void add_state(std::vector<Entry> &e, int s, int bodies, float time, int32_t cycle) {
-  const std::string d = state_dir("rbdout", s);
+  const std::string d = state_dir("rbdout", s) + "/";
   e.push_back({d + "time", reals({time})});
   e.push_back({d + "cycle", ints({cycle})});
   for (int k = 0; k < 48; ++k) {
@@ -74,10 +78,6 @@ std::string body_block(const std::string &heading, bool odd) {
          "4.6000E+01" + s + "4.7000E+01" + s + "4.8000E+01\n";
 }
 
-kindtest::Conversion convert_rbdout(const std::vector<Entry> &entries) {
-  return kindtest::convert(m2t::translate_rbdout, "rbdout", entries);
-}
-
 // The lines that name a body or begin a state.
 std::vector<std::string> headings(const std::string &text) {
   std::vector<std::string> lines;
@@ -92,23 +92,25 @@ TEST(Rbdout, MotionOfARigidAndANodalBody) {
   std::vector<Entry> e = rbdout_metadata({3, 40}, 1);
   add_state(e, 1, 2, 0.5f, 100);
   add_state(e, 2, 2, 1.0f, 200);
-  const kindtest::Conversion c = convert_rbdout(e);
+  testdb::KindRun run;
+  const std::string text = run.convert(m2t::translate_rbdout, "rbdout", e);
   const std::string bodies = body_block("\n rigid body       3\n", false) +
                              body_block("\n nodal rigid body      40\n", true);
-  EXPECT_EQ(c.text, kTitle +
-                        "1\n\n  r i g i d   b o d y   m o t i o n   a t  cycle=     100    time=  "
-                        " 5.000000E-01\n" +
-                        bodies +
-                        "1\n\n  r i g i d   b o d y   m o t i o n   a t  cycle=     200    time=  "
-                        " 1.000000E+00\n" +
-                        bodies);
-  EXPECT_EQ(c.console, c.messages("Extracting RBDOUT data", "rbdout", 2));
+  EXPECT_EQ(text, kTitle +
+                      "1\n\n  r i g i d   b o d y   m o t i o n   a t  cycle=     100    time=  "
+                      " 5.000000E-01\n" +
+                      bodies +
+                      "1\n\n  r i g i d   b o d y   m o t i o n   a t  cycle=     200    time=  "
+                      " 1.000000E+00\n" +
+                      bodies);
+  EXPECT_EQ(run.console(), run.messages("Extracting RBDOUT data", "rbdout", 2));
 }
 
 TEST(Rbdout, TheLastNumNodalBodiesAreNodal) {
   std::vector<Entry> e = rbdout_metadata({1, 2, 3, 4, 5}, 2);
   add_state(e, 1, 5, 0.5f, 100);
-  EXPECT_EQ(headings(convert_rbdout(e).text),
+  testdb::KindRun run;
+  EXPECT_EQ(headings(run.convert(m2t::translate_rbdout, "rbdout", e)),
             (std::vector<std::string>{
                 "  r i g i d   b o d y   m o t i o n   a t  cycle=     100    time=   5.000000E-01",
                 " rigid body       1", " rigid body       2", " rigid body       3",
@@ -121,14 +123,14 @@ TEST(Rbdout, StatesBringTheirOwnBodyLists) {
   std::vector<Entry> e = rbdout_metadata({1, 2}, 0);
   add_state(e, 1, 2, 0.5f, 100);
   add_state(e, 2, 4, 1.0f, 200);
-  e.push_back({state_dir("rbdout", 2) + "ids", ints({11, 12, 13, 14})});
-  e.push_back({state_dir("rbdout", 2) + "num_nodal", ints({1})});
+  e.push_back({state_dir("rbdout", 2) + "/ids", ints({11, 12, 13, 14})});
+  e.push_back({state_dir("rbdout", 2) + "/num_nodal", ints({1})});
   add_state(e, 3, 4, 1.5f, 300);
   add_state(e, 4, 0, 2.0f, 400);
-  e.push_back({state_dir("rbdout", 4) + "ids", ints({})});
+  e.push_back({state_dir("rbdout", 4) + "/ids", ints({})});
   add_state(e, 5, 4, 2.5f, 500);  // no list: state 4's empty one stands
-  const kindtest::Conversion c = convert_rbdout(e);
-  EXPECT_EQ(headings(c.text),
+  testdb::KindRun run;
+  EXPECT_EQ(headings(run.convert(m2t::translate_rbdout, "rbdout", e)),
             (std::vector<std::string>{
                 "  r i g i d   b o d y   m o t i o n   a t  cycle=     100    time=   5.000000E-01",
                 " rigid body       1", " rigid body       2",
@@ -138,17 +140,17 @@ TEST(Rbdout, StatesBringTheirOwnBodyLists) {
                 "  r i g i d   b o d y   m o t i o n   a t  cycle=     300    time=   1.500000E+00",
                 " rigid body      11", " rigid body      12", " rigid body      13",
                 " nodal rigid body      14"}));
-  EXPECT_EQ(c.console, c.messages("Extracting RBDOUT data", "rbdout", 5));
+  EXPECT_EQ(run.console(), run.messages("Extracting RBDOUT data", "rbdout", 5));
 }
 
 // Without any list of bodies there is nothing to write: the states are counted, as states with
 // an empty list are.
 TEST(Rbdout, WithoutAnyBodyListNothingIsWritten) {
-  std::vector<Entry> e = kindtest::metadata("rbdout");
+  std::vector<Entry> e = testdb::title_entries("/rbdout/metadata", "test run", "T1");
   add_state(e, 1, 2, 0.5f, 100);
-  const kindtest::Conversion c = convert_rbdout(e);
-  EXPECT_EQ(c.text, kTitle);
-  EXPECT_EQ(c.console, c.messages("Extracting RBDOUT data", "rbdout", 1));
+  testdb::KindRun run;
+  EXPECT_EQ(run.convert(m2t::translate_rbdout, "rbdout", e), kTitle);
+  EXPECT_EQ(run.console(), run.messages("Extracting RBDOUT data", "rbdout", 1));
 }
 
 TEST(Rbdout, AStateLackingAVariableEndsTheFileBeforeIt) {
@@ -158,13 +160,14 @@ TEST(Rbdout, AStateLackingAVariableEndsTheFileBeforeIt) {
     add_state(e, 1, 1, 0.5f, 100);
     add_state(e, 2, 1, 1.0f, 200);
     add_state(e, 3, 1, 1.5f, 300);
-    const kindtest::Conversion c =
-        convert_rbdout(kindtest::without(e, {state_dir("rbdout", 2) + variable}));
-    EXPECT_EQ(c.text, kTitle +
-                          "1\n\n  r i g i d   b o d y   m o t i o n   a t  cycle=     100    "
-                          "time=   5.000000E-01\n" +
-                          body_block("\n rigid body       3\n", false));
-    EXPECT_EQ(c.console, c.messages("Extracting RBDOUT data", "rbdout", 1));
+    testdb::KindRun run;
+    EXPECT_EQ(run.convert(m2t::translate_rbdout, "rbdout",
+                          testdb::without(e, state_dir("rbdout", 2) + "/" + variable)),
+              kTitle +
+                  "1\n\n  r i g i d   b o d y   m o t i o n   a t  cycle=     100    "
+                  "time=   5.000000E-01\n" +
+                  body_block("\n rigid body       3\n", false));
+    EXPECT_EQ(run.console(), run.messages("Extracting RBDOUT data", "rbdout", 1));
   }
 }
 

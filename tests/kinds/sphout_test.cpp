@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/kinds/kind_test_run.h"
+#include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
 
 using testdb::Entry;
+using testdb::arrays;
 
-std::vector<Entry> &operator+=(std::vector<Entry> &a, const std::vector<Entry> &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+// The title lines of the metadata of these tests.
+const std::string kTitleLines = testdb::title_text("kind test");
 
 const std::vector<std::string> kReals = {"sig_xx", "sig_yy", "sig_zz",  "sig_xy", "sig_yz",
                                          "sig_zx", "eps_xx", "eps_yy",  "eps_zz", "eps_xy",
@@ -29,7 +28,7 @@ const std::vector<std::string> kRates = {"epsr--xx", "epsr--yy", "epsr--zz",
 // 0.5·particle); neighbours 20 and 21, activity 1 and 0, states as given.
 std::vector<Entry> state(int number, bool with_rates, std::vector<int32_t> states = {2, 3},
                          const std::string &left_out = "") {
-  const std::string dir = "/sphout/d00000" + std::to_string(number) + "/";
+  const std::string dir = testdb::state_dir("sphout", number) + "/";
   std::vector<Entry> e = {{dir + "time", testdb::reals({0.5f * number})},
                           {dir + "cycle", testdb::ints({100 * number})},
                           {dir + "neigh", testdb::ints({20, 21})},
@@ -44,7 +43,7 @@ std::vector<Entry> state(int number, bool with_rates, std::vector<int32_t> state
 std::vector<Entry> database(const std::vector<std::vector<Entry>> &states,
                             const std::string &names = "solid,fluid,gas",
                             std::vector<int32_t> ids = {101, 102}) {
-  std::vector<Entry> e = title_entries("/sphout/metadata");
+  std::vector<Entry> e = testdb::title_entries("/sphout/metadata", "kind test");
   e.push_back({"/sphout/metadata/ids", testdb::ints(ids)});
   e.push_back({"/sphout/metadata/mat", testdb::ints({3, 4})});
   e.push_back({"/sphout/metadata/states", testdb::chars(names)});
@@ -93,20 +92,22 @@ const std::string kLegendless = "\n\n";  // the legend block of a kind without l
 
 class Sphout : public ::testing::Test {
  protected:
+  // The text of the sphout file; the translator's result is left in run_.status.
   std::string convert(const std::vector<Entry> &entries) {
-    return run_.convert(m2t::translate_sphout, "sphout", entries);
+    run_.convert(m2t::translate_sphout, entries);
+    return run_.output("sphout");
   }
   std::string messages(int states) const {
     return run_.messages("Extracting SPHOUT data", "sphout", states);
   }
-  KindRun run_;
+  testdb::KindRun run_;
 };
 
 TEST_F(Sphout, FourTablesPerStateWithoutRates) {
   const std::string block = kFourTables + yield_table("  fluid", "    gas");
   EXPECT_EQ(convert(database({state(1, false), state(2, false)})),
             kTitleLines + kLegendless + kTime1 + block + kTime2 + block);
-  EXPECT_EQ(run_.console, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
   EXPECT_EQ(run_.status, 1);
 }
 
@@ -116,14 +117,14 @@ TEST_F(Sphout, RatesAreWrittenWhenTheFirstStateHasThem) {
   EXPECT_EQ(convert(database({state(1, true), state(2, true, {2, 3}, "epsr--yz"),
                               state(3, true)})),
             kTitleLines + kLegendless + kTime1 + block + kRateTable + kTime2 + block);
-  EXPECT_EQ(run_.console, messages(1));
+  EXPECT_EQ(run_.console(), messages(1));
 }
 
 TEST_F(Sphout, RatesOfLaterStatesAreIgnoredWhenTheFirstHasNone) {
   const std::string block = kFourTables + yield_table("  fluid", "    gas");
   EXPECT_EQ(convert(database({state(1, false), state(2, true)})),
             kTitleLines + kLegendless + kTime1 + block + kTime2 + block);
-  EXPECT_EQ(run_.console, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Sphout, AStateLackingAMandatoryArrayEndsTheFileBeforeIt) {
@@ -132,7 +133,7 @@ TEST_F(Sphout, AStateLackingAMandatoryArrayEndsTheFileBeforeIt) {
     EXPECT_EQ(convert(database({state(1, false), state(2, false, {2, 3}, missing)})),
               kTitleLines + kLegendless + kTime1 + kFourTables +
                   yield_table("  fluid", "    gas"));
-    EXPECT_EQ(run_.console, messages(1));
+    EXPECT_EQ(run_.console(), messages(1));
   }
 }
 
@@ -160,7 +161,7 @@ TEST_F(Sphout, StateNamesComeFromTheirTable) {
 TEST_F(Sphout, WithoutParticlesEachStateHasItsTimeLineAndFourHeaders) {
   std::vector<Entry> db = database({}, "solid", {});
   for (int number : {1, 2}) {
-    const std::string dir = "/sphout/d00000" + std::to_string(number) + "/";
+    const std::string dir = testdb::state_dir("sphout", number) + "/";
     db.push_back({dir + "time", testdb::reals({0.5f * number})});
     db.push_back({dir + "cycle", testdb::ints({100 * number})});
     // The per-particle variables are there, each with no value.
@@ -172,7 +173,7 @@ TEST_F(Sphout, WithoutParticlesEachStateHasItsTimeLineAndFourHeaders) {
   }
   const std::string headers = kSigHeader + kEpsHeader + kDensityHeader + kYieldHeader;
   EXPECT_EQ(convert(db), kTitleLines + kLegendless + kTime1 + headers + kTime2 + headers);
-  EXPECT_EQ(run_.console, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 }  // namespace

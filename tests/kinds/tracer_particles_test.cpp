@@ -1,20 +1,19 @@
 // tracer_particles_test.cpp -- translate_trhist and translate_dem_trhist: the header and the
 // three lines per particle, the state that lacks an array (the file ends before it), the particle
-// count taken from the first state, and a database spread over a family of files. Also the
-// array block that reads the per-particle arrays of a state.
+// count taken from the first state, and a database spread over a family of files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "tests/kinds/kind_test_run.h"
-#include "translate/array_block.h"
+#include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
 
 using testdb::Entry;
+using testdb::negated;
 
 const std::vector<std::string> kTrhistArrays = {
     "fiop", "x",  "y",  "z",   "vx",  "vy",  "vz",  "sx",
@@ -28,7 +27,7 @@ const std::vector<std::string> kDemtrhArrays = {
 std::vector<Entry> state(const std::string &kind, int number, float time,
                          const std::vector<std::string> &arrays, int n, float sign,
                          const std::vector<std::string> &left_out = {}) {
-  const std::string dir = "/" + kind + "/d00000" + std::to_string(number) + "/";
+  const std::string dir = testdb::state_dir(kind, number) + "/";
   std::vector<Entry> entries = {{dir + "time", testdb::reals({time})}};
   for (size_t k = 0; k < arrays.size(); ++k) {
     if (std::find(left_out.begin(), left_out.end(), arrays[k]) != left_out.end()) continue;
@@ -100,14 +99,14 @@ class Tracers : public ::testing::Test {
     return run_.messages("Extracting TRHIST data", file, states);
   }
 
-  KindRun run_;
+  testdb::KindRun run_;
 };
 
 TEST_F(Tracers, TrhistWritesThreeLinesPerParticle) {
   EXPECT_EQ(trhist(two_trhist_states()),
             header("trhist", 3) + "  5.00000E-01\n" + kTrhistParticles + "  1.00000E+00\n" +
                 negated(kTrhistParticles));
-  EXPECT_EQ(run_.console, messages("trhist", 2));
+  EXPECT_EQ(run_.console(), messages("trhist", 2));
   EXPECT_EQ(run_.status, 0);
 }
 
@@ -120,8 +119,8 @@ TEST_F(Tracers, AFamilyOfFilesGivesTheSameText) {
   const std::string single = trhist(entries);
   EXPECT_EQ(single.substr(0, header("trhist", 40).size()), header("trhist", 40));
   EXPECT_EQ(trhist(entries, {.max_size = 2000}), single);
-  EXPECT_TRUE(run_.exists("db%002"));
-  EXPECT_EQ(run_.console, messages("trhist", 3));
+  EXPECT_GE(run_.members, 2);  // db, db%002, ...
+  EXPECT_EQ(run_.console(), messages("trhist", 3));
 }
 
 TEST_F(Tracers, DemtrhWritesItsOwnArraysAndNotFiop) {
@@ -132,7 +131,7 @@ TEST_F(Tracers, DemtrhWritesItsOwnArraysAndNotFiop) {
   const std::string particle = first_lines(kDemtrhParticles, 3);
   EXPECT_EQ(text, header("demtrh", 1) + "  5.00000E-01\n" + particle + "  1.00000E+00\n" +
                       negated(particle));
-  EXPECT_EQ(run_.console, messages("demtrh", 2));
+  EXPECT_EQ(run_.console(), messages("demtrh", 2));
 }
 
 TEST_F(Tracers, AStateLackingAnArrayEndsTheFileBeforeIt) {
@@ -163,7 +162,7 @@ TEST_F(Tracers, AStateLackingAnArrayEndsTheFileBeforeIt) {
     const std::string &particles =
         std::string(c.kind) == "trhist" ? kTrhistParticles : kDemtrhParticles;
     EXPECT_EQ(text, header(c.kind, 2) + "  5.00000E-01\n" + first_lines(particles, 6));
-    EXPECT_EQ(run_.console, messages(c.kind, 1));
+    EXPECT_EQ(run_.console(), messages(c.kind, 1));
   }
 }
 
@@ -174,7 +173,7 @@ TEST_F(Tracers, LongerArraysAreCutToTheFirstStatesCount) {
                  state("trhist", 2, 1.0f, kTrhistArrays, 3, 1)}));
   const std::string particle = first_lines(kTrhistParticles, 3);
   EXPECT_EQ(text, header("trhist", 1) + "  5.00000E-01\n" + particle + "  1.00000E+00\n" + particle);
-  EXPECT_EQ(run_.console, messages("trhist", 2));
+  EXPECT_EQ(run_.console(), messages("trhist", 2));
 }
 
 TEST_F(Tracers, WithoutAFirstStateThereAreNoParticles) {
@@ -184,42 +183,13 @@ TEST_F(Tracers, WithoutAFirstStateThereAreNoParticles) {
                                                    state("trhist", 3, 1.5f, kTrhistArrays, 2, 1)});
   entries.push_back({"/trhist/metadata/fiop", testdb::reals({1, 1})});
   EXPECT_EQ(trhist(entries), header("trhist", 0) + "  1.00000E+00\n  1.50000E+00\n");
-  EXPECT_EQ(run_.console, messages("trhist", 2));
+  EXPECT_EQ(run_.console(), messages("trhist", 2));
 }
 
 TEST_F(Tracers, WithoutMetadataNothingIsWritten) {
   EXPECT_EQ(trhist({{"/trhist/d000001/time", testdb::reals({1})}}), "");
-  EXPECT_EQ(run_.console, "");
+  EXPECT_EQ(run_.console(), "");
   EXPECT_FALSE(run_.exists("trhist"));
-}
-
-// The array block itself: a table of variables read as one block, each at k·n.
-TEST(ArrayBlock, ReadsEachVariablesFirstNValuesAndFailsOnAShortOne) {
-  testdb::TempDir dir;
-  ASSERT_TRUE(testdb::write_database(dir / "db", {{"/s/a", testdb::ints({1, 2, 3})},
-                                                  {"/s/b", testdb::ints({4, 5})},
-                                                  {"/s/c", testdb::ints({6})}}));
-  const int handle = testdb::open_one(dir / "db");
-  ASSERT_GE(handle, 0);
-  ASSERT_EQ(mirb_cd(handle, "/s"), 1);
-  static constexpr const char *kAB[] = {"a", "b"};
-  static constexpr const char *kABC[] = {"a", "b", "c"};
-  static constexpr const char *kMissing[] = {"a", "zz"};
-  m2t::ArrayBlock<int32_t> ab(kAB), abc(kABC), missing(kMissing);
-  ASSERT_TRUE(ab.read(handle, 2));
-  EXPECT_EQ(ab.count(), 2u);
-  EXPECT_EQ(std::vector<int32_t>(ab[0], ab[0] + 2), (std::vector<int32_t>{1, 2}));
-  EXPECT_EQ(std::vector<int32_t>(ab[1], ab[1] + 2), (std::vector<int32_t>{4, 5}));
-  EXPECT_FALSE(abc.read(handle, 2));
-  EXPECT_TRUE(abc.read(handle, 1));
-  EXPECT_EQ(abc[2][0], 6);
-  EXPECT_FALSE(missing.read(handle, 1));
-  EXPECT_FALSE(missing.read(handle, 0));  // absent, even when no values are asked
-  EXPECT_FALSE(ab.read(handle, -1));
-  EXPECT_FALSE(ab.read(handle, INT64_MAX / 2));
-  EXPECT_EQ(m2t::entity_count(handle, "a"), 3);
-  EXPECT_EQ(m2t::entity_count(handle, "zz"), 0);
-  mirb_close(handle);
 }
 
 }  // namespace

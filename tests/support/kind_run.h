@@ -35,11 +35,14 @@ inline std::string state_dir(const std::string &kind, int s) {
   return "/" + kind + name;
 }
 
-// entries without the variable at path (which must be among them).
-inline std::vector<Entry> without(std::vector<Entry> entries, const std::string &path) {
+// entries without the variables at path and at each of more (which must be among them).
+template <class... More>
+std::vector<Entry> without(std::vector<Entry> entries, const std::string &path,
+                           const More &...more) {
   const size_t before = entries.size();
   std::erase_if(entries, [&](const Entry &e) { return e.path == path; });
   EXPECT_LT(entries.size(), before) << path << " is not in the database";
+  if constexpr (sizeof...(more) > 0) return without(std::move(entries), more...);
   return entries;
 }
 
@@ -57,20 +60,48 @@ inline void replace_entry(std::vector<Entry> &entries, const std::string &path,
   ADD_FAILURE() << "no entry " << path;
 }
 
-// Appends the entries of more to entries.
+// Appends the entries of more to entries; += does the same and hands entries back.
 inline void append(std::vector<Entry> &entries, const std::vector<Entry> &more) {
   entries.insert(entries.end(), more.begin(), more.end());
 }
+inline std::vector<Entry> &operator+=(std::vector<Entry> &entries, const std::vector<Entry> &more) {
+  append(entries, more);
+  return entries;
+}
 
 // The title variables of a metadata directory ("/matsum/metadata", ...) and the two lines
-// output_title writes from them.
-inline std::vector<Entry> title_entries(const std::string &metadata_dir, const std::string &title) {
+// output_title writes from them. The version is "R7" unless another is given.
+inline std::vector<Entry> title_entries(const std::string &metadata_dir, const std::string &title,
+                                        const std::string &version = "R7") {
   return {{metadata_dir + "/title", chars(title)},
           {metadata_dir + "/date", chars("2024-02-29")},
-          {metadata_dir + "/version", chars("R7")}};
+          {metadata_dir + "/version", chars(version)}};
 }
-inline std::string title_text(const std::string &title) {
-  return " " + title + "\n                         zorvane (version R7)     date 2024-02-29\n";
+inline std::string title_text(const std::string &title, const std::string &version = "R7") {
+  return " " + title + "\n                         zorvane (version " + version +
+         ")     date 2024-02-29\n";
+}
+
+// Entries for one array per name below dir (which ends in "/"): n values each, value(k, i) for
+// array k, entity i.
+template <class ValueOf>
+std::vector<Entry> arrays(const std::string &dir, const std::vector<std::string> &names, int n,
+                          ValueOf value) {
+  std::vector<Entry> entries;
+  for (size_t k = 0; k < names.size(); ++k) {
+    std::vector<float> values;
+    for (int i = 0; i < n; ++i) values.push_back(value(static_cast<int>(k), i));
+    entries.push_back({dir + names[k], reals(values)});
+  }
+  return entries;
+}
+
+// Every field of text that is two blanks and a digit ("  2.00000E+00") with a minus sign in place
+// of the second blank: the text of the same values negated.
+inline std::string negated(std::string text) {
+  for (size_t at = 0; (at = text.find("  ", at)) != std::string::npos; ++at)
+    if (at + 2 < text.size() && text[at + 2] >= '0' && text[at + 2] <= '9') text[at + 1] = '-';
+  return text;
 }
 
 class KindRun {
@@ -102,7 +133,7 @@ class KindRun {
                       const std::vector<Entry> &entries, const WriteOptions &options = {}) {
     convert(translator, entries, options);
     EXPECT_EQ(status, 0);
-    return exists(file_name) ? file(file_name) : std::string();
+    return output(file_name);
   }
 
   // The database of the last run ("<dir>/db<n>"; a family's members add "%002", "%003", ...).
@@ -113,6 +144,10 @@ class KindRun {
   std::string path(const std::string &name) const { return out_dir() + "/" + name; }
   std::string file(const std::string &name) const { return read_file(path(name)); }
   bool exists(const std::string &name) const { return std::filesystem::exists(path(name)); }
+  // The text of file name, empty when it was not written (for a translator that fails).
+  std::string output(const std::string &name) const {
+    return exists(name) ? file(name) : std::string();
+  }
   // Removes the output files of earlier runs, so that the next run starts without any.
   void clear() {
     std::filesystem::remove_all(out_dir());
@@ -124,8 +159,14 @@ class KindRun {
   // The messages of a run that wrote file_name with `states` states.
   std::string messages(const std::string &progress, const std::string &file_name,
                        int states) const {
-    return progress + "\nWriting : " + path(file_name) + "\n      " + std::to_string(states) +
-           " states extracted\n";
+    return progress + "\n" + writing(file_name) + extracted(states);
+  }
+  // The pieces of those messages: the open message of file_name and the count of states.
+  std::string writing(const std::string &file_name) const {
+    return "Writing : " + path(file_name) + "\n";
+  }
+  static std::string extracted(int states) {
+    return "      " + std::to_string(states) + " states extracted\n";
   }
 
   int status = -1;   // the translator's result
