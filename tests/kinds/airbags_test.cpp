@@ -19,11 +19,9 @@ const std::string kTitle =
     " airbag test\n"
     "                         zorvane (version V1)     date 2024-03-01\n";
 
+// The title variables kTitle is written from.
 std::vector<Entry> metadata(const std::string &kind) {
-  const std::string dir = "/" + kind + "/metadata/";
-  return {{dir + "title", testdb::chars("airbag test")},
-          {dir + "date", testdb::chars("2024-03-01")},
-          {dir + "version", testdb::chars("V1")}};
+  return testdb::title_entries("/" + kind + "/metadata", "airbag test", "V1", "2024-03-01");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -93,8 +91,7 @@ class Abstat : public ::testing::Test {
     return run_.file("abstat");
   }
   std::string messages(int states) const {
-    return "Extracting ABSTAT data\nWriting : " + run_.path("abstat") + "\n      " +
-           std::to_string(states) + " states extracted\n";
+    return run_.messages("Extracting ABSTAT data", "abstat", states);
   }
   testdb::KindRun run_;
 };

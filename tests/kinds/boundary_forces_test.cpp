@@ -5,23 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "mirb/mirb.h"
 #include "tests/support/fixture.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
-#include "translate/output_path.h"
+#include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
 
 using testdb::Entry;
+using testdb::title_entries;
 
 // A positive integer as printf's %<width>.<precision>E writes it (at most precision+1 digits).
 std::string sci(long v, size_t width, size_t precision) {
@@ -57,38 +53,17 @@ const std::string kLegendEnd = "{END LEGEND}\n\n";
 const std::string kVersionLine =
     "                         zorvane (version R7)     date 2024-02-29\n";
 
-std::vector<Entry> title_entries(const std::string &dir, const std::string &title) {
-  return {{dir + "/title", testdb::chars(title)},
-          {dir + "/date", testdb::chars("2024-02-29")},
-          {dir + "/version", testdb::chars("R7")}};
-}
-
-// Writes a database, runs one translator on it and keeps what it printed and wrote.
+// Writes a database, runs one translator on it and keeps what it printed and wrote; no output
+// file of an earlier conversion is left.
 class Converter : public ::testing::Test {
  protected:
   std::string convert(const std::vector<Entry> &entries, int (*translator)(int),
                       const std::string &file) {
-    const std::string db = dir_ / "db";
-    std::filesystem::remove(db);
-    std::filesystem::remove(dir_ / file);
-    EXPECT_TRUE(testdb::write_database(db, entries));
-    const int handle = testdb::open_one(db);
-    EXPECT_GE(handle, 0);
-    EXPECT_TRUE(m2t::m2t_set_output_path((dir_.path() + "/").c_str()));
-    testing::internal::CaptureStdout();
-    translator(handle);
-    stdout_ = testing::internal::GetCapturedStdout();
-    mirb_close(handle);
-    return testdb::read_file(dir_ / file);
+    run_.clear();
+    return run_.convert(translator, file, entries);
   }
 
-  std::string messages(const std::string &progress, const std::string &file, int states) const {
-    return progress + "\nWriting : " + dir_.path() + "/" + file + "\n      " +
-           std::to_string(states) + " states extracted\n";
-  }
-
-  testdb::TempDir dir_;
-  std::string stdout_;
+  testdb::KindRun run_;
 };
 
 // ---- bndout and nbndout ----------------------------------------------------------------------
@@ -142,10 +117,11 @@ struct BndoutDb {
       for (int s = 1; s <= states; ++s) {
         const std::string state = std::string(kGroupDirs[g]) + "/" + std::to_string(s);
         if (removed.count(state)) continue;
-        char name[16];
-        std::snprintf(name, sizeof name, unpadded ? "/d%d/" : "/d%6.6d/", s);
+        const std::string path = (unpadded ? dir + "/d" + std::to_string(s)
+                                           : testdb::state_dir(kind + "/" + kGroupDirs[g], s)) +
+                                 "/";
         auto add = [&](const std::string &variable, testdb::Value v) {
-          if (!removed.count(state + "/" + variable)) out.push_back({dir + name + variable, v});
+          if (!removed.count(state + "/" + variable)) out.push_back({path + variable, v});
         };
         auto per_entity = [&](int c) {
           std::vector<float> v;
@@ -281,7 +257,7 @@ TEST_F(Bndout, AllSixGroupsInTwoStates) {
   const BndoutDb db;
   EXPECT_EQ(convert(db), bndout_head(db.groups) + join(state_pieces(db.groups, 1), kPieces) +
                              join(state_pieces(db.groups, 2), kPieces));
-  EXPECT_EQ(stdout_, messages("Extracting BNDOUT data", "bndout", 2));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting BNDOUT data", "bndout", 2));
 }
 
 TEST_F(Bndout, FirstStateOfAllSixGroupsLineByLine) {
@@ -333,7 +309,7 @@ TEST_F(Bndout, HeadingsTotalsAndLegendsOfEachSetOfGroups) {
     SCOPED_TRACE(testing::PrintToString(groups));
     EXPECT_EQ(convert(db), bndout_head(groups) + join(state_pieces(groups, 1), kPieces) +
                                join(state_pieces(groups, 2), kPieces));
-    EXPECT_EQ(stdout_, messages("Extracting BNDOUT data", "bndout", 2));
+    EXPECT_EQ(run_.console(), run_.messages("Extracting BNDOUT data", "bndout", 2));
   }
 }
 
@@ -344,8 +320,8 @@ TEST_F(Bndout, NbndoutWithAlternativeNamesAndUnpaddedStates) {
   db.unpadded = true;
   EXPECT_EQ(convert(db), bndout_head(db.groups) + join(state_pieces(db.groups, 1), kPieces) +
                              join(state_pieces(db.groups, 2), kPieces));
-  EXPECT_EQ(stdout_, messages("Extracting BNDOUT data", "nbndout", 2));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "bndout"));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting BNDOUT data", "nbndout", 2));
+  EXPECT_FALSE(run_.exists("bndout"));
 }
 
 TEST_F(Bndout, AGroupLackingAStateOrVariableEndsTheFile) {
@@ -366,7 +342,7 @@ TEST_F(Bndout, AGroupLackingAStateOrVariableEndsTheFile) {
     SCOPED_TRACE(*db.removed.begin());
     EXPECT_EQ(convert(db), bndout_head(db.groups) + join(state_pieces(db.groups, 1), kPieces) +
                                join(state_pieces(db.groups, 2), kPieceOf[c.group]));
-    EXPECT_EQ(stdout_, messages("Extracting BNDOUT data", "bndout", 1));
+    EXPECT_EQ(run_.console(), run_.messages("Extracting BNDOUT data", "bndout", 1));
   }
 }
 
@@ -376,7 +352,7 @@ TEST_F(Bndout, AShortArrayEndsTheFile) {
   entries.push_back({"/bndout/discrete/nodes/d000002/xforce", testdb::reals({1.0f})});
   EXPECT_EQ(Converter::convert(entries, m2t::translate_bndout, "bndout"),
             bndout_head(db.groups) + join(state_pieces(db.groups, 1), kPieces));
-  EXPECT_EQ(stdout_, messages("Extracting BNDOUT data", "bndout", 1));
+  EXPECT_EQ(run_.console(), run_.messages("Extracting BNDOUT data", "bndout", 1));
 }
 
 TEST_F(Bndout, WithoutGroupsNothingIsWritten) {
@@ -384,8 +360,8 @@ TEST_F(Bndout, WithoutGroupsNothingIsWritten) {
   const std::vector<Entry> entries = {{"/bndout/other/time", testdb::reals({1.0f})},
                                       {"/bndout/pressure/d000001/time", testdb::reals({1.0f})}};
   EXPECT_EQ(Converter::convert(entries, m2t::translate_bndout, "bndout"), "");
-  EXPECT_EQ(stdout_, "");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "bndout"));
+  EXPECT_EQ(run_.console(), "");
+  EXPECT_FALSE(run_.exists("bndout"));
 }
 
 TEST_F(Bndout, AGroupWithoutMetadataIsLeftOut) {
@@ -426,8 +402,7 @@ struct NodforDb {
       out.push_back({"/nodfor/metadata/legend", testdb::chars("upper     lower     ")});
     }
     for (int s = 1; s <= 2; ++s) {
-      char dir[32];
-      std::snprintf(dir, sizeof dir, "/nodfor/d%6.6d/", s);
+      const std::string dir = testdb::state_dir("nodfor", s) + "/";
       auto state = [&](const std::string &name, const std::string &alternate, testdb::Value v) {
         const std::string stored = alternate_names && !alternate.empty() ? alternate : name;
         add(std::to_string(s) + "/" + name, dir + stored, v);
@@ -503,7 +478,7 @@ class Nodfor : public Converter {
     return Converter::convert(db.entries(), m2t::translate_nodfor, "nodfor");
   }
   std::string messages(int states) const {
-    return Converter::messages("Extracting NODFOR data", "nodfor", states);
+    return run_.messages("Extracting NODFOR data", "nodfor", states);
   }
 };
 
@@ -512,7 +487,7 @@ TEST_F(Nodfor, TwoGroupsInTwoStates) {
     NodforDb db;
     db.alternate_names = alternate_names;
     EXPECT_EQ(convert(db), kNodforTitle + kNodforLegend + nodfor_state(1) + nodfor_state(2));
-    EXPECT_EQ(stdout_, messages(2));
+    EXPECT_EQ(run_.console(), messages(2));
   }
 }
 
@@ -548,7 +523,7 @@ TEST_F(Nodfor, WithoutLocalGroupsTheLocalComponentsAreNotRead) {
     expected += state.substr(0, state.size() - local_line(s, 1).size());
   }
   EXPECT_EQ(convert(db), expected);
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Nodfor, AMissingStateVariableEndsTheFile) {
@@ -558,7 +533,7 @@ TEST_F(Nodfor, AMissingStateVariableEndsTheFile) {
     NodforDb db;
     db.removed = {std::string("2/") + variable};
     EXPECT_EQ(convert(db), kNodforTitle + kNodforLegend + nodfor_state(1));
-    EXPECT_EQ(stdout_, messages(1));
+    EXPECT_EQ(run_.console(), messages(1));
   }
 }
 
@@ -581,16 +556,16 @@ TEST_F(Nodfor, IncompleteMetadata) {
   NodforDb db;
   db.removed = {"ids"};
   EXPECT_EQ(convert(db), "");
-  EXPECT_EQ(stdout_, "");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "nodfor"));
+  EXPECT_EQ(run_.console(), "");
+  EXPECT_FALSE(run_.exists("nodfor"));
   // Without groups there are no groups: each state is its heading.
   db.removed = {"groups"};
   EXPECT_EQ(convert(db), kNodforTitle + kNodforLegend + nodfor_heading(1) + nodfor_heading(2));
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
   // Groups without their local switches: the file ends before its first state.
   db.removed = {"local"};
   EXPECT_EQ(convert(db), kNodforTitle + kNodforLegend);
-  EXPECT_EQ(stdout_, messages(0));
+  EXPECT_EQ(run_.console(), messages(0));
 }
 
 }  // namespace

@@ -4,16 +4,12 @@
 // section lacking a state or variable.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "mirb/mirb.h"
 #include "tests/support/fixture.h"
-#include "tests/support/run_program.h"
-#include "tests/support/temp_dir.h"
-#include "translate/output_path.h"
+#include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
@@ -72,10 +68,7 @@ struct JntforcDb {
     std::vector<Entry> out;
     for (int sec : sections) {
       const std::string dir = std::string("/jntforc/") + kSections[sec];
-      out.push_back(
-          {dir + "/metadata/title", testdb::chars(std::string("title of ") + kSections[sec])});
-      out.push_back({dir + "/metadata/date", testdb::chars("2024-02-29")});
-      out.push_back({dir + "/metadata/version", testdb::chars("R7")});
+      out += testdb::title_entries(dir + "/metadata", std::string("title of ") + kSections[sec]);
       if (no_ids) {
         out.push_back({dir + "/metadata/other", testdb::ints({1})});
       } else {
@@ -90,10 +83,10 @@ struct JntforcDb {
       for (int s = 1; s <= 2; ++s) {
         const std::string state = std::string(kSections[sec]) + "/" + std::to_string(s);
         if (removed.count(state)) continue;
-        char name[16];
-        std::snprintf(name, sizeof name, "/d%6.6d/", s);
+        const std::string path =
+            testdb::state_dir(std::string("jntforc/") + kSections[sec], s) + "/";
         auto add = [&](const std::string &variable, testdb::Value v) {
-          if (!removed.count(state + "/" + variable)) out.push_back({dir + name + variable, v});
+          if (!removed.count(state + "/" + variable)) out.push_back({path + variable, v});
         };
         const std::vector<std::string> &variables = sec == kJoints  ? kJointVariables
                                                     : sec == kType0 ? kType0Variables
@@ -206,27 +199,17 @@ std::string head(const std::set<int> &sections) {
 
 class Jntforc : public ::testing::Test {
  protected:
+  // The text of the jntforc file of db, converted with no output file of an earlier
+  // conversion left.
   std::string convert(const JntforcDb &db) {
-    const std::string path = dir_ / "db";
-    std::filesystem::remove(path);
-    std::filesystem::remove(dir_ / "jntforc");
-    EXPECT_TRUE(testdb::write_database(path, db.entries()));
-    const int handle = testdb::open_one(path);
-    EXPECT_GE(handle, 0);
-    EXPECT_TRUE(m2t::m2t_set_output_path((dir_.path() + "/").c_str()));
-    testing::internal::CaptureStdout();
-    m2t::translate_jntforc(handle);
-    stdout_ = testing::internal::GetCapturedStdout();
-    mirb_close(handle);
-    return testdb::read_file(dir_ / "jntforc");
+    run_.clear();
+    return run_.convert(m2t::translate_jntforc, "jntforc", db.entries());
   }
   std::string messages(int states) const {
-    return "Extracting JNTFORC data\nWriting : " + dir_.path() + "/jntforc\n      " +
-           std::to_string(states) + " states extracted\n";
+    return run_.messages("Extracting JNTFORC data", "jntforc", states);
   }
 
-  testdb::TempDir dir_;
-  std::string stdout_;
+  testdb::KindRun run_;
 };
 
 TEST_F(Jntforc, AllSectionsInTwoStates) {
@@ -235,7 +218,7 @@ TEST_F(Jntforc, AllSectionsInTwoStates) {
   for (int s : {1, 2})
     expected += joints_text(s, true) + type0_text(s) + type1_text(s, false, true);
   EXPECT_EQ(convert(db), expected);
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Jntforc, FirstJointLineByLine) {
@@ -265,7 +248,7 @@ TEST_F(Jntforc, EnergyLinesOnlyWhenTheFirstStateHasOnePerJoint) {
   db.sections = {kJoints};
   db.energy = false;  // state 1 has one energy for two joints; state 2 has both
   EXPECT_EQ(convert(db), head(db.sections) + joints_text(1, false) + joints_text(2, false));
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Jntforc, StiffnessSectionsAlone) {
@@ -273,7 +256,7 @@ TEST_F(Jntforc, StiffnessSectionsAlone) {
   JntforcDb db;
   db.sections = {kType0};
   EXPECT_EQ(convert(db), head(db.sections) + type0_text(1) + type0_text(2));
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 
   db.sections = {kType1};
   EXPECT_EQ(convert(db), head(db.sections) + type1_text(1, true, true) + type1_text(2, true, true));
@@ -289,7 +272,7 @@ TEST_F(Jntforc, ExtrasMissingInTheFirstStateAreNeverRead) {
   db.extras = false;  // state 2 has them, and they are ignored there
   EXPECT_EQ(convert(db),
             head(db.sections) + type1_text(1, true, false) + type1_text(2, true, false));
-  EXPECT_EQ(stdout_, messages(2));
+  EXPECT_EQ(run_.console(), messages(2));
 }
 
 TEST_F(Jntforc, ASectionLackingAStateOrVariableEndsTheFile) {
@@ -314,21 +297,15 @@ TEST_F(Jntforc, ASectionLackingAStateOrVariableEndsTheFile) {
     db.removed = {c.removed};
     EXPECT_EQ(convert(db), head(db.sections) + joints_text(1, true) + type0_text(1) +
                                type1_text(1, false, true) + c.state2);
-    EXPECT_EQ(stdout_, messages(1));
+    EXPECT_EQ(run_.console(), messages(1));
   }
 }
 
 TEST_F(Jntforc, WithoutSectionsOnlyTheProgressLine) {
   // /jntforc holds no section, only a directory "other".
-  const std::string path = dir_ / "db";
-  EXPECT_TRUE(testdb::write_database(path, {{"/jntforc/other/time", testdb::reals({1.0f})}}));
-  const int handle = testdb::open_one(path);
-  EXPECT_TRUE(m2t::m2t_set_output_path((dir_.path() + "/").c_str()));
-  testing::internal::CaptureStdout();
-  m2t::translate_jntforc(handle);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Extracting JNTFORC data\n");
-  mirb_close(handle);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "jntforc"));
+  run_.convert(m2t::translate_jntforc, {{"/jntforc/other/time", testdb::reals({1.0f})}});
+  EXPECT_EQ(run_.console(), "Extracting JNTFORC data\n");
+  EXPECT_FALSE(run_.exists("jntforc"));
 }
 
 TEST_F(Jntforc, SectionsWithoutEntriesWriteNoStates) {
@@ -338,7 +315,7 @@ TEST_F(Jntforc, SectionsWithoutEntriesWriteNoStates) {
   EXPECT_EQ(convert(db),
             " title of type1\n"
             "                         zorvane (version R7)     date 2024-02-29\n");
-  EXPECT_EQ(stdout_, messages(0));
+  EXPECT_EQ(run_.console(), messages(0));
 }
 
 }  // namespace

@@ -52,10 +52,9 @@ std::vector<float> count_up(int n, float from, float step) {
 // for chamber 1 and -(k + 1) for chamber 2.
 std::vector<Entry> gas_db(const std::string &kind, int states) {
   const std::string meta = "/" + kind + "/metadata/";
-  std::vector<Entry> e = {
-      {meta + "title", testdb::chars("gas test")},
-      {meta + "date", testdb::chars("2024-03-01")},
-      {meta + "version", testdb::chars("V1")},
+  std::vector<Entry> e = testdb::title_entries("/" + kind + "/metadata", "gas test", "V1",
+                                               "2024-03-01");
+  e += {
       {meta + "legend_ids", testdb::ints({5})},
       {meta + "legend", testdb::chars("bag")},
       {meta + "ids", testdb::ints({5, 6, 7})},
@@ -147,9 +146,8 @@ class ParticleGas : public ::testing::TestWithParam<Kind> {
   std::string file(const std::string &name) const { return run_.file(name); }
   std::string messages(int states, bool chamber = true) const {
     const Kind &k = GetParam();
-    return k.progress + "\nWriting : " + run_.path(k.main) + "\n" +
-           (chamber ? "Writing : " + run_.path(k.chamber) + "\n" : "") + "      " +
-           std::to_string(states) + " states extracted\n";
+    return k.progress + "\n" + run_.writing(k.main) + (chamber ? run_.writing(k.chamber) : "") +
+           testdb::KindRun::extracted(states);
   }
   testdb::KindRun run_;
 };

@@ -114,9 +114,8 @@ class Sensors : public ::testing::TestWithParam<Kind> {
   void convert(const std::vector<Entry> &entries) { run_.convert(GetParam().translator, entries); }
   std::string messages(bool newer, int states) const {
     const Kind &k = GetParam();
-    return (newer ? k.newer_progress : k.older_progress) + "\nWriting : " +
-           run_.path(newer ? k.newer_file : k.older_file) + "\n      " + std::to_string(states) +
-           " states extracted\n";
+    return run_.messages(newer ? k.newer_progress : k.older_progress,
+                         newer ? k.newer_file : k.older_file, states);
   }
   testdb::KindRun run_;
 };

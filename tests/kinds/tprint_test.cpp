@@ -150,11 +150,10 @@ class Tprint : public ::testing::Test {
  protected:
   // Writes /tprint with the states (d000001, ...), the legend in the first, and converts it.
   std::string convert(const std::vector<ThermalState> &states) {
-    std::vector<Entry> e = {{"/tprint/metadata/title", testdb::chars("thermal test")},
-                            {"/tprint/metadata/date", testdb::chars("2024-03-01")},
-                            {"/tprint/metadata/version", testdb::chars("V1")},
-                            {"/tprint/d000001/legend_ids", testdb::ints({1})},
-                            {"/tprint/d000001/legend", testdb::chars("plate")}};
+    std::vector<Entry> e =
+        testdb::title_entries("/tprint/metadata", "thermal test", "V1", "2024-03-01");
+    e += {{"/tprint/d000001/legend_ids", testdb::ints({1})},
+          {"/tprint/d000001/legend", testdb::chars("plate")}};
     for (size_t s = 0; s < states.size(); ++s)
       for (const auto &[name, value] : states[s])
         e.push_back({state_dir("tprint", static_cast<int>(s + 1)) + "/" + name, value});
@@ -162,8 +161,7 @@ class Tprint : public ::testing::Test {
     return run_.file("tprint");
   }
   std::string messages(int states) const {
-    return "Extracting TPRINT data\nWriting : " + run_.path("tprint") + "\n      " +
-           std::to_string(states) + " states extracted\n";
+    return run_.messages("Extracting TPRINT data", "tprint", states);
   }
   testdb::KindRun run_;
 };

@@ -70,16 +70,19 @@ inline std::vector<Entry> &operator+=(std::vector<Entry> &entries, const std::ve
 }
 
 // The title variables of a metadata directory ("/matsum/metadata", ...) and the two lines
-// output_title writes from them. The version is "R7" unless another is given.
+// output_title writes from them. The version is "R7" and the date 2024-02-29 unless others are
+// given.
 inline std::vector<Entry> title_entries(const std::string &metadata_dir, const std::string &title,
-                                        const std::string &version = "R7") {
+                                        const std::string &version = "R7",
+                                        const std::string &date = "2024-02-29") {
   return {{metadata_dir + "/title", chars(title)},
-          {metadata_dir + "/date", chars("2024-02-29")},
+          {metadata_dir + "/date", chars(date)},
           {metadata_dir + "/version", chars(version)}};
 }
-inline std::string title_text(const std::string &title, const std::string &version = "R7") {
-  return " " + title + "\n                         zorvane (version " + version +
-         ")     date 2024-02-29\n";
+inline std::string title_text(const std::string &title, const std::string &version = "R7",
+                              const std::string &date = "2024-02-29") {
+  return " " + title + "\n                         zorvane (version " + version + ")     date " +
+         date + "\n";
 }
 
 // Entries for one array per name below dir (which ends in "/"): n values each, value(k, i) for
