@@ -1,23 +1,14 @@
 // airbags.cpp -- the demo database's airbags: two airbags of a control-volume model inflating
 // over three output times, with extra outflow columns and the areas of their fabric materials,
 // and a particle blast of two charges loading three parts.
-#include <cstdio>
-
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
 void write_titles(DemoWriter &db, const char *title) {
-  db.text("title", title);
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, title);
   db.text("revision", "7.1");
-}
-
-void enter_state(DemoWriter &db, const char *kind, int number) {
-  char dir[48];
-  std::snprintf(dir, sizeof dir, "/%s/d%6.6d", kind, number);
-  db.cd(dir);
 }
 
 }  // namespace
@@ -31,7 +22,7 @@ void write_demo_abstat(DemoWriter &db) {
   db.ints("mat_ids", {101, 102, 201});
   db.ints("mat_counts", {2, 1});
   for (int number = 1; number <= 3; ++number) {
-    enter_state(db, "abstat", number);
+    enter_demo_state(db, "/abstat", number);
     const float s = static_cast<float>(number);
     db.real("time", 0.01f * static_cast<float>(number - 1));
     db.reals("volume", {0.02f * s, 0.05f * s});
@@ -59,7 +50,7 @@ void write_demo_abstat_pbm(DemoWriter &db) {
   db.ints("nparts", {2, 1});
   db.ints("pid", {31, 32, 40});
   for (int number = 1; number <= 2; ++number) {
-    enter_state(db, "abstat_pbm", number);
+    enter_demo_state(db, "/abstat_pbm", number);
     const float s = static_cast<float>(number);
     db.real("time", 5.0e-4f * s);
     db.reals("air_inter_e", {1.0e3f * s, 2.0e3f * s});

@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
 void title(DemoWriter &db, const char *text) {
-  db.text("title", text);
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, text);
   db.text("revision", "7.1");
 }
 
@@ -41,8 +40,7 @@ void write_group(DemoWriter &db, const char *kind, const DemoGroup &g, bool alte
     db.ints("setid", std::vector<int32_t>(g.ids.size(), 3));
   if (g.legend) legend(db, g.ids, g.legend);
   for (int s = 1; s <= 3; ++s) {
-    std::snprintf(path, sizeof path, "/%s/%s/d%6.6d", kind, g.dir, s);
-    db.cd(path);
+    enter_demo_state(db, std::string("/") + kind + "/" + g.dir, s);
     const float t = 0.001f * static_cast<float>(s - 1);
     db.real("time", t);
     std::vector<float> x, y, z, e;
@@ -96,9 +94,7 @@ void write_demo_nodfor(DemoWriter &db) {
   db.ints("local", {0, 1});
   legend(db, {7, 8}, "upper flange   lower flange   ");
   for (int s = 1; s <= 3; ++s) {
-    char path[32];
-    std::snprintf(path, sizeof path, "/nodfor/d%6.6d", s);
-    db.cd(path);
+    enter_demo_state(db, "/nodfor", s);
     const float f = static_cast<float>(s);
     db.real("time", 0.001f * (f - 1.0f));
     db.reals("xforce", {f, 2 * f, 3 * f, -f, -2 * f});

@@ -1,24 +1,14 @@
 // constraint_forces.cpp -- the demo database's constraint forces: single-point constraints on four
 // nodes (one with a force and a moment), and a set of welds and constraints of every type, one of
 // which fails in the second state.
-#include <cstdio>
-
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
-// Enters /<kind>/d<number>.
-void enter_state(DemoWriter &db, const char *kind, int number) {
-  char dir[48];
-  std::snprintf(dir, sizeof dir, "/%s/d%6.6d", kind, number);
-  db.cd(dir);
-}
-
 void write_metadata(DemoWriter &db, const char *dir, const char *title) {
   db.cd(dir);
-  db.text("title", title);
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, title);
   db.text("revision", "7.1");
 }
 
@@ -33,7 +23,7 @@ void write_demo_spcforc(DemoWriter &db) {
   db.ints("legend_ids", {1, 2});
   db.text("legend", "left edge           right edge          ");
   for (int number = 1; number <= 2; ++number) {
-    enter_state(db, "spcforc", number);
+    enter_demo_state(db, "/spcforc", number);
     const float s = static_cast<float>(number);
     db.real("time", 0.001f * static_cast<float>(number - 1));
     db.reals("x_force", {120.5f * s, -40.25f * s, 0.0f});
@@ -55,7 +45,7 @@ void write_demo_swforc(DemoWriter &db) {
   db.ints("ids", {101, 102, 103, 104, 105, 106, 107, 108});
   db.ints("types", {0, 1, 2, 3, 4, 6, 4, 5});
   for (int number = 1; number <= 2; ++number) {
-    enter_state(db, "swforc", number);
+    enter_demo_state(db, "/swforc", number);
     const float s = static_cast<float>(number);
     const bool failed = number == 2;  // the solid spotweld fails in the second state
     db.real("time", 0.002f * s);

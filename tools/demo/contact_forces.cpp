@@ -2,18 +2,16 @@
 // and a master side each), tied-node data without moments and two single-surface interfaces;
 // /ncforc with the node forces of both sides of interfaces 3 and 5, where the master side of 5
 // gets its node list only from its states.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
 void write_title(DemoWriter &db) {
-  db.text("title", "m2t demo: two blocks in contact");
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, "m2t demo: two blocks in contact");
   db.text("revision", "7.1");
 }
 
@@ -36,9 +34,7 @@ void write_demo_rcforc(DemoWriter &db) {
   db.ints("legend_ids", {3, 5});
   db.text("legend", legend_of({"block to block", "block to floor"}));
   for (int number = 1; number <= 2; ++number) {
-    char dir[32];
-    std::snprintf(dir, sizeof dir, "/rcforc/d%6.6d", number);
-    db.cd(dir);
+    enter_demo_state(db, "/rcforc", number);
     const float f = 100.0f * static_cast<float>(number);
     db.real("time", 0.01f * static_cast<float>(number - 1));
     db.reals("x_force", {f, -f, 0.5f * f, -0.5f * f});
@@ -67,9 +63,7 @@ void write_demo_ncforc(DemoWriter &db) {
     if (!side.ids.empty()) db.ints("ids", side.ids);
     if (side.legend) db.text("legend", side.legend);
     for (int number = 1; number <= 2; ++number) {
-      char state[48];
-      std::snprintf(state, sizeof state, "%s/d%6.6d", dir.c_str(), number);
-      db.cd(state);
+      enter_demo_state(db, dir, number);
       db.real("time", 0.01f * static_cast<float>(number - 1));
       std::vector<int32_t> ids = side.ids;
       if (ids.empty()) {

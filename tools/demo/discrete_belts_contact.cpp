@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
@@ -13,9 +14,7 @@ void write_metadata(DemoWriter &db, const char *kind, const char *title,
   char dir[48];
   std::snprintf(dir, sizeof dir, "/%s/metadata", kind);
   db.cd(dir);
-  db.text("title", title);
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, title);
   if (!legend_ids.empty()) {
     db.ints("legend_ids", legend_ids);
     db.text("legend", legend);
@@ -24,9 +23,7 @@ void write_metadata(DemoWriter &db, const char *kind, const char *title,
 
 // Enters /<kind>/d<number> and writes its time.
 void enter_state(DemoWriter &db, const char *kind, int number) {
-  char dir[48];
-  std::snprintf(dir, sizeof dir, "/%s/d%6.6d", kind, number);
-  db.cd(dir);
+  enter_demo_state(db, std::string("/") + kind, number);
   db.real("time", 0.001f * static_cast<float>(number - 1));
 }
 

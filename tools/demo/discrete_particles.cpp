@@ -2,19 +2,17 @@
 // two planes (/demflow), discrete beams whose number grows from one state to the next
 // (/disbout), contact forces on two masters (/dem_rcforc) and two ALE tracers (/traleh), two
 // output times each.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
 // Enters state `state` of kind and writes its time.
 void enter_state(DemoWriter &db, const char *kind, int state) {
-  char dir[48];
-  std::snprintf(dir, sizeof dir, "/%s/d%6.6d", kind, state);
-  db.cd(dir);
+  enter_demo_state(db, std::string("/") + kind, state);
   db.real("time", 0.01f * static_cast<float>(state));
 }
 
@@ -36,17 +34,11 @@ void legend(DemoWriter &db, const std::vector<int32_t> &ids, const std::string &
   db.text("legend", titles);
 }
 
-void title(DemoWriter &db, const char *text) {
-  db.text("title", text);
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
-}
-
 }  // namespace
 
 void write_demo_demflow(DemoWriter &db) {
   db.cd("/demflow/metadata");
-  title(db, "m2t demo: discrete elements through two planes");
+  write_demo_titles(db, "m2t demo: discrete elements through two planes");
   legend(db, {1, 2}, "inlet     outlet    ");
   for (int state = 1; state <= 2; ++state) {
     enter_state(db, "demflow", state);
@@ -56,7 +48,7 @@ void write_demo_demflow(DemoWriter &db) {
 
 void write_demo_disbout(DemoWriter &db) {
   db.cd("/disbout/metadata");
-  title(db, "m2t demo: discrete beams");
+  write_demo_titles(db, "m2t demo: discrete beams");
   legend(db, {31, 32}, "spring    damper    ");
   for (int state = 1; state <= 2; ++state) {
     enter_state(db, "disbout", state);

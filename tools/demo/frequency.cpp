@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
@@ -21,9 +22,7 @@ std::vector<float> values(size_t n, float scale) {
 
 // The title variables and a legend of the given ids, in the current (metadata) directory.
 void title_and_legend(DemoWriter &db, const char *title, const std::vector<int32_t> &ids) {
-  db.text("title", title);
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, title);
   db.text("revision", "7.1");
   db.ints("legend_ids", ids);
   std::string legend;
@@ -33,12 +32,6 @@ void title_and_legend(DemoWriter &db, const char *title, const std::vector<int32
     legend += row;
   }
   db.text("legend", legend);
-}
-
-void state_dir(DemoWriter &db, const char *kind_dir, int s) {
-  char dir[64];
-  std::snprintf(dir, sizeof dir, "%s/d%6.6d", kind_dir, s);
-  db.cd(dir);
 }
 
 const std::vector<int32_t> kNodes = {101, 102, 205};
@@ -62,7 +55,7 @@ void nodal_spectrum(DemoWriter &db, const char *kind_dir, const char *count_name
   db.integer(count_name, kFrequencies);
   db.ints("uid", kNodes);
   for (int s = 1; s <= kFrequencies; ++s) {
-    state_dir(db, kind_dir, s);
+    enter_demo_state(db, kind_dir, s);
     db.real("frequency", frequency(s));
     for (const DemoArray &a : arrays)
       db.reals(a.name, values(per_node * kNodes.size(), a.scale * static_cast<float>(s)));
@@ -134,7 +127,7 @@ void write_demo_elout_ssd(DemoWriter &db) {
     db.integer("nfreq_ssd", kFrequencies);
     db.integer("ncomp", k.ncomp);
     for (int s = 1; s <= kFrequencies; ++s) {
-      state_dir(db, kind_dir(root, k.kind).c_str(), s);
+      enter_demo_state(db, kind_dir(root, k.kind), s);
       const size_t n = k.kind.ids.size() * static_cast<size_t>(k.ncomp);
       db.real("frequency", frequency(s));
       db.reals("amplitude", values(n, 1.5e6f * static_cast<float>(s)));
@@ -161,7 +154,7 @@ void write_demo_elout_psd(DemoWriter &db) {
     const size_t n = k.kind.ids.size();
     const size_t points = k.kind.points > 0 ? static_cast<size_t>(k.kind.points) : 1;
     for (int s = 1; s <= kFrequencies; ++s) {
-      state_dir(db, kind_dir(root, k.kind).c_str(), s);
+      enter_demo_state(db, kind_dir(root, k.kind), s);
       db.real("frequency", frequency(s));
       db.reals("stress", values(7 * points * n, 2.0e5f / static_cast<float>(s)));
       if (s == 1) db.reals("strain", values(static_cast<size_t>(k.strains) * n, 1.0e-4f));

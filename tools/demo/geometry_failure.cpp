@@ -1,18 +1,12 @@
 // geometry_failure.cpp -- the demo database's deformed geometry (three nodes moving away from
 // their start, /defgeo) and connection failure (two spot welds, the forces written from the
 // second output time on, /dcfail), two output times each.
-#include <cstdio>
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
-
-const char *state_dir(const char *kind, int state) {
-  static char dir[32];
-  std::snprintf(dir, sizeof dir, "/%s/d%6.6d", kind, state);
-  return dir;
-}
 
 std::vector<float> scaled(std::vector<float> values, float factor) {
   for (float &v : values) v *= factor;
@@ -26,7 +20,7 @@ void write_demo_defgeo(DemoWriter &db) {
   db.ints("ids", {10, 20, 30});
   for (int state = 1; state <= 2; ++state) {
     const float f = static_cast<float>(state);
-    db.cd(state_dir("defgeo", state));
+    enter_demo_state(db, "/defgeo", state);
     db.reals("x_displacement", scaled({0.5f, 0.25f, 0.0f}, f));
     db.reals("y_displacement", scaled({-0.125f, 0.0f, 0.75f}, f));
     db.reals("z_displacement", scaled({0.0f, 1.5f, -0.5f}, f));
@@ -36,14 +30,12 @@ void write_demo_defgeo(DemoWriter &db) {
 
 void write_demo_dcfail(DemoWriter &db) {
   db.cd("/dcfail/metadata");
-  db.text("title", "m2t demo: spot weld failure");
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, "m2t demo: spot weld failure");
   db.ints("ids", {7001, 7002});
   db.ints("type", {1, 2});
   for (int state = 1; state <= 2; ++state) {
     const float f = static_cast<float>(state);
-    db.cd(state_dir("dcfail", state));
+    enter_demo_state(db, "/dcfail", state);
     db.real("time", 0.004f * f);
     db.reals("area", {12.5f, 12.5f});
     db.reals("bending_term", scaled({0.1f, 0.05f}, f));

@@ -1,17 +1,14 @@
 // glstat.cpp -- the demo database's global statistics: a titled run of three output times,
 // two stonewalls, and time steps controlled by a load curve, by a shell of a part and by a
 // discrete element.
-#include <cstdio>
-
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
 // One output time of a box that slows down against two walls.
 void write_state(DemoWriter &db, int number) {
-  char dir[32];
-  std::snprintf(dir, sizeof dir, "/glstat/d%6.6d", number);
-  db.cd(dir);
+  enter_demo_state(db, "/glstat", number);
   const float t = 0.001f * static_cast<float>(number - 1);
   const float kinetic = 5000.0f - 1200.0f * static_cast<float>(number - 1);
   const float internal = 5000.0f - kinetic;
@@ -57,9 +54,7 @@ void write_state(DemoWriter &db, int number) {
 
 void write_demo_glstat(DemoWriter &db) {
   db.cd("/glstat/metadata");
-  db.text("title", "m2t demo: a box pushed against two stonewalls");
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, "m2t demo: a box pushed against two stonewalls");
   db.text("revision", "7.1");
   db.text("element_types", "solid,beam,shell,thick shell,,,,,,,,,,discrete");
   for (int number = 1; number <= 3; ++number) write_state(db, number);

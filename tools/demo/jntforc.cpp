@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
@@ -13,18 +14,10 @@ void metadata(DemoWriter &db, const char *section, const std::vector<int32_t> &i
   char path[48];
   std::snprintf(path, sizeof path, "/jntforc/%s/metadata", section);
   db.cd(path);
-  db.text("title", "m2t demo: a hinged arm");
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, "m2t demo: a hinged arm");
   db.ints("ids", ids);
   db.ints("legend_ids", ids);
   db.text("legend", titles);
-}
-
-void state(DemoWriter &db, const char *section, int s) {
-  char path[48];
-  std::snprintf(path, sizeof path, "/jntforc/%s/d%6.6d", section, s);
-  db.cd(path);
 }
 
 // n values that change with the state and the entry.
@@ -42,13 +35,13 @@ void write_demo_jntforc(DemoWriter &db) {
   metadata(db, "type0", {10}, "slider spring  ");
   metadata(db, "type1", {20, 21}, "arm stiffness  wrist stiffness");
   for (int s = 1; s <= 3; ++s) {
-    state(db, "joints", s);
+    enter_demo_state(db, "/jntforc/joints", s);
     db.real("time", 0.001f * static_cast<float>(s - 1));
     for (const char *name : {"x_force", "y_force", "z_force", "x_moment", "y_moment", "z_moment",
                              "resultant_force", "resultant_moment", "energy"})
       db.reals(name, values(s, 2, 12.5f));
 
-    state(db, "type0", s);
+    enter_demo_state(db, "/jntforc/type0", s);
     for (const char *name :
          {"phi_degrees", "d(phi)_dt", "theta_degrees", "d(theta)_dt", "psi_degrees", "d(psi)_dt",
           "phi_moment_stiffness", "phi_moment_damping", "phi_moment_total",
@@ -56,7 +49,7 @@ void write_demo_jntforc(DemoWriter &db) {
           "psi_moment_stiffness", "psi_moment_damping", "psi_moment_total", "joint_energy"})
       db.reals(name, values(s, 1, 0.25f));
 
-    state(db, "type1", s);
+    enter_demo_state(db, "/jntforc/type1", s);
     db.real("time", 0.001f * static_cast<float>(s - 1));
     for (const char *name :
          {"alpha_degrees", "d(alpha)_dt", "gamma_degrees", "d(gamma)_dt", "beta_degrees",

@@ -2,25 +2,17 @@
 // pulleys (/pllyout), two coupling surfaces (/dbfsi), two ALE sensors (/dbsensor) and three nodes
 // of a pressure tube (/prtube), two output times each. The writer stores 32-bit reals; the
 // translators that read 64-bit reals get them widened by the library.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
-void title(DemoWriter &db, const char *text) {
-  db.text("title", text);
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
-}
-
 // Enters state `state` of kind and writes its time (and its cycle, when cycle is not 0).
 void enter_state(DemoWriter &db, const char *kind, int state, int cycle) {
-  char dir[32];
-  std::snprintf(dir, sizeof dir, "/%s/d%6.6d", kind, state);
-  db.cd(dir);
+  enter_demo_state(db, std::string("/") + kind, state);
   db.real("time", 0.0025f * static_cast<float>(state));
   if (cycle) db.integer("cycle", cycle * state);
 }
@@ -40,7 +32,7 @@ void write_arrays(DemoWriter &db, const std::vector<std::string> &names, int n, 
 
 void write_demo_curvout(DemoWriter &db) {
   db.cd("/curvout/metadata");
-  title(db, "m2t demo: curve output");
+  write_demo_titles(db, "m2t demo: curve output");
   db.ints("ids", {1, 2});
   db.ints("legend_ids", {1, 2});
   db.text("legend", "pressure  velocity  ");
@@ -52,7 +44,7 @@ void write_demo_curvout(DemoWriter &db) {
 
 void write_demo_pllyout(DemoWriter &db) {
   db.cd("/pllyout/metadata");
-  title(db, "m2t demo: pulleys");
+  write_demo_titles(db, "m2t demo: pulleys");
   db.ints("ids", {3, 4});
   for (int state = 1; state <= 2; ++state) {
     enter_state(db, "pllyout", state, 50);
@@ -84,7 +76,7 @@ void write_demo_dbsensor(DemoWriter &db) {
 
 void write_demo_prtube(DemoWriter &db) {
   db.cd("/prtube/metadata");
-  title(db, "m2t demo: pressure tube");
+  write_demo_titles(db, "m2t demo: pressure tube");
   db.ints("nids", {31, 32, 33});
   for (int state = 1; state <= 2; ++state) {
     enter_state(db, "prtube", state, 50);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ struct NodalHistory {
 
 // One output time: node i of the beam lies at x = i and swings in y with the time.
 void write_state(DemoWriter &db, const NodalHistory &h, int number) {
-  char dir[32];
-  std::snprintf(dir, sizeof dir, "/%s/d%6.6d", h.kind, number);
-  db.cd(dir);
+  enter_demo_state(db, std::string("/") + h.kind, number);
   const float t = h.dt * static_cast<float>(number - 1);
   const size_t n = h.ids.size();
   std::vector<float> zero(n, 0.0f), x(n), dy(n), vy(n), ay(n), y(n), rz(n), vrz(n);
@@ -66,9 +65,7 @@ void write_history(DemoWriter &db, const NodalHistory &h) {
   char dir[32];
   std::snprintf(dir, sizeof dir, "/%s/metadata", h.kind);
   db.cd(dir);
-  db.text("title", "m2t demo: a swinging beam");
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, "m2t demo: a swinging beam");
   db.text("revision", "7.1");
   db.ints("ids", h.ids);
   db.ints("legend_ids", h.ids);

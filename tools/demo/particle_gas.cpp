@@ -1,11 +1,11 @@
 // particle_gas.cpp -- the demo database's particle statistics: a particle airbag of two bags with
 // two chambers (/abstat_cpm) and a general particle set of one bag (/pg_stat), over two output
 // times, with parts of types that do and do not carry species.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
@@ -14,9 +14,7 @@ namespace {
 void write_particle_gas(DemoWriter &db, const std::string &kind, const char *title,
                         bool chambers) {
   db.cd(("/" + kind + "/metadata").c_str());
-  db.text("title", title);
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, title);
   if (chambers) {
     db.ints("ids", {1, 2});
     db.ints("nspec", {2, 0});
@@ -37,9 +35,7 @@ void write_particle_gas(DemoWriter &db, const std::string &kind, const char *tit
   const size_t parts = chambers ? 3 : 1;
   const size_t species = chambers ? 3 * 2 + 1 * 1 : 2 * 1;
   for (int number = 1; number <= 2; ++number) {
-    char dir[48];
-    std::snprintf(dir, sizeof dir, "/%s/d%6.6d", kind.c_str(), number);
-    db.cd(dir);
+    enter_demo_state(db, "/" + kind, number);
     const float s = static_cast<float>(number);
     db.real("time", 0.005f * s);
     for (const char *name : {"volume", "pressure", "internal_energy", "dm_dt_in", "density",

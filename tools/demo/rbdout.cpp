@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
@@ -16,9 +17,7 @@ void per_body(DemoWriter &db, const char *name, int n, float base, float step) {
 }
 
 void write_state(DemoWriter &db, int number, int bodies) {
-  char dir[32];
-  std::snprintf(dir, sizeof dir, "/rbdout/d%6.6d", number);
-  db.cd(dir);
+  enter_demo_state(db, "/rbdout", number);
   const float t = 0.01f * static_cast<float>(number - 1);
   db.real("time", t);
   db.integer("cycle", 1 + 1000 * (number - 1));
@@ -55,9 +54,7 @@ void write_state(DemoWriter &db, int number, int bodies) {
 
 void write_demo_rbdout(DemoWriter &db) {
   db.cd("/rbdout/metadata");
-  db.text("title", "m2t demo: turning rigid bodies");
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, "m2t demo: turning rigid bodies");
   db.ints("ids", {1, 2, 90});
   db.integer("num_nodal", 1);
   write_state(db, 1, 3);

@@ -1,19 +1,17 @@
 // sensors.cpp -- the demo database's particle sensors: /cpm_sensor in the older form (three
 // sensors, one list per output time) and /pg_sensor in the newer form (two bags with two sensor
 // sets each), over two output times.
-#include <cstdio>
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
 // The per-sensor values of one output time; npart only for the older form.
 void write_sensor_values(DemoWriter &db, const char *kind, int number, size_t sensors,
                          bool with_npart) {
-  char dir[48];
-  std::snprintf(dir, sizeof dir, "/%s/d%6.6d", kind, number);
-  db.cd(dir);
+  enter_demo_state(db, std::string("/") + kind, number);
   const float s = static_cast<float>(number);
   db.real("time", 0.002f * s);
   std::vector<float> v(sensors);

@@ -1,10 +1,10 @@
 // sphout.cpp -- the demo database's smoothed particles: three particles of two materials, named
 // states, and strain rates, over two output times.
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 void write_demo_sphout(DemoWriter &db) {
   db.cd("/sphout/metadata");
@@ -21,9 +21,7 @@ void write_demo_sphout(DemoWriter &db) {
       "eps_zz", "eps_xy", "eps_yz", "eps_zx", "density", "smooth",  "yield",  "effsg",
       "temperature", "epsr--xx", "epsr--yy", "epsr--zz", "epsr--xy", "epsr--yz", "epsr--zx"};
   for (int state = 1; state <= 2; ++state) {
-    char dir[32];
-    std::snprintf(dir, sizeof dir, "/sphout/d%6.6d", state);
-    db.cd(dir);
+    enter_demo_state(db, "/sphout", state);
     db.real("time", 0.005f * static_cast<float>(state));
     db.integer("cycle", 400 * state);
     for (size_t k = 0; k < reals.size(); ++k) {

@@ -1,19 +1,14 @@
 // tprint.cpp -- the demo database's thermal output: four nodes of a shell model (one node
 // without shell temperatures), two parts, flux and convection boundary sets and a 2D and a 3D
 // contact, over a steady-state solution and two transient output times.
-#include <cstdio>
-
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 void write_demo_tprint(DemoWriter &db) {
   db.cd("/tprint/metadata");
-  db.text("title", "m2t demo: a heated plate");
-  db.text("date", "2024-01-15");
-  db.text("version", "R12 demo");
+  write_demo_titles(db, "m2t demo: a heated plate");
   for (int number = 1; number <= 3; ++number) {
-    char dir[32];
-    std::snprintf(dir, sizeof dir, "/tprint/d%6.6d", number);
-    db.cd(dir);
+    enter_demo_state(db, "/tprint", number);
     const float s = static_cast<float>(number);
     if (number == 1) {
       db.ints("legend_ids", {1, 2});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/demo_kinds.h"
+#include "tools/demo_steps.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ void write_tracers(DemoWriter &db, const char *kind, const std::vector<std::stri
   db.cd(dir);
   db.text("title", "m2t demo: tracer particles");
   for (int state = 1; state <= 2; ++state) {
-    std::snprintf(dir, sizeof dir, "/%s/d%6.6d", kind, state);
-    db.cd(dir);
+    enter_demo_state(db, std::string("/") + kind, state);
     db.real("time", 0.002f * static_cast<float>(state));
     write_arrays(db, names, particles, state);
   }
