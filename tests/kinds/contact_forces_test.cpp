@@ -18,6 +18,7 @@
 namespace {
 
 using testdb::Entry;
+using testdb::title_entries;
 using testdb::Value;
 
 class ContactForces : public ::testing::Test {
@@ -40,12 +41,6 @@ class ContactForces : public ::testing::Test {
 const std::string kTitle =
     " contact test\n"
     "                         zorvane (version R7)     date 2024-02-29\n";
-
-std::vector<Entry> title_entries(const std::string &meta, const std::string &title) {
-  return {{meta + "/title", testdb::chars(title)},
-          {meta + "/date", testdb::chars("2024-02-29")},
-          {meta + "/version", testdb::chars("R7")}};
-}
 
 // Adds the variables of a state directory, leaving out `missing` and the last value of `cut`.
 struct StateWriter {

@@ -68,11 +68,10 @@ const std::string kLegend =
 
 // The title variables and a one-row legend in metadata directory dir.
 Entries title_entries(const std::string &dir) {
-  return {{dir + "/title", testdb::chars("freq test")},
-          {dir + "/date", testdb::chars("2024-02-29")},
-          {dir + "/version", testdb::chars("R7")},
-          {dir + "/legend_ids", testdb::ints({7})},
-          {dir + "/legend", testdb::chars("bracket")}};
+  Entries entries = testdb::title_entries(dir, "freq test");
+  entries += {{dir + "/legend_ids", testdb::ints({7})},
+              {dir + "/legend", testdb::chars("bracket")}};
+  return entries;
 }
 
 std::string state_dir(const std::string &kind_dir, int s) {
