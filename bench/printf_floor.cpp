@@ -20,7 +20,7 @@ void nodout(std::FILE *out, int64_t n, int states) {
     for (int q = 0; q < 12; ++q) large::fill(v[static_cast<size_t>(q)], q, n, s);
     std::fprintf(out, "\n\n\n n o d a l   p r i n t   o u t   f o r   t i m e  ");
     std::fprintf(out, "s t e p%8d                              ( at time%14.7E )\n",
-                 1 + 100 * (s - 1), 1.0e-3 * (s - 1));
+                 1 + 100 * (s - 1), static_cast<double>(1.0e-3f * static_cast<float>(s - 1)));
     std::fprintf(out,
                  "\n nodal point  x-disp     y-disp      z-disp      "
                  "x-vel       y-vel       z-vel      x-accl      y-accl      "
@@ -43,7 +43,7 @@ void elout(std::FILE *out, int64_t n, int states) {
     large::fill(v[6], 3, n, s);
     large::fill(v[7], 4, n, s);
     for (int c = 0; c < 6; ++c) large::fill(v[static_cast<size_t>(8 + c)], c % 3, n, s);
-    const double time = 1.0e-3 * (s - 1);
+    const double time = static_cast<double>(1.0e-3f * static_cast<float>(s - 1));
     const int cycle = 1 + 100 * (s - 1);
     std::fprintf(out, "\n\n\n e l e m e n t   s t r e s s   c a l c u l a t i o n s");
     std::fprintf(out, "   f o r   t i m e  s t e p%9d   ( at time %12.5E )\n\n", cycle, time);
