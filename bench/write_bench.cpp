@@ -6,8 +6,13 @@
 // and reports the child's peak resident set: with pruning it must not grow with the number of
 // states. LargeArray writes one 100 MB R*4 variable (in one call, or appended in 1 MiB pieces)
 // against FwriteBaseline, a plain fwrite of the same bytes.
+//
+// ContinuedStates writes the same states into a file continued with mode 2 (READWRITE), where
+// the index is kept whole: each symbol table must cost what it lists, not the size of the
+// index, so the time per state of the last 5,000 of 50,000 states equals that of the first 5,000.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,14 +29,13 @@ constexpr int kVariablesPerState = 20;
 constexpr int kElements = 10;
 constexpr size_t kLargeBytes = 100'000'000;
 
-// Writes `states` state directories of small variables, flushing after each. False on failure.
-bool write_states(const std::string &path, int states) {
-  const int handle = mirb_open(path.c_str(), WRITEONLY);
-  if (handle < 0) return false;
+// Writes states first .. last of small variables into `handle`, flushing after each. False on
+// failure.
+bool write_state_range(int handle, int first, int last) {
   float values[kElements] = {};
   char dir[32], name[16];
   bool ok = true;
-  for (int s = 1; s <= states && ok; ++s) {
+  for (int s = first; s <= last && ok; ++s) {
     std::snprintf(dir, sizeof dir, "/glstat/d%6.6d", s);
     ok = mirb_cd(handle, dir) == 1;
     for (int v = 0; v < kVariablesPerState && ok; ++v) {
@@ -41,7 +45,21 @@ bool write_states(const std::string &path, int states) {
     }
     ok = ok && mirb_flush(handle) == 0;
   }
+  return ok;
+}
+
+// Writes `states` state directories of small variables, flushing after each. False on failure.
+bool write_states(const std::string &path, int states) {
+  const int handle = mirb_open(path.c_str(), WRITEONLY);
+  if (handle < 0) return false;
+  const bool ok = write_state_range(handle, 1, states);
   return mirb_close(handle) == 1 && ok;
+}
+
+double now_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 void SmallVariables(benchmark::State &state) {
@@ -84,6 +102,39 @@ BENCHMARK(SmallVariablesPeakMemory)
     ->Arg(50'000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// A file made with one state, then continued in mode 2 with state.range(0) more, flushed after
+// each; the time per state of the first and of the last 5,000 of them (microseconds).
+void ContinuedStates(benchmark::State &state) {
+  const int states = static_cast<int>(state.range(0));
+  constexpr int kWindow = 5'000;
+  if (states < 2 * kWindow) return state.SkipWithError("needs at least two windows of states");
+  testdb::TempDir dir;
+  const std::string path = dir / "continued";
+  double first = 0, last = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bool ok = write_states(path, 1);
+    state.ResumeTiming();
+    const int handle = mirb_open(path.c_str(), READWRITE);
+    ok = ok && handle >= 0;
+    const double t0 = now_seconds();
+    ok = ok && write_state_range(handle, 2, 1 + kWindow);
+    const double t1 = now_seconds();
+    ok = ok && write_state_range(handle, 2 + kWindow, 1 + states - kWindow);
+    const double t2 = now_seconds();
+    ok = ok && write_state_range(handle, 2 + states - kWindow, 1 + states);
+    const double t3 = now_seconds();
+    ok = mirb_close(handle) == 1 && ok;
+    if (!ok) state.SkipWithError("writing failed");
+    first = (t1 - t0) * 1e6 / kWindow;
+    last = (t3 - t2) * 1e6 / kWindow;
+  }
+  state.counters["first5000_us/state"] = first;
+  state.counters["last5000_us/state"] = last;
+  state.counters["last/first"] = first > 0 ? last / first : 0;
+}
+BENCHMARK(ContinuedStates)->Arg(50'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 const std::vector<float> &large_array() {
   static const std::vector<float> values(kLargeBytes / sizeof(float), 1.5f);

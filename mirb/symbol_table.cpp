@@ -3,10 +3,19 @@
 // A table lists every tree entry whose dirty flag is set, directory by directory (a directory's
 // variables before its subdirectories, each in name order), and is linked into the chain only
 // once it is complete on disk, so a file cut short still reads as of its last linked table.
+//
+// The writer notes each variable as it becomes dirty, so a table sorts and lists just those
+// instead of walking the index: in a continued file (whose index is kept whole) a walk would
+// visit every state directory at every flush, and a long run would slow down quadratically.
+// Should noting a variable run out of memory, the next table falls back to the walk.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "mirb/errors.h"
 #include "mirb/format.h"
@@ -16,6 +25,18 @@
 
 namespace mirb {
 namespace {
+
+// The variables that became dirty since the handle's last complete table.
+struct NewEntries {
+  std::vector<MIRBTable *> variables;
+  bool complete = true;  // false once a variable could not be noted
+};
+
+// Per handle record; a record's entry is reset whenever it is opened for writing.
+std::unordered_map<const MIRBFile *, NewEntries> &new_entries() {
+  static std::unordered_map<const MIRBFile *, NewEntries> entries;
+  return entries;
+}
 
 int entry_failed(const MIRBFile *file) {
   report("mirb_writesymbol: write error on file %s", write_file_name(file).c_str());
@@ -66,7 +87,93 @@ int mirb_writesymbol(std::string &last_cd, std::string &dir, MIRBTable *node, MI
   return 0;
 }
 
+// A variable and its depth below the root (1 for a variable in the root).
+struct Listed {
+  MIRBTable *variable;
+  int depth;
+};
+
+int depth_of(const MIRBTable *node) {
+  int depth = 0;
+  for (; node->parent; node = node->parent) ++depth;
+  return depth;
+}
+
+// Table order: below the deepest directory holding both, the entries that lead to each (the
+// variable itself, or the subdirectory it lies in) are siblings; a variable comes before a
+// directory, and entries of one sort by name.
+bool listed_before(const Listed &a, const Listed &b) {
+  const MIRBTable *x = a.variable, *y = b.variable;
+  for (int depth = a.depth; depth > b.depth; --depth) x = x->parent;
+  for (int depth = b.depth; depth > a.depth; --depth) y = y->parent;
+  while (x->parent != y->parent) {
+    x = x->parent;
+    y = y->parent;
+  }
+  if (is_directory(x) != is_directory(y)) return !is_directory(x);
+  return std::strcmp(x->name, y->name) < 0;
+}
+
+// The text of a directory as the walk builds it: "/" for the root, else "/a/b".
+void directory_text(const MIRBTable *directory, std::string &text) {
+  text.clear();
+  if (!directory->parent) {
+    text.push_back('/');
+    return;
+  }
+  std::vector<const MIRBTable *> chain;
+  for (; directory->parent; directory = directory->parent) chain.push_back(directory);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    text += '/';
+    text += (*it)->name;
+  }
+}
+
+// The entries of the variables noted since the last table, in the order the walk from the root
+// gives them, then the dirty flags of their directories cleared. 0, or -1.
+int write_noted_entries(std::vector<MIRBTable *> &variables, MIRBFile *file) {
+  std::vector<Listed> listed;
+  listed.reserve(variables.size());
+  for (MIRBTable *variable : variables)
+    if (variable->dirty) listed.push_back({variable, depth_of(variable)});
+  std::sort(listed.begin(), listed.end(), listed_before);
+  std::string last_cd, dir;
+  const MIRBTable *dir_node = nullptr;
+  for (const Listed &entry : listed) {
+    MIRBTable *variable = entry.variable;
+    if (variable->parent != dir_node) {
+      dir_node = variable->parent;
+      directory_text(dir_node, dir);
+    }
+    if (dir != last_cd) {
+      const std::string path = findpath(last_cd, dir);
+      if (!write_cd_record(file, path.data(), path.size(), false)) return entry_failed(file);
+      last_cd = dir;
+    }
+    if (!write_variable_entry(file, variable)) return entry_failed(file);
+    variable->dirty = 0;
+  }
+  // Every dirty directory lies above a noted variable; a clean one has only clean ancestors.
+  for (const Listed &entry : listed)
+    for (MIRBTable *node = entry.variable->parent; node && node->dirty; node = node->parent)
+      node->dirty = 0;
+  return 0;
+}
+
 }  // namespace
+
+void note_new_entry(MIRBFile *file, MIRBTable *variable) {
+  NewEntries &entries = new_entries()[file];
+  if (!entries.complete) return;
+  try {
+    entries.variables.push_back(variable);
+  } catch (const std::bad_alloc &) {
+    entries.complete = false;
+    entries.variables = {};
+  }
+}
+
+void forget_new_entries(const MIRBFile *file) { new_entries().erase(file); }
 
 int mirb_writesymboltable(MIRBFile *file) {
   if (end_variable(file) < 0) {
@@ -79,7 +186,10 @@ int mirb_writesymboltable(MIRBFile *file) {
   std::string last_cd, dir;
   bool written = table >= 0 && WriteSalt(file) && write_int64(file, 0) &&
                  write_byte(file, BEGINSYMBOLTABLE) && WriteSalt(file);
-  if (written && mirb_writesymbol(last_cd, dir, file->root, file) < 0) written = false;
+  NewEntries &noted = new_entries()[file];
+  if (written && (noted.complete ? write_noted_entries(noted.variables, file)
+                                 : mirb_writesymbol(last_cd, dir, file->root, file)) < 0)
+    written = false;
   written = written && WriteSalt(file) && write_int64(file, kPointerRecordLength) &&
             write_byte(file, ENDSYMBOLTABLE);
   const int64_t next_field = written ? append_position(file) : -1;
@@ -103,6 +213,8 @@ int mirb_writesymboltable(MIRBFile *file) {
   }
   file->write_member->pointer_position = next_field;
   file->pending_symbol_bytes = 0;
+  noted.variables.clear();
+  noted.complete = true;
   if (file->mode == WRITEONLY) PruneSymbols(file, file->root);
   return 0;
 }

@@ -83,6 +83,7 @@ int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int6
   node->offset = offset;
   node->length = count;
   node->member = file->write_member;
+  if (!node->dirty) note_new_entry(file, node);
   mark_dirty(node);
   const size_t name_length = std::strlen(node->name);
   file->pending_symbol_bytes += kVariableFrame + static_cast<int64_t>(name_length);

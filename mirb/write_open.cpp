@@ -76,6 +76,7 @@ bool writes_in_own_layout(const MIRBMember &member) {
 }  // namespace
 
 int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt) {
+  forget_new_entries(file);  // a record used before may hold what its last handle noted
   switch (mode) {
     case WRITEONLY:
     case WRITEREAD:

@@ -121,6 +121,74 @@ TEST_F(WriteTest, StreamCdRecordsAndTableOrder) {
   EXPECT_EQ(file_bytes(dir / "db"), f.bytes());
 }
 
+// A continued file (mode 2) keeps its index: a table lists only the variables written since the
+// one before it (a new version of an indexed variable included), still in table order, and
+// never the indexed entries that share their directories.
+TEST_F(WriteTest, ContinuedFileTablesListOnlyNewEntries) {
+  RawFile f;
+  f.header();
+  const int64_t head = f.head();
+  f.cd("/");
+  const int64_t t = f.data_of<int32_t>("t", 3, {1});
+  f.cd("/a");
+  const int64_t x = f.data_of<int32_t>("x", 3, {2});
+  f.cd("sub");
+  const int64_t v = f.data_of<int32_t>("v", 3, {3});
+  f.cd("/b");
+  const int64_t z = f.data_of<int32_t>("z", 3, {4});
+  f.link(head, f.begin_table());
+  f.entry_cd("/");
+  f.entry_variable("t", 3, t, 1);
+  f.entry_cd("/a");
+  f.entry_variable("x", 3, x, 1);
+  f.entry_cd("sub");
+  f.entry_variable("v", 3, v, 1);
+  f.entry_cd("/b");
+  f.entry_variable("z", 3, z, 1);
+  int64_t pointer = f.end_table();
+  f.save(dir / "db");
+
+  int h = open("db", READWRITE);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(write_int(h, "a/y", 5), 1);
+  EXPECT_EQ(write_int(h, "a/x", 6), 1);
+  EXPECT_EQ(write_int(h, "a/sub/u", 7), 1);
+  EXPECT_EQ(write_int(h, "t0", 8), 1);
+  EXPECT_EQ(mirb_flush(h), 0);
+  EXPECT_EQ(write_int(h, "a/sub/u", 9), 1);
+  EXPECT_EQ(write_int(h, "b/q", 10), 1);
+  EXPECT_EQ(mirb_close(h), 1);
+
+  f.cd("/a");
+  const int64_t y = f.data_of<int32_t>("y", 3, {5});
+  f.cd("/a");
+  const int64_t x2 = f.data_of<int32_t>("x", 3, {6});
+  f.cd("sub");
+  const int64_t u = f.data_of<int32_t>("u", 3, {7});
+  f.cd("/");
+  const int64_t t0 = f.data_of<int32_t>("t0", 3, {8});
+  f.link(pointer, f.begin_table());
+  f.entry_cd("/");
+  f.entry_variable("t0", 3, t0, 1);
+  f.entry_cd("/a");
+  f.entry_variable("x", 3, x2, 1);
+  f.entry_variable("y", 3, y, 1);
+  f.entry_cd("sub");
+  f.entry_variable("u", 3, u, 1);
+  pointer = f.end_table();
+  f.cd("/a/sub");
+  const int64_t u2 = f.data_of<int32_t>("u", 3, {9});
+  f.cd("/b");
+  const int64_t q = f.data_of<int32_t>("q", 3, {10});
+  f.link(pointer, f.begin_table());
+  f.entry_cd("/a/sub");
+  f.entry_variable("u", 3, u2, 1);
+  f.entry_cd("/b");
+  f.entry_variable("q", 3, q, 1);
+  f.end_table();
+  EXPECT_EQ(file_bytes(dir / "db"), f.bytes());
+}
+
 // A second write of a name gives a second DATA record that the index points at; a table holds only
 // what was written since the one before it.
 TEST_F(WriteTest, RewrittenNameAndSecondTable) {
