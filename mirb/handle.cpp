@@ -126,7 +126,7 @@ int open_slot(int slot, char **names, int count, int mode, const char *pass_phra
 // Clears the record: a fresh root, the tree and type operations, no types yet.
 void InitMIRBFile(MIRBFile *file) {
   *file = MIRBFile{};
-  file->root = NewMIRBTable("/");
+  file->root = NewMIRBTable(file, "/");
   file->cwd = file->root;
   file->CreateDir = MIRBCreateDir;
   file->ChangeDir = MIRBChangeDir;

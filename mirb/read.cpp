@@ -355,7 +355,7 @@ int64_t element_start(const MIRBFile *file, const MIRBTable *node) {
   const MIRBMember &m = *node->member;
   const int64_t salts = file->cipher ? 2 * static_cast<int64_t>(kSaltSize) : 0;
   return node->offset + salts + m.length_width + m.command_width + m.type_width + 1 +
-         static_cast<int64_t>(std::strlen(node->name));
+         static_cast<int64_t>(node->name_length);
 }
 
 MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
@@ -458,7 +458,7 @@ extern "C" void mirb_readdir(MIRBDir *dir, char *name, int *type_id, int64_t *le
     return;
   }
   const MIRBTable *node = static_cast<const MIRBTable *>(element);
-  std::memcpy(name, node->name, std::strlen(node->name) + 1);
+  std::memcpy(name, node->name(), node->name_length + size_t{1});
   if (is_directory(node)) {
     *type_id = 0;
     *length = child_count(node);
