@@ -204,20 +204,25 @@ MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create
       node = MIRBresolve_link(file, node);
       if (!node || !is_directory(node)) return nullptr;
     }
-    set_key(&key, key_text, component, length);
-    MIRBTable *found = node->children ? static_cast<MIRBTable *>(BT_lookup(node->children, &key, 0))
-                                      : nullptr;
-    if (found) {
+    if (!create) {
+      set_key(&key, key_text, component, length);
+      MIRBTable *found =
+          node->children ? static_cast<MIRBTable *>(BT_lookup(node->children, &key, 0)) : nullptr;
+      if (!found) return nullptr;
       node = found;
       continue;
     }
-    if (!create) return nullptr;
-    MIRBTable *made = NewMIRBTable(file, key_text);
-    made->parent = node;
-    bool last = i == count - 1;
-    made->type = last ? type : nullptr;
+    // Creating: one descent finds the child or inserts the new node (given back when found).
+    MIRBTable *made = pool().take();
+    set_name(made, file->names, component, length);
     if (!node->children) node->children = BT_new(my_compfunc);
-    BT_lookup(node->children, made, 1);
+    if (MIRBTable *found = static_cast<MIRBTable *>(BT_lookup(node->children, made, 1))) {
+      _MIRBTableFree(file, made);
+      node = found;
+      continue;
+    }
+    made->parent = node;
+    made->type = i == count - 1 ? type : nullptr;
     if (!is_directory(made)) return made;
     node = made;
   }
