@@ -101,11 +101,11 @@ void set_key(MIRBTable *key, char (&storage)[kNameMax + 1], const char *text, si
 }
 
 void _MIRBTableFree(MIRBFile *file, MIRBTable *node) {
-  if (node->children) {
+  if (BTree *children = children_of(node)) {
     int state = 0;
-    while (void *child = BT_enumerate(node->children, &state))
+    while (void *child = BT_enumerate(children, &state))
       _MIRBTableFree(file, static_cast<MIRBTable *>(child));
-    BT_free(node->children);
+    BT_free(children);
   }
   if (node->name_length > kInlineName)
     file->names.give_back(const_cast<char *>(node->name()), arena_bytes(node->name_length));
@@ -113,9 +113,9 @@ void _MIRBTableFree(MIRBFile *file, MIRBTable *node) {
 }
 
 void print_subtree(MIRBFile *file, MIRBTable *node) {
-  if (node->children) {
-    void **children = BT_list(node->children);
-    for (int i = 0, n = BT_numentries(node->children); i < n; ++i)
+  if (BTree *tree = children_of(node)) {
+    void **children = BT_list(tree);
+    for (int i = 0, n = BT_numentries(tree); i < n; ++i)
       print_subtree(file, static_cast<MIRBTable *>(children[i]));
     std::free(children);
   }
@@ -162,7 +162,8 @@ MIRBTable *NewMIRBTable(MIRBFile *file, const char *name) {
 void free_all_tables() { pool().release_all(); }
 
 int child_count(const MIRBTable *node) {
-  return node->children ? BT_numentries(node->children) : 0;
+  const BTree *children = children_of(node);
+  return children ? BT_numentries(children) : 0;
 }
 
 MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create, int follow) {
@@ -215,7 +216,7 @@ MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create
     // Creating: one descent finds the child or inserts the new node (given back when found).
     MIRBTable *made = pool().take();
     set_name(made, file->names, component, length);
-    if (!node->children) node->children = BT_new(my_compfunc);
+    if (!node->children) node->children = BT_new_shared(my_compfunc);
     if (MIRBTable *found = static_cast<MIRBTable *>(BT_lookup(node->children, made, 1))) {
       _MIRBTableFree(file, made);
       node = found;

@@ -29,11 +29,13 @@ constexpr int kInlineName = 13;   // characters of a name kept in the node itsel
 
 struct MIRBTable {
   MIRBType *type;      // null for a directory
-  MIRBMember *member;  // the file that holds the variable's data
+  union {
+    MIRBMember *member;  // a variable: the file that holds its data
+    BTree *children;     // a directory: its entries, null until the first one
+  };
   int64_t offset;      // position of the variable's DATA record in its member file
   int64_t length;      // element count
   MIRBTable *parent;   // null only for the root; links the pool's free nodes
-  BTree *children;     // null until the first child; always null for a variable
   char name_bytes[kInlineName + 1];  // the name, or (longer names) a pointer to it in the arena
   uint8_t dirty;       // not yet in a symbol table on disk
   uint8_t name_length;
@@ -63,6 +65,10 @@ class NameArena {
 };
 
 inline bool is_directory(const MIRBTable *node) { return node->type == nullptr; }
+// The entries of a directory; null for an empty directory or a variable.
+inline BTree *children_of(const MIRBTable *node) {
+  return is_directory(node) ? node->children : nullptr;
+}
 
 // A cleared node from the pool, named `name` (cut to 63 characters).
 MIRBTable *NewMIRBTable(MIRBFile *file, const char *name);
