@@ -8,7 +8,7 @@
 // 1. A database of 1,000,000 variables (50,000 state directories of 20 variables, one symbol table
 //    per state): time of mirb_open_many and resident memory per index entry.
 // 2. A 10,000,000-element R*4 variable read as float (type 18, no conversion) and as double
-//    (type 19, converted through the work buffer): throughput against fread of the same bytes.
+//    (type 19, converted on the way): throughput against fread of the same bytes.
 // 3. The same variable in an encrypted file, read as type 18, against the plain file's read.
 #include <algorithm>
 #include <chrono>
