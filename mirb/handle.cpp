@@ -80,10 +80,8 @@ void close_member_streams(MIRBFile *file) {
 
 // Closes the streams, frees the tree, types and members, and marks the slot free.
 void release_slot(MIRBFile *file) {
-  if (file->mode == READONLY) {
-    close_member_streams(file);
-    file->read_file = nullptr;
-  }
+  if (file->mode == READONLY) file->read_file = nullptr;  // one of the members' own streams
+  close_member_streams(file);
   if (file->read_file && file->read_file != file->write_file) std::fclose(file->read_file);
   if (file->write_file) std::fclose(file->write_file);
   MIRBTableFree(file, file->root);
