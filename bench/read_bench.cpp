@@ -1,11 +1,14 @@
 // read_bench -- opening a large index and reading a large variable, against plain stdio.
 //
 //   read_bench [DIR]   (default: a fresh directory under /tmp, removed at the end)
+//   read_bench --glstat FILE [STATES]
+//                      writes FILE: a glstat database of STATES (default 100,000) output times
+//                      with the library's writer, for profiling a conversion (m2t FILE glstat)
 //
 // 1. A database of 1,000,000 variables (50,000 state directories of 20 variables, one symbol table
 //    per state): time of mirb_open_many and resident memory per index entry.
 // 2. A 10,000,000-element R*4 variable read as float (type 18, no conversion) and as double
-//    (type 19, converted through the work buffer): throughput against fread of the same bytes.
+//    (type 19, converted on the way): throughput against fread of the same bytes.
 // 3. The same variable in an encrypted file, read as type 18, against the plain file's read.
 #include <algorithm>
 #include <chrono>
@@ -67,6 +70,58 @@ void write_index_database(const std::string &path, int states, int per_state) {
   f.save(path);
 }
 
+// A glstat directory with the variables its translator reads, one state per output time.
+int write_glstat_database(const char *path, int states) {
+  const int h = mirb_open(path, WRITEONLY);
+  if (h < 0) return 1;
+  bool ok = true;
+  auto text = [&](const char *name, const std::string &value) {
+    ok = mirb_write(h, 1, name, static_cast<int64_t>(value.size()), value.data()) ==
+             static_cast<int64_t>(value.size()) && ok;
+  };
+  auto ints = [&](const char *name, std::vector<int32_t> values) {
+    ok = mirb_write(h, 12, name, static_cast<int64_t>(values.size()), values.data()) ==
+             static_cast<int64_t>(values.size()) && ok;
+  };
+  auto reals = [&](const char *name, std::vector<float> values) {
+    ok = mirb_write(h, 18, name, static_cast<int64_t>(values.size()), values.data()) ==
+             static_cast<int64_t>(values.size()) && ok;
+  };
+  ok = mirb_cd(h, "/glstat/metadata") == 1;
+  text("title", "read_bench glstat");
+  text("date", "2024-01-15");
+  text("version", "bench");
+  text("revision", "1");
+  text("element_types", "solid,beam,shell,thick shell,,,,,,,,,,discrete");
+  char dir[32];
+  for (int s = 1; s <= states && ok; ++s) {
+    std::snprintf(dir, sizeof dir, "/glstat/d%6.6d", s);
+    ok = mirb_cd(h, dir) == 1;
+    const float t = 1e-4f * static_cast<float>(s);
+    ints("cycle", {s * 10});
+    ints("ts_eltype", {14});
+    ints("ts_element", {12});
+    for (const char *name : {"time", "time_step", "kinetic_energy", "internal_energy",
+                             "hourglass_energy", "system_damping_energy",
+                             "sliding_interface_energy", "external_work", "total_energy",
+                             "energy_ratio", "global_x_velocity", "global_y_velocity",
+                             "global_z_velocity", "added_mass", "percent_increase", "total_mass",
+                             "x_mass_center", "y_mass_center", "z_mass_center"})
+      reals(name, {t});
+    reals("stonewall_energy", {t, t});
+    ints("number_of_nodes", {1331});
+    ints("number_of_elements", {1000});
+    ints("nzc", {812});
+    reals("inertia_tensor", {t, 0, 0, 0, t, 0, 0, 0, t});
+    reals("principal_inertias", {t, t, t});
+    reals("principal_directions", {1, 0, 0, 0, 1, 0, 0, 0, 1});
+    if (s % 1000 == 0) ok = mirb_flush(h) == 0 && ok;
+  }
+  ok = mirb_close(h) == 1 && ok;
+  if (!ok) mirb_perror(path);
+  return ok ? 0 : 1;
+}
+
 template <typename F>
 double best_of(int runs, F &&body) {
   double best = 1e30;
@@ -81,6 +136,8 @@ double best_of(int runs, F &&body) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc > 2 && std::string(argv[1]) == "--glstat")
+    return write_glstat_database(argv[2], argc > 3 ? std::atoi(argv[3]) : 100000);
   testdb::TempDir scratch;
   std::string dir = argc > 1 ? argv[1] : scratch.path();
 

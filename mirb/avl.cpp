@@ -15,7 +15,34 @@
 namespace mirb {
 namespace {
 
+// The pool of the trees made by BT_new_shared: blocks of 4096 nodes, one free list, kept for the
+// life of the process.
+struct SharedNodes {
+  static constexpr int kBlock = 4096;
+  std::vector<std::unique_ptr<BTNode[]>> blocks;
+  BTNode *free = nullptr;
+};
+
+SharedNodes &shared_nodes() {
+  static SharedNodes pool;
+  return pool;
+}
+
 BTNode *new_node(BTree *tree, void *element) {
+  if (tree->shared_nodes) {
+    SharedNodes &pool = shared_nodes();
+    if (!pool.free) {
+      pool.blocks.push_back(std::make_unique_for_overwrite<BTNode[]>(SharedNodes::kBlock));
+      BTNode *block = pool.blocks.back().get();
+      for (int i = 0; i < SharedNodes::kBlock; ++i)
+        block[i].right = i + 1 < SharedNodes::kBlock ? &block[i + 1] : nullptr;
+      pool.free = block;
+    }
+    BTNode *node = pool.free;
+    pool.free = node->right;
+    *node = BTNode{0, element, nullptr, nullptr};
+    return node;
+  }
   if (!tree->free_nodes) {
     const int size = std::max(5, std::min(1000, tree->count / 2));
     tree->blocks.push_back(std::make_unique_for_overwrite<BTNode[]>(size));
@@ -30,8 +57,9 @@ BTNode *new_node(BTree *tree, void *element) {
 }
 
 void release_node(BTree *tree, BTNode *node) {
-  node->right = tree->free_nodes;
-  tree->free_nodes = node;
+  BTNode *&free_list = tree->shared_nodes ? shared_nodes().free : tree->free_nodes;
+  node->right = free_list;
+  free_list = node;
 }
 
 // The recursive worker of BT_flush: the whole subtree back to the free list.
@@ -164,6 +192,12 @@ void fill_in_order(const BTNode *node, void **out, int *next) {
 }  // namespace
 
 BTree *BT_new(BTCompare compare) { return new BTree(compare); }
+
+BTree *BT_new_shared(BTCompare compare) {
+  BTree *tree = new BTree(compare);
+  tree->shared_nodes = true;
+  return tree;
+}
 
 void *BT_lookup(BTree *tree, void *item, int insert_missing) {
   if (insert_missing) {

@@ -14,6 +14,9 @@ using BTCompare = int (*)(const void *item, const void *element);
 
 // An empty tree.
 BTree *BT_new(BTCompare compare);
+// An empty tree whose nodes come from one process-wide pool instead of blocks of its own, so
+// that many small trees leave no partly used blocks behind. Behaves like BT_new otherwise.
+BTree *BT_new_shared(BTCompare compare);
 // The stored element comparing equal to item; if none: nullptr, and with insert != 0 the item
 // is inserted (and the tree rebalanced).
 void *BT_lookup(BTree *tree, void *item, int insert);

@@ -34,6 +34,7 @@ struct BTree {
   BTNode *free_nodes = nullptr;
   BTNode *root = nullptr;
   BTCompare compare;
+  bool shared_nodes = false;  // nodes from the process-wide pool (blocks stays empty)
 
   explicit BTree(BTCompare order) : compare(order) {}
 };

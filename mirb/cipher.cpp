@@ -27,6 +27,9 @@ void xor_into(unsigned char *data, const unsigned char *key_stream, size_t n) {
   for (size_t i = 0; i < n; ++i) data[i] ^= key_stream[i];
 }
 
+// Blocks per ECB call of decipher_to: EVP takes an int length.
+constexpr size_t kLongBatch = size_t{1} << 20;
+
 }  // namespace
 
 Cipher::Cipher(const char *pass_phrase) {
@@ -93,6 +96,26 @@ void Cipher::decipher(unsigned char *data, size_t n) {
     full -= blocks;
   }
   if (size_t r = n % kBlock) final_part(data, r, false);
+}
+
+void Cipher::decipher_to(const unsigned char *in, unsigned char *out, size_t n) {
+  // The key stream of block i is E(ciphertext block i - 1), E(register) for the first: one ECB
+  // call over the ciphertext itself, written straight into `out`, then xored with it.
+  size_t full = n / kBlock;
+  while (full > 0) {
+    const size_t blocks = std::min(full, kLongBatch);
+    encrypt_blocks(register_, out, 1);
+    if (blocks > 1) encrypt_blocks(in, out + kBlock, blocks - 1);
+    std::memcpy(register_, in + (blocks - 1) * kBlock, kBlock);
+    for (size_t i = 0; i < blocks * kBlock; ++i) out[i] ^= in[i];
+    in += blocks * kBlock;
+    out += blocks * kBlock;
+    full -= blocks;
+  }
+  if (size_t r = n % kBlock) {
+    std::memcpy(out, in, r);
+    final_part(out, r, false);
+  }
 }
 
 void Cipher::encipher(unsigned char *data, size_t n) {

@@ -36,6 +36,9 @@ class Cipher {
   void next_salt(unsigned char *salt);
   // Deciphers one segment of n bytes in place.
   void decipher(unsigned char *data, size_t n);
+  // Deciphers n bytes of a segment from `in` into `out`, which must not overlap; `in` is left as
+  // it is. Calls in a row continue one segment as long as each but the last passes whole blocks.
+  void decipher_to(const unsigned char *in, unsigned char *out, size_t n);
   // Enciphers one segment of n bytes in place.
   void encipher(unsigned char *data, size_t n);
 

@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kGrowBy = 10;
 constexpr size_t kReadBuffer = 64 * 1024;
+// Member read streams a read-only handle keeps open at once; beyond that all are closed again,
+// so that a family of many members cannot exhaust the process's file descriptors.
+constexpr int kMaxReadStreams = 64;
 
 bool alloc_more_daf(int n) {
   try {
@@ -64,8 +67,21 @@ std::unique_ptr<MIRBMember> newIFile(char *name) {
 
 namespace {
 
+// Closes the read streams a read-only handle keeps per member.
+void close_member_streams(MIRBFile *file) {
+  for (auto *list : {&file->members, &file->retired})
+    for (auto &member : *list)
+      if (member && member->read_stream) {
+        std::fclose(member->read_stream);
+        member->read_stream = nullptr;
+      }
+  file->open_read_streams = 0;
+}
+
 // Closes the streams, frees the tree, types and members, and marks the slot free.
 void release_slot(MIRBFile *file) {
+  if (file->mode == READONLY) file->read_file = nullptr;  // one of the members' own streams
+  close_member_streams(file);
   if (file->read_file && file->read_file != file->write_file) std::fclose(file->read_file);
   if (file->write_file) std::fclose(file->write_file);
   MIRBTableFree(file, file->root);
@@ -108,7 +124,7 @@ int open_slot(int slot, char **names, int count, int mode, const char *pass_phra
 // Clears the record: a fresh root, the tree and type operations, no types yet.
 void InitMIRBFile(MIRBFile *file) {
   *file = MIRBFile{};
-  file->root = NewMIRBTable("/");
+  file->root = NewMIRBTable(file, "/");
   file->cwd = file->root;
   file->CreateDir = MIRBCreateDir;
   file->ChangeDir = MIRBChangeDir;
@@ -142,6 +158,26 @@ MIRBFile *handle_record(int handle, const char *entry) {
 }
 
 int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable) {
+  if (file->mode == READONLY) {
+    // Every member keeps its own stream: switching back to a member opened before costs nothing.
+    MIRBMember *member = variable->member;
+    if (!member->read_stream) {
+      if (file->open_read_streams >= kMaxReadStreams) close_member_streams(file);
+      std::string name = fullfilename(*member);
+      member->read_stream = std::fopen(name.c_str(), "rb");
+      if (!member->read_stream) {
+        file->read_file = nullptr;
+        file->read_member = member;
+        set_error(kErrOpen);
+        report("mirb_SwitchFamilyMember: error opening %s", name.c_str());
+        return -1;
+      }
+      ++file->open_read_streams;
+    }
+    file->read_file = member->read_stream;
+    file->read_member = member;
+    return 0;
+  }
   if (file->read_file && file->read_file != file->write_file) std::fclose(file->read_file);
   file->read_file = nullptr;
   file->read_member = variable->member;
@@ -156,7 +192,7 @@ int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable) {
     report("mirb_SwitchFamilyMember: error opening %s", name.c_str());
     return -1;
   }
-  // Converted reads come in 4096-byte chunks; a larger stream buffer saves a system call per chunk.
+  // Element reads go through the handle's read buffer; the stream's own buffer serves the rest.
   std::setvbuf(file->read_file, nullptr, _IOFBF, kReadBuffer);
   return 0;
 }

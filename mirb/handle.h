@@ -31,6 +31,9 @@ struct MIRBMember {
   // From the file's length, offset, command and type-id fields to native int64/int64/int8/int8
   // (null: the bytes are copied as they are).
   ConvFn length_conv = nullptr, offset_conv = nullptr, command_conv = nullptr, type_conv = nullptr;
+  // Read-only handles: the member's own read stream, kept open once opened so that reads that
+  // alternate between members do not reopen files (closed with the handle).
+  std::FILE *read_stream = nullptr;
 };
 
 // The file `name` of `directory`: directory + "/" + name ("/" + name in the root directory).
@@ -48,8 +51,22 @@ struct WriteStream {
   int failed = 0;                  // a write failed: nothing more goes into the file
 };
 
+// Bytes of the read member kept between reads: element reads are served from here and the file
+// is read (with pread, which leaves the stream's position alone) only for bytes not held. A
+// read-only handle keeps the bytes across reads; a handle that writes drops them at every read,
+// since its files change under it.
+struct ReadBuffer {
+  static constexpr size_t kSize = 64 * 1024;
+  std::unique_ptr<unsigned char[]> bytes;  // kSize bytes of the file, from `start`
+  std::unique_ptr<unsigned char[]> plain;  // kSize bytes of deciphered or converted work space
+  const MIRBMember *member = nullptr;      // whose bytes `bytes` holds; null: none
+  int64_t start = 0;
+  size_t size = 0;
+};
+
 struct MIRBFile {
   MIRBTable *root = nullptr;
+  NameArena names;  // the tree's names longer than a node holds
   // Tree operations.
   MIRBTable *(*CreateDir)(MIRBFile *, const char *) = nullptr;
   MIRBTable *(*ChangeDir)(MIRBFile *, const char *, int) = nullptr;
@@ -74,6 +91,8 @@ struct MIRBFile {
   std::FILE *write_file = nullptr;
   WriteStream write_stream;  // the writer's own state of the write file
   std::FILE *read_file = nullptr;    // may be the write file
+  ReadBuffer read_buffer;
+  int open_read_streams = 0;         // member read streams open (read-only handles)
   std::vector<std::unique_ptr<MIRBMember>> members;
   // Members dropped while loading whose earlier tables left variables in the tree: kept alive
   // so that those variables stay readable, but no longer part of the family.

@@ -1,5 +1,8 @@
 // read.cpp -- navigation, directory listings, queries, element reads, links, names and sizes.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -21,7 +24,6 @@ namespace mirb {
 namespace {
 
 constexpr int kLinkLimit = 32;  // links followed for one lookup before giving up
-constexpr size_t kWorkBuffer = 4096;
 
 const char *read_member_name(const MIRBFile *file) {
   return file->read_member ? file->read_member->file_name.c_str() : "";
@@ -70,24 +72,93 @@ unsigned char *deliver(const unsigned char *stored, int64_t count, int wanted_si
   return out + count * wanted_size;
 }
 
-// Plain file: n elements from the read file (positioned at the first). Unconverted elements go
-// straight into the buffer; converted ones through the work buffer. The number of whole
-// elements read.
-int64_t read_plain(std::FILE *stream, int stored_size, int wanted_size, ConvFn conv, int64_t n,
-                   void *buffer) {
-  if (!conv)
-    return static_cast<int64_t>(
-        std::fread(buffer, static_cast<size_t>(stored_size), static_cast<size_t>(n), stream));
-  unsigned char work[kWorkBuffer];
-  const int64_t chunk = static_cast<int64_t>(kWorkBuffer) / stored_size;
+// Reads up to n bytes at `position` of the descriptor; fewer only at the file's end or on an
+// error. The number of bytes read.
+size_t read_at(int fd, int64_t position, unsigned char *to, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t got = pread(fd, to + done, n - done, static_cast<off_t>(position + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+// The read member's bytes through the handle's read buffer.
+class Source {
+ public:
+  explicit Source(MIRBFile *file) : buffer_(file->read_buffer), fd_(fileno(file->read_file)) {
+    if (!buffer_.bytes) {
+      buffer_.bytes = std::make_unique<unsigned char[]>(ReadBuffer::kSize);
+      buffer_.plain = std::make_unique<unsigned char[]>(ReadBuffer::kSize);
+    }
+    if (buffer_.member != file->read_member) {
+      buffer_.member = file->read_member;
+      buffer_.size = 0;
+    }
+  }
+
+  // The bytes held from `position` on, at most `want` of them; when fewer than `need` (<= want)
+  // are held, the buffer is first refilled from `position`. *got is 0 at the file's end.
+  const unsigned char *window(int64_t position, size_t want, size_t need, size_t *got) {
+    if (held(position) < need) {
+      buffer_.start = position;
+      buffer_.size = read_at(fd_, position, buffer_.bytes.get(), ReadBuffer::kSize);
+    }
+    *got = std::min(want, held(position));
+    return buffer_.bytes.get() + (position - buffer_.start);
+  }
+
+  // n bytes at `position` into `to`: what the buffer holds is copied, the rest read straight
+  // into `to` (small remainders through the buffer). The number of bytes delivered.
+  size_t copy(int64_t position, unsigned char *to, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+      const size_t left = n - done;
+      if (held(position) == 0 && left >= ReadBuffer::kSize)
+        return done + read_at(fd_, position, to + done, left);
+      size_t got;
+      const unsigned char *from = window(position, left, 1, &got);
+      if (got == 0) break;
+      std::memcpy(to + done, from, got);
+      done += got;
+      position += static_cast<int64_t>(got);
+    }
+    return done;
+  }
+
+  unsigned char *work() { return buffer_.plain.get(); }
+
+ private:
+  size_t held(int64_t position) const {
+    if (position < buffer_.start || position >= buffer_.start + static_cast<int64_t>(buffer_.size))
+      return 0;
+    return buffer_.size - static_cast<size_t>(position - buffer_.start);
+  }
+
+  ReadBuffer &buffer_;
+  int fd_;
+};
+
+// Plain file: n elements from `position`. Unconverted elements go straight into the buffer;
+// converted ones are converted from the read buffer in runs as long as it holds. The number of
+// whole elements read.
+int64_t read_plain(Source &source, int64_t position, int stored_size, int wanted_size,
+                   ConvFn conv, int64_t n, void *buffer) {
+  const size_t size = static_cast<size_t>(stored_size);
   unsigned char *out = static_cast<unsigned char *>(buffer);
+  if (!conv) return static_cast<int64_t>(source.copy(position, out, static_cast<size_t>(n) * size) / size);
   int64_t done = 0;
   while (done < n) {
-    size_t want = static_cast<size_t>(std::min(chunk, n - done));
-    size_t got = std::fread(work, static_cast<size_t>(stored_size), want, stream);
-    out = deliver(work, static_cast<int64_t>(got), wanted_size, conv, stored_size, out);
-    done += static_cast<int64_t>(got);
-    if (got < want) break;
+    size_t got;
+    const unsigned char *from =
+        source.window(position, static_cast<size_t>(n - done) * size, size, &got);
+    const int64_t count = static_cast<int64_t>(got / size);
+    if (count == 0) break;
+    out = deliver(from, count, wanted_size, conv, stored_size, out);
+    done += count;
+    position += count * stored_size;
   }
   return done;
 }
@@ -95,32 +166,43 @@ int64_t read_plain(std::FILE *stream, int stored_size, int wanted_size, ConvFn c
 // Encrypted file: elements first .. first+n-1 of a variable whose elements form one cipher stream
 // of `total` bytes starting at `start`. Deciphering begins at the block holding the first byte,
 // with the 16 bytes before that block (the salt, for block 0) as the register; the variable's
-// final short block, if reached, is deciphered by the final-part rule. Blocks go through the work
-// buffer 256 at a time. The number of whole elements delivered.
-int64_t read_enciphered(std::FILE *stream, Cipher &cipher, int64_t start, int64_t total,
+// final short block, if reached, is deciphered by the final-part rule. The ciphertext is taken
+// from the read buffer in whole blocks and deciphered straight into the caller's buffer where the
+// elements are wanted as stored, else through the work buffer. The number of whole elements
+// delivered.
+int64_t read_enciphered(Source &source, Cipher &cipher, int64_t start, int64_t total,
                         int64_t first, int64_t n, int stored_size, int wanted_size, ConvFn conv,
                         void *buffer) {
   const int64_t block = static_cast<int64_t>(kBlock);
   const int64_t begin = first * stored_size, end = begin + n * stored_size;
-  int64_t position = begin / block * block;  // byte of the element stream at the work buffer
-  unsigned char work[kWorkBuffer];
-  if (fseeko(stream, start + position - block, SEEK_SET) != 0 ||
-      std::fread(work, 1, kBlock, stream) != kBlock)
-    return 0;
-  cipher.load_salt(work);
+  int64_t position = begin / block * block;  // byte of the element stream deciphered next
+  size_t got;
+  const unsigned char *salt = source.window(start + position - block, kBlock, kBlock, &got);
+  if (got != kBlock) return 0;
+  cipher.load_salt(salt);
   const int64_t stop = std::min(total, (end + block - 1) / block * block);
   unsigned char *out = static_cast<unsigned char *>(buffer);
   int64_t delivered = 0;
-  while (position < end) {
-    size_t want = static_cast<size_t>(std::min<int64_t>(kWorkBuffer, stop - position));
-    size_t got = std::fread(work, 1, want, stream);
-    cipher.decipher(work, got);
-    int64_t from = std::max(begin, position), to = std::min(end, position + static_cast<int64_t>(got));
-    int64_t count = to > from ? (to - from) / stored_size : 0;
-    out = deliver(work + (from - position), count, wanted_size, conv, stored_size, out);
+  while (position < stop) {
+    const size_t left = static_cast<size_t>(stop - position);
+    const unsigned char *from =
+        source.window(start + position, left, std::min(left, kBlock), &got);
+    // Whole blocks, so that the next piece continues the stream; the final part only at `stop`.
+    if (got < left) got -= got % kBlock;
+    if (got == 0) break;
+    const int64_t from_byte = std::max(begin, position);
+    const int64_t to_byte = std::min(end, position + static_cast<int64_t>(got));
+    const int64_t count = to_byte > from_byte ? (to_byte - from_byte) / stored_size : 0;
+    if (!conv && position >= begin && position + static_cast<int64_t>(got) <= end) {
+      cipher.decipher_to(from, out, got);
+      out += got;
+    } else {
+      unsigned char *plain = source.work();
+      cipher.decipher_to(from, plain, got);
+      out = deliver(plain + (from_byte - position), count, wanted_size, conv, stored_size, out);
+    }
     delivered += count;
     position += static_cast<int64_t>(got);
-    if (got < want) break;
   }
   return delivered;
 }
@@ -133,12 +215,19 @@ int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n
   int64_t start = element_position(file, node, 0), total;
   if (start < 0 || __builtin_mul_overflow(node->length, static_cast<int64_t>(stored_size), &total))
     return 0;
+  if (file->mode != READONLY) {
+    // The handle's files change as it writes: nothing held from an earlier read is trusted, and
+    // bytes still in a stream's buffer go to the file first.
+    file->read_buffer.member = nullptr;
+    if (std::fflush(file->read_file) != 0) return 0;
+  }
+  Source source(file);
   if (file->cipher)
-    return read_enciphered(file->read_file, *file->cipher, start, total, offset, n, stored_size,
+    return read_enciphered(source, *file->cipher, start, total, offset, n, stored_size,
                            wanted_size, conv, buffer);
   int64_t position = element_position(file, node, offset);
-  if (position < 0 || fseeko(file->read_file, position, SEEK_SET) != 0) return 0;
-  return read_plain(file->read_file, stored_size, wanted_size, conv, n, buffer);
+  if (position < 0) return 0;
+  return read_plain(source, position, stored_size, wanted_size, conv, n, buffer);
 }
 
 int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset, int64_t count,
@@ -266,7 +355,7 @@ int64_t element_start(const MIRBFile *file, const MIRBTable *node) {
   const MIRBMember &m = *node->member;
   const int64_t salts = file->cipher ? 2 * static_cast<int64_t>(kSaltSize) : 0;
   return node->offset + salts + m.length_width + m.command_width + m.type_width + 1 +
-         static_cast<int64_t>(std::strlen(node->name));
+         static_cast<int64_t>(node->name_length);
 }
 
 MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
@@ -369,7 +458,7 @@ extern "C" void mirb_readdir(MIRBDir *dir, char *name, int *type_id, int64_t *le
     return;
   }
   const MIRBTable *node = static_cast<const MIRBTable *>(element);
-  std::memcpy(name, node->name, std::strlen(node->name) + 1);
+  std::memcpy(name, node->name(), node->name_length + size_t{1});
   if (is_directory(node)) {
     *type_id = 0;
     *length = child_count(node);

@@ -44,9 +44,9 @@ int entry_failed(const MIRBFile *file) {
 }
 
 bool write_variable_entry(MIRBFile *file, const MIRBTable *node) {
-  const size_t name_length = std::strlen(node->name);
+  const size_t name_length = std::strlen(node->name());
   return write_int64(file, kVariableFrame + static_cast<int64_t>(name_length)) &&
-         write_byte(file, VARIABLE) && write_text(file, node->name, name_length) &&
+         write_byte(file, VARIABLE) && write_text(file, node->name(), name_length) &&
          write_byte(file, node->type->id) && write_int64(file, node->offset) &&
          write_int64(file, node->length);
 }
@@ -67,7 +67,7 @@ int mirb_writesymbol(std::string &last_cd, std::string &dir, MIRBTable *node, MI
   }
   const size_t saved = dir.size();
   if (dir.size() > 1) dir += '/';
-  dir += node->parent ? node->name : "/";
+  dir += node->parent ? node->name() : "/";
   if (node->children) {
     for (bool variables : {true, false}) {
       int state = 0;

@@ -13,18 +13,18 @@
 namespace mirb {
 namespace {
 
-// Process-wide pool of nodes, grown in blocks of 200 and threaded through free_link.
+// Process-wide pool of nodes, grown in blocks of 1024 and threaded through `parent`.
 class NodePool {
  public:
   MIRBTable *take() {
     if (!free_) grow();
     MIRBTable *node = free_;
-    free_ = node->free_link;
+    free_ = node->parent;
     std::memset(node, 0, sizeof *node);
     return node;
   }
   void give_back(MIRBTable *node) {
-    node->free_link = free_;
+    node->parent = free_;
     free_ = node;
   }
   void release_all() {
@@ -34,7 +34,7 @@ class NodePool {
   }
 
  private:
-  static constexpr int kBlock = 200;
+  static constexpr int kBlock = 1024;
   void grow() {
     MIRBTable *block = static_cast<MIRBTable *>(std::calloc(kBlock, sizeof(MIRBTable)));
     if (!block) {
@@ -48,7 +48,7 @@ class NodePool {
       std::fputs("NewMIRBTable: TO_FREE malloc failed\n", stderr);
       std::exit(1);
     }
-    for (int i = 0; i < kBlock; ++i) block[i].free_link = i + 1 < kBlock ? &block[i + 1] : free_;
+    for (int i = 0; i < kBlock; ++i) block[i].parent = i + 1 < kBlock ? &block[i + 1] : free_;
     free_ = block;
   }
   struct FreeBlock {
@@ -64,30 +64,58 @@ NodePool &pool() {
 }
 
 int my_compfunc(const void *item, const void *element) {
-  return std::strcmp(static_cast<const MIRBTable *>(item)->name,
-                     static_cast<const MIRBTable *>(element)->name);
+  return std::strcmp(static_cast<const MIRBTable *>(item)->name(),
+                     static_cast<const MIRBTable *>(element)->name());
 }
 
-void copy_name(char *dst, const char *src, size_t length) {
+// Bytes a long name takes in the arena: the text and its NUL, rounded up to 8.
+size_t arena_bytes(size_t length) { return (length + 1 + 7) & ~size_t{7}; }
+
+// Names `node` with the first `length` (at most 63) characters of `text`: in place when short,
+// else in `arena`.
+void set_name(MIRBTable *node, NameArena &arena, const char *text, size_t length) {
   if (length > static_cast<size_t>(kNameMax)) length = kNameMax;
-  std::memcpy(dst, src, length);
-  dst[length] = '\0';
+  char *to = node->name_bytes;
+  if (length > static_cast<size_t>(kInlineName)) {
+    to = arena.take(arena_bytes(length));
+    std::memcpy(node->name_bytes, &to, sizeof to);
+  }
+  std::memcpy(to, text, length);
+  to[length] = '\0';
+  node->name_length = static_cast<uint8_t>(length);
 }
 
-void _MIRBTableFree(MIRBTable *node) {
-  if (node->children) {
-    int state = 0;
-    while (void *child = BT_enumerate(node->children, &state))
-      _MIRBTableFree(static_cast<MIRBTable *>(child));
-    BT_free(node->children);
+// A lookup key naming `length` characters of `text` (cut to 63) without the arena: a long name
+// points into `storage`.
+void set_key(MIRBTable *key, char (&storage)[kNameMax + 1], const char *text, size_t length) {
+  if (length > static_cast<size_t>(kNameMax)) length = kNameMax;
+  std::memcpy(storage, text, length);
+  storage[length] = '\0';
+  key->name_length = static_cast<uint8_t>(length);
+  if (length > static_cast<size_t>(kInlineName)) {
+    const char *pointer = storage;
+    std::memcpy(key->name_bytes, &pointer, sizeof pointer);
+  } else {
+    std::memcpy(key->name_bytes, storage, length + 1);
   }
+}
+
+void _MIRBTableFree(MIRBFile *file, MIRBTable *node) {
+  if (BTree *children = children_of(node)) {
+    int state = 0;
+    while (void *child = BT_enumerate(children, &state))
+      _MIRBTableFree(file, static_cast<MIRBTable *>(child));
+    BT_free(children);
+  }
+  if (node->name_length > kInlineName)
+    file->names.give_back(const_cast<char *>(node->name()), arena_bytes(node->name_length));
   pool().give_back(node);
 }
 
 void print_subtree(MIRBFile *file, MIRBTable *node) {
-  if (node->children) {
-    void **children = BT_list(node->children);
-    for (int i = 0, n = BT_numentries(node->children); i < n; ++i)
+  if (BTree *tree = children_of(node)) {
+    void **children = BT_list(tree);
+    for (int i = 0, n = BT_numentries(tree); i < n; ++i)
       print_subtree(file, static_cast<MIRBTable *>(children[i]));
     std::free(children);
   }
@@ -102,16 +130,40 @@ void print_subtree(MIRBFile *file, MIRBTable *node) {
 
 }  // namespace
 
-MIRBTable *NewMIRBTable(const char *name) {
+char *NameArena::take(size_t bytes) {
+  const size_t kind = bytes / 8;
+  if (char *text = free_[kind]) {
+    std::memcpy(&free_[kind], text, sizeof(char *));
+    return text;
+  }
+  if (left_ < bytes) {
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
+    next_ = blocks_.back().get();
+    left_ = kBlockBytes;
+  }
+  char *text = next_;
+  next_ += bytes;
+  left_ -= bytes;
+  return text;
+}
+
+void NameArena::give_back(char *text, size_t bytes) {
+  const size_t kind = bytes / 8;
+  std::memcpy(text, &free_[kind], sizeof(char *));
+  free_[kind] = text;
+}
+
+MIRBTable *NewMIRBTable(MIRBFile *file, const char *name) {
   MIRBTable *node = pool().take();
-  copy_name(node->name, name, std::strlen(name));
+  set_name(node, file->names, name, std::strlen(name));
   return node;
 }
 
 void free_all_tables() { pool().release_all(); }
 
 int child_count(const MIRBTable *node) {
-  return node->children ? BT_numentries(node->children) : 0;
+  const BTree *children = children_of(node);
+  return children ? BT_numentries(children) : 0;
 }
 
 MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create, int follow) {
@@ -139,6 +191,7 @@ MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create
 
   MIRBTable *node = path[0] == '/' ? file->root : file->cwd;
   MIRBTable key;
+  char key_text[kNameMax + 1];
   for (int i = 0; i < count; ++i) {
     const char *component = starts[i];
     size_t length = lengths[i];
@@ -152,20 +205,25 @@ MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create
       node = MIRBresolve_link(file, node);
       if (!node || !is_directory(node)) return nullptr;
     }
-    copy_name(key.name, component, length);
-    MIRBTable *found = node->children ? static_cast<MIRBTable *>(BT_lookup(node->children, &key, 0))
-                                      : nullptr;
-    if (found) {
+    if (!create) {
+      set_key(&key, key_text, component, length);
+      MIRBTable *found =
+          node->children ? static_cast<MIRBTable *>(BT_lookup(node->children, &key, 0)) : nullptr;
+      if (!found) return nullptr;
       node = found;
       continue;
     }
-    if (!create) return nullptr;
-    MIRBTable *made = NewMIRBTable(key.name);
+    // Creating: one descent finds the child or inserts the new node (given back when found).
+    MIRBTable *made = pool().take();
+    set_name(made, file->names, component, length);
+    if (!node->children) node->children = BT_new_shared(my_compfunc);
+    if (MIRBTable *found = static_cast<MIRBTable *>(BT_lookup(node->children, made, 1))) {
+      _MIRBTableFree(file, made);
+      node = found;
+      continue;
+    }
     made->parent = node;
-    bool last = i == count - 1;
-    made->type = last ? type : nullptr;
-    if (!node->children) node->children = BT_new(my_compfunc);
-    BT_lookup(node->children, made, 1);
+    made->type = i == count - 1 ? type : nullptr;
     if (!is_directory(made)) return made;
     node = made;
   }
@@ -207,10 +265,10 @@ char *MIRBGetPath(MIRBFile *, MIRBTable *node) {
   size_t position = sizeof buffer - 1;
   buffer[position] = '\0';
   for (MIRBTable *n = node; n->parent; n = n->parent) {
-    size_t length = std::strlen(n->name);
+    size_t length = n->name_length;
     if (length + 1 > position) return nullptr;
     position -= length;
-    std::memcpy(buffer + position, n->name, length);
+    std::memcpy(buffer + position, n->name(), length);
     buffer[--position] = '/';
   }
   if (position == sizeof buffer - 1) buffer[--position] = '/';
@@ -224,10 +282,10 @@ void MIRBPrintTable(MIRBFile *file, MIRBTable *node) {
   if (node) print_subtree(file, node);
 }
 
-void MIRBTableFree(MIRBFile *, MIRBTable *node) {
+void MIRBTableFree(MIRBFile *file, MIRBTable *node) {
   if (!node) return;
   if (node->parent && node->parent->children) BT_delete(node->parent->children, node);
-  _MIRBTableFree(node);
+  _MIRBTableFree(file, node);
 }
 
 }  // namespace mirb

@@ -75,10 +75,10 @@ uint32_t scrambled_key(uint32_t id) {
 }
 
 void MIRBOrderTypeByID(MIRBFile *file, MIRBType *record) {
-  uint32_t key = scrambled_key(record->id);
+  uint32_t key = record->id_key = scrambled_key(record->id);
   MIRBType **link = &file->type_id_root;
   while (*link) {
-    uint32_t other = scrambled_key((*link)->id);
+    uint32_t other = (*link)->id_key;
     if (key == other) {
       std::fputs("INTERNAL ERROR:MIRBOrderTypeByID found duplicate symbol\n", stderr);
       std::exit(1);
@@ -127,7 +127,7 @@ MIRBType *MIRBFindTypeByID(MIRBFile *file, int id) {
   if (id < 0 || id > 255) return nullptr;
   uint32_t key = scrambled_key(static_cast<uint32_t>(id));
   for (MIRBType *node = file->type_id_root; node;) {
-    uint32_t other = scrambled_key(node->id);
+    uint32_t other = node->id_key;
     if (key == other) return node->alias;
     node = key < other ? node->id_left : node->id_right;
   }

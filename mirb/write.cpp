@@ -18,17 +18,17 @@ namespace {
 
 // The DATA record's length field: in an encrypted file it counts the salt before the elements.
 int64_t data_record_length(const MIRBFile *file, const MIRBTable *node, int64_t count) {
-  return kDataFrame + static_cast<int64_t>(std::strlen(node->name)) + salt_size(file) +
+  return kDataFrame + static_cast<int64_t>(std::strlen(node->name())) + salt_size(file) +
          count * node->type->size;
 }
 
 // The DATA record's header fields, after the record's salt.
 bool write_data_header(MIRBFile *file, const MIRBTable *node) {
-  const size_t name_length = std::strlen(node->name);
+  const size_t name_length = std::strlen(node->name());
   return WriteSalt(file) && write_int64(file, data_record_length(file, node, node->length)) &&
          write_byte(file, DATA) && write_byte(file, node->type->id) &&
          write_byte(file, static_cast<int>(name_length)) &&
-         write_text(file, node->name, name_length);
+         write_text(file, node->name(), name_length);
 }
 
 // The node and every ancestor up to the root are marked as not yet in a symbol table. An ancestor
@@ -85,7 +85,7 @@ int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int6
   node->member = file->write_member;
   if (!node->dirty) note_new_entry(file, node);
   mark_dirty(node);
-  const size_t name_length = std::strlen(node->name);
+  const size_t name_length = std::strlen(node->name());
   file->pending_symbol_bytes += kVariableFrame + static_cast<int64_t>(name_length);
   file->var_written = node;
 
@@ -132,7 +132,7 @@ int64_t append_elements(MIRBFile *file, MIRBType *type, int64_t count, const voi
   if (type != node->type) {
     set_error(kErrWriteType);
     report("mirb_write: type %s does not match the type %s of variable %s\n", type->name,
-           node->type->name, node->name);
+           node->type->name, node->name());
     return -1;
   }
   if (append_position(file) < 0) return write_failed(file, -1);

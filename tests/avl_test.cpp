@@ -174,6 +174,33 @@ TEST(AvlTree, RandomMixOfInsertsDeletesAndLookupsMatchesAModel) {
   }
 }
 
+// Trees on the process-wide pool: two of them changed in turn take and give back nodes of the
+// same free list, and each still holds exactly its own elements, also after the other is freed.
+TEST(AvlTree, SharedPoolTreesStayIndependent) {
+  std::mt19937 random(5);
+  std::vector<int> keys = iota_values(500);
+  Tree trees[2] = {Tree(BT_new_shared(compare_ints)), Tree(BT_new_shared(compare_ints))};
+  std::set<int> models[2];
+  for (int step = 0; step < 8000; ++step) {
+    const int which = step % 2;
+    BTree *tree = trees[which].get();
+    int &key = keys[random() % keys.size()];
+    if (random() % 3 != 0) {
+      EXPECT_EQ(BT_lookup(tree, &key, 1), models[which].count(key) ? &key : nullptr);
+      models[which].insert(key);
+    } else {
+      BT_delete(tree, &key);
+      models[which].erase(key);
+    }
+    ASSERT_TRUE(tree_holds(tree, models[which])) << "tree " << which << " at step " << step;
+  }
+  EXPECT_TRUE(trees[0]->blocks.empty());
+  trees[0].reset();
+  ASSERT_TRUE(tree_holds(trees[1].get(), models[1]));
+  for (int &key : keys) BT_lookup(trees[1].get(), &key, 1);
+  ASSERT_TRUE(tree_holds(trees[1].get(), std::set<int>(keys.begin(), keys.end())));
+}
+
 TEST(AvlTree, EnumerationRunsInAscendingOrderAndStartsAgain) {
   std::vector<int> keys = {5, 1, 9, 3, 7, 2, 8};
   Tree tree = new_tree();

@@ -44,7 +44,7 @@ TEST_F(TreeTest, PathLookup) {
   std::string long_name(70, 'q');
   MIRBTable *v = file.CreateVar(&file, i4, ("/a/" + long_name).c_str());
   ASSERT_NE(v, nullptr);
-  EXPECT_EQ(std::string(v->name), long_name.substr(0, 63));
+  EXPECT_EQ(std::string(v->name()), long_name.substr(0, 63));
   EXPECT_EQ(find(("/a/" + long_name.substr(0, 63) + "zzz").c_str()), v);
 }
 
@@ -72,7 +72,7 @@ TEST_F(TreeTest, ChildrenAreEnumeratedInNameOrder) {
   int state = 0;
   std::string order;
   while (void *child = BT_enumerate(file.root->children, &state))
-    order += static_cast<MIRBTable *>(child)->name;
+    order += static_cast<MIRBTable *>(child)->name();
   EXPECT_EQ(order, "abc");
   EXPECT_EQ(state, 0);
 }
