@@ -111,7 +111,7 @@ bool listed_before(const Listed &a, const Listed &b) {
     y = y->parent;
   }
   if (is_directory(x) != is_directory(y)) return !is_directory(x);
-  return std::strcmp(x->name, y->name) < 0;
+  return std::strcmp(x->name(), y->name()) < 0;
 }
 
 // The text of a directory as the walk builds it: "/" for the root, else "/a/b".
@@ -125,7 +125,7 @@ void directory_text(const MIRBTable *directory, std::string &text) {
   for (; directory->parent; directory = directory->parent) chain.push_back(directory);
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     text += '/';
-    text += (*it)->name;
+    text += (*it)->name();
   }
 }
 
