@@ -27,13 +27,13 @@ void solid_stress_header(OutputFile &out, const char *after_yield) {
       "            yield%s\n           state                    "
       "%62s"
       "effsg      function\n",
-      after_yield, kNoText);
+      after_yield, "");
 }
 
 void shell_material_line(OutputFile &out, const std::string &system) {
   out.print_cold(" element  materl%-8s\n", system);
 }
 
-void blank_strain_line(OutputFile &out) { out.print_cold("%117s\n", kNoText); }
+void blank_strain_line(OutputFile &out) { out.print_cold("%117s\n", ""); }
 
 }  // namespace m2t

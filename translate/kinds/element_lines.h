@@ -12,9 +12,6 @@
 
 namespace m2t {
 
-// An empty text, for fields of blanks ("%62s").
-inline constexpr const char *kNoText = "";
-
 // Block titles (the time line follows on the same line).
 inline constexpr char kStressTitle[] =
     "\n\n\n e l e m e n t   s t r e s s   c a l c u l a t i o n s";

@@ -74,7 +74,7 @@ bool elout_beam(OutputFile &out, int handle, int state, BeamBuffers &r) {
     out.print(
         "\n\n integration point stresses\n%23ssigma 11       sigma 12       sigma 31   plastic  "
         "eps\n",
-        kNoText);
+        "");
     for (int32_t k = 1; k <= r.nip[j]; ++k, ++p)
       out.print("%5d           %15.6E%15.6E%15.6E%15.6E\n", k, r.sigma_11[p], r.sigma_12[p],
                 r.sigma_31[p], r.plastic_eps[p]);

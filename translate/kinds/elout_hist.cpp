@@ -46,7 +46,7 @@ void stress_block(OutputFile &out, const HistBuffers &r, const StateTime &t) {
       "            yield\n           state                    "
       "%62s"
       "effsg      function\n",
-      kNoText);
+      "");
   const float *d = r.data.data();
   for (size_t e = 0; e < r.ids.size(); ++e) {
     element_line(out, r.ids[e], r.mats[e]);

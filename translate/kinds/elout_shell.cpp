@@ -28,7 +28,7 @@ void layered_lines(OutputFile &out, const ShellBuffers &r, bool strains, bool da
   out.print_cold(" ipt-shl component         xx          yy         ");
   out.print_cold(" zz          xy          yz          zx       plastic%s\n",
                  damage ? "     genoa" : "");
-  out.print_cold("%50s                                               strain %s\n", kNoText,
+  out.print_cold("%50s                                               strain %s\n", "",
                  damage ? "   damage" : "");
   size_t s = 0;  // stress point
   size_t q = 0;  // strain point
@@ -137,7 +137,7 @@ bool elout_tshell(OutputFile &out, int handle, int state, TshellBuffers &r) {
   out.print_cold(" num/ipt  stress       sig-xx      sig-yy      sig");
   out.print_cold("-zz      sig-xy      sig-yz      sig-zx         ");
   out.print_cold("yield%s\n           state                    ", damage ? "     genoa" : "");
-  out.print_cold("%48s           function%s\n", kNoText, damage ? "    damage" : "");
+  out.print_cold("%48s           function%s\n", "", damage ? "    damage" : "");
   size_t p = 0;
   for (size_t e = 0; e < r.ids.size(); ++e) {
     out.print("%8d-%5d\n", r.ids[e], r.mat[e]);

@@ -18,7 +18,7 @@ bool elout_solid(OutputFile &out, int handle, int state, SolidBuffers &r) {
 
   block_title(out, kStressTitle, TimeLine::spaced, t);
   out.print_cold(" element  materl\n");
-  solid_stress_header(out, kNoText);
+  solid_stress_header(out, "");
   for (size_t i = 0; i < r.ids.size(); ++i) {
     element_line(out, r.ids[i], r.mtype[i]);
     out.print("       1 %-7s ", r.names(r.state[i]));

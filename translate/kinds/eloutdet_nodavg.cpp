@@ -57,7 +57,7 @@ bool eloutdet_nodavg(OutputFile &out, int handle, int state, NodavgBuffers &r) {
         "          stress       sig-xx      sig-yy      sig"
         "-zz      sig-xy      sig-yz      sig-zx       plastic\n"
         "%50s                                               strain \n",
-        kNoText);
+        "");
     node_lines(out, r, true);
   }
   if (strains) {

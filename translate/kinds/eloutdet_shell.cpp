@@ -73,7 +73,7 @@ bool tshell_stresses(OutputFile &out, int handle, DetailBuffers &r) {
       "yield      location\n           state                    "
       "%48s"
       "           function\n",
-      kNoText);
+      "");
   size_t p = 0;
   for (size_t e = 0; e < r.ids.size(); ++e) {
     out.print("%8d-%5d\n", r.ids[e], r.mat[e]);
@@ -106,7 +106,7 @@ bool tshell_strains(OutputFile &out, int handle, DetailBuffers &r) {
     for (int32_t j = 1; f.intstn == 1 && j <= r.nip[e]; ++j)
       for (int32_t k = 1; k <= r.npl[e]; ++k, ++q) point_strain_row(out, j, r.eps, q, k);
     for (int32_t k = 0; f.nodstn == 1 && k < kThickShellNodes; ++k, ++q) {
-      out.print("%17s", kNoText);
+      out.print("%17s", "");
       put_six(out, r.eps, q);
       out.print("   node %8d\n", r.locatn[q]);
     }

@@ -57,12 +57,12 @@ bool strain_rows(OutputFile &out, int handle, DetailBuffers &r, const StateTime 
   for (size_t e = 0; e < r.ids.size(); ++e) {
     element_line(out, r.ids[e], r.mat[e]);
     for (int32_t k = 0; f.intstn == 1 && k < r.nip[e]; ++k, ++q) {
-      out.print("%17s", kNoText);
+      out.print("%17s", "");
       put_six(out, r.eps, q);
       out.print("      int. point%3d\n", r.locatn[q]);
     }
     for (int32_t k = 0; f.nodstn == 1 && k < r.nqt[e]; ++k, ++q) {
-      out.print("%17s", kNoText);
+      out.print("%17s", "");
       put_six(out, r.eps, q);
       out.print("      node%9d\n", r.locatn[q]);
     }
