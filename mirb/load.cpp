@@ -5,6 +5,7 @@
 // size first) and decoded from there, so a damaged length, pointer or name can never make the
 // loader read outside what the file holds or allocate more than the file's size.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -47,6 +48,10 @@ class File {
 // Walks one member's chain of symbol tables into the tree.
 class ChainLoader {
   static constexpr int kStopEntries = -2;  // load_entry: the entries ended before their end
+  // load_table: the table runs past the end of the file. The file was cut after the pointer to it
+  // had been written (a copy or a crash taken later than the writing): the chain ends before it,
+  // so the file reads as it was before that table, like one cut before the table was linked.
+  static constexpr int kCutOff = -3;
 
  public:
   ChainLoader(MIRBFile *file, MIRBMember &member, File &stream, int64_t file_size)
@@ -73,6 +78,7 @@ class ChainLoader {
       if (!visited.insert(next).second) return kErrBeginTable;  // a chain that loops
       position_ = next;
       int error = load_table(next, &next, &pointer_position);
+      if (error == kCutOff) break;
       if (error) return error;
     }
     member_.pointer_position = pointer_position;
@@ -96,15 +102,16 @@ class ChainLoader {
     const int lw = member_.length_width, cw = member_.command_width, ow = member_.offset_width;
     const int64_t frame = lw + cw, salt = static_cast<int64_t>(salt_size());
     unsigned char fields[kSaltSize + 16];
-    if (table < 0 || table > file_size_ - salt - frame ||
-        !stream_.read_at(table, fields, static_cast<size_t>(salt + frame)))
-      return kErrRead;
+    if (table < 0) return kErrRead;
+    if (table > file_size_ - salt - frame) return kCutOff;
+    if (!stream_.read_at(table, fields, static_cast<size_t>(salt + frame))) return kErrRead;
     FieldCursor head = record(fields, static_cast<size_t>(salt + frame));
     int64_t length = decode_length(member_, head.take(static_cast<size_t>(lw)));
     if (decode_command(member_, head.take(static_cast<size_t>(cw))) != BEGINSYMBOLTABLE)
       return kErrBeginTable;
     // The length counts from the length field to the end of the end record, inner salts included.
-    if (length < 2 * frame + ow + 2 * salt || length > file_size_ - table - salt) return kErrRead;
+    if (length < 2 * frame + ow + 2 * salt) return kErrRead;
+    if (length > file_size_ - table - salt) return kCutOff;
     const int64_t start = table + salt + frame;  // where buffer_ begins in the file
     buffer_.resize(static_cast<size_t>(length - frame));
     if (!stream_.read_at(start, buffer_.data(), buffer_.size())) return kErrRead;
@@ -204,8 +211,18 @@ class ChainLoader {
     node->offset = decode_offset(member_, offset_field);
     node->length = decode_length(member_, count_field);
     node->member = &member_;
+    // A damaged count never promises more elements than the file holds: callers size their
+    // buffers by it.
+    node->length = std::min(node->length, elements_in_file(*node));
     entered_ = true;
     return 0;
+  }
+
+  // How many elements of the variable `node` fit between its first element and the file's end.
+  int64_t elements_in_file(const MIRBTable &node) const {
+    if (node.offset < 0 || node.offset > file_size_ || node.type->size <= 0) return 0;
+    const int64_t start = element_start(file_, &node);
+    return start < file_size_ ? (file_size_ - start) / node.type->size : 0;
   }
 
   MIRBFile *file_;

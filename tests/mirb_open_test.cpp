@@ -239,17 +239,14 @@ TEST_F(OpenTest, DamagedFilesAreRefused) {
       {"byte order 2", [](RawFile &f, const Layout &) { f.bytes()[5] = 2; }},
       {"header cut", [](RawFile &f, const Layout &) { f.bytes().resize(5); }},
       {"head not a pointer record", [](RawFile &f, const Layout &) { f.bytes()[16] = 3; }},
-      {"pointer past the end", [](RawFile &f, const Layout &l) { f.patch(l.head_next, 1 << 20, 8); }},
       {"negative pointer", [](RawFile &f, const Layout &l) { f.patch(l.head_next, -8, 8); }},
       {"pointer loops back", [](RawFile &f, const Layout &l) { f.patch(l.end_next, l.table, 8); }},
-      {"table length past the end", [](RawFile &f, const Layout &l) { f.patch(l.table, 1 << 20, 8); }},
       {"table length too small", [](RawFile &f, const Layout &l) { f.patch(l.table, 3, 8); }},
       {"zero record length", [](RawFile &f, const Layout &l) { f.patch(l.cd, 0, 8); }},
       {"negative record length", [](RawFile &f, const Layout &l) { f.patch(l.cd, -40, 8); }},
       {"name length beyond record", [](RawFile &f, const Layout &l) { f.patch(l.variable, 200, 8); }},
       {"unknown type id", [](RawFile &f, const Layout &l) { f.bytes()[l.variable + 9 + 3] = 99; }},
       {"table pointer not at a table", [](RawFile &f, const Layout &l) { f.patch(l.head_next, 25, 8); }},
-      {"cut inside the table", [](RawFile &f, const Layout &l) { f.bytes().resize(l.variable + 4); }},
       {"end record missing", [](RawFile &f, const Layout &l) { f.bytes()[l.end_next - 1] = 2; }},
   };
   for (const Case &c : cases) {
@@ -270,6 +267,50 @@ TEST_F(OpenTest, DamagedFilesAreRefused) {
     f.save(dir / "db");
     EXPECT_EQ(open_one(dir / "db"), -1);
     EXPECT_EQ(*_mirb_errno(), 8);
+  }
+}
+
+// A table that runs past the end of the file (its pointer, its length, or the file cut inside it)
+// belongs to a file cut after the table was linked: the chain ends before it, and the file reads
+// as it did before that table was written.
+TEST_F(OpenTest, TableRunningPastTheEndEndsTheChain) {
+  struct Case {
+    const char *what;
+    void (*damage)(RawFile &, int64_t next, int64_t table);
+  };
+  const Case cases[] = {
+      {"pointer past the end", [](RawFile &f, int64_t next, int64_t) { f.patch(next, 1 << 20, 8); }},
+      {"pointer at the end", [](RawFile &f, int64_t, int64_t table) { f.bytes().resize(table); }},
+      {"table length past the end", [](RawFile &f, int64_t, int64_t table) { f.patch(table, 1 << 20, 8); }},
+      {"cut inside the table", [](RawFile &f, int64_t, int64_t table) { f.bytes().resize(table + 20); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    RawFile f;
+    f.header();
+    const int64_t head_next = f.head();
+    const int64_t a = f.data_of<int32_t>("a", 3, {1});
+    f.link(head_next, f.begin_table());
+    f.entry_cd("/");
+    f.entry_variable("a", 3, a, 1);
+    const int64_t next = f.end_table();
+    const int64_t b = f.data_of<int32_t>("b", 3, {2});
+    const int64_t table = f.begin_table();
+    f.link(next, table);
+    f.entry_cd("/");
+    f.entry_variable("b", 3, b, 1);
+    f.end_table();
+    c.damage(f, next, table);
+    f.save(dir / "db");
+    const int h = open_one(dir / "db");
+    ASSERT_GE(h, 0);
+    int type_id;
+    int64_t length;
+    mirb_query(h, "/a", &type_id, &length);
+    EXPECT_EQ(type_id, 3);
+    mirb_query(h, "/b", &type_id, &length);
+    EXPECT_EQ(type_id, -1);
+    EXPECT_EQ(mirb_close(h), 1);
   }
 }
 

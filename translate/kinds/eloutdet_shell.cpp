@@ -77,7 +77,7 @@ bool tshell_stresses(OutputFile &out, int handle, DetailBuffers &r) {
   size_t p = 0;
   for (size_t e = 0; e < r.ids.size(); ++e) {
     out.print("%8d-%5d\n", r.ids[e], r.mat[e]);
-    for (int32_t j = 1; f.intsts == 1 && j <= r.nip[e]; ++j)
+    for (int32_t j = 1; f.intsts == 1 && r.npl[e] > 0 && j <= r.nip[e]; ++j)
       for (int32_t k = 1; k <= r.npl[e]; ++k, ++p) {
         out.print("      %d  %-7s ", j, r.names(r.state[p]));
         put_six(out, r.sig, p);
@@ -103,7 +103,7 @@ bool tshell_strains(OutputFile &out, int handle, DetailBuffers &r) {
   size_t q = 0;
   for (size_t e = 0; e < r.ids.size(); ++e) {
     out.print("%8d-%5d\n", r.ids[e], r.mat[e]);
-    for (int32_t j = 1; f.intstn == 1 && j <= r.nip[e]; ++j)
+    for (int32_t j = 1; f.intstn == 1 && r.npl[e] > 0 && j <= r.nip[e]; ++j)
       for (int32_t k = 1; k <= r.npl[e]; ++k, ++q) point_strain_row(out, j, r.eps, q, k);
     for (int32_t k = 0; f.nodstn == 1 && k < kThickShellNodes; ++k, ++q) {
       out.print("%17s", "");
@@ -127,7 +127,8 @@ bool shell_stresses(OutputFile &out, int handle, DetailBuffers &r) {
   size_t p = 0;
   for (size_t e = 0; e < r.ids.size(); ++e) {
     element_line(out, r.ids[e], r.mat[e]);
-    for (int32_t ipt = 1; ipt <= r.nip[e]; ++ipt) {
+    const bool rows = (f.intsts == 1 && r.npl[e] > 0) || (f.nodsts == 1 && r.nqt[e] > 0);
+    for (int32_t ipt = 1; rows && ipt <= r.nip[e]; ++ipt) {
       for (int32_t k = 1; f.intsts == 1 && k <= r.npl[e]; ++k, ++p) {
         out.print("%4d-%3d %-7s ", ipt, r.iop[e], r.names(r.state[p]));
         put_six(out, r.sig, p);
@@ -154,7 +155,8 @@ bool shell_strains(OutputFile &out, int handle, DetailBuffers &r) {
   size_t q = 0;
   for (size_t e = 0; e < r.ids.size(); ++e) {
     element_line(out, r.ids[e], r.mat[e]);
-    for (int32_t ipt = 1; ipt <= r.nip[e]; ++ipt) {
+    const bool rows = (f.intstn == 1 && r.npl[e] > 0) || (f.nodstn == 1 && r.nqt[e] > 0);
+    for (int32_t ipt = 1; rows && ipt <= r.nip[e]; ++ipt) {
       for (int32_t k = 1; f.intstn == 1 && k <= r.npl[e]; ++k, ++q)
         point_strain_row(out, ipt, r.eps, q, k);
       for (int32_t k = 0; f.nodstn == 1 && k < r.nqt[e]; ++k, ++q)

@@ -1,0 +1,120 @@
+// fuzz_findings_test.cpp -- damaged databases that once crashed, exhausted memory or hung the
+// converter: each is a demo kind written by the library's writer with a few bytes changed, and
+// must now convert quietly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "mirb/mirb.h"
+#include "tests/support/convert_in_process.h"
+#include "tests/support/fixture.h"
+#include "tests/support/raw_db.h"
+#include "tests/support/temp_dir.h"
+#include "tools/demo_kinds.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// One demo kind, written alone (standard widths, this machine's byte order).
+Bytes demo_kind(void (*write)(DemoWriter &)) {
+  testdb::TempDir dir;
+  const std::string path = dir / "kind.mirb";
+  const int handle = mirb_open(path.c_str(), WRITEONLY);
+  DemoWriter db(handle);
+  write(db);
+  EXPECT_TRUE(db.ok());
+  EXPECT_EQ(mirb_close(handle), 1);
+  return testdb::file_bytes(path);
+}
+
+// Positions of the records with command `command` whose name `name` follows `before` bytes after
+// the command: a DATA record's type id and name length, or a VARIABLE record's nothing.
+std::vector<size_t> records(const Bytes &bytes, unsigned char command, size_t before,
+                            const std::string &name) {
+  std::vector<size_t> found;
+  for (size_t at = 0; at + 1 + before + name.size() <= bytes.size(); ++at)
+    if (bytes[at] == command &&
+        std::memcmp(&bytes[at + 1 + before], name.data(), name.size()) == 0 &&
+        (command != 3 || bytes[at + 2] == name.size()))
+      found.push_back(at);
+  return found;
+}
+
+// Sets the first element of every 32-bit integer DATA record called name.
+void set_every(Bytes &bytes, const std::string &name, int32_t value) {
+  const std::vector<size_t> at = records(bytes, 3, 2, name);
+  ASSERT_FALSE(at.empty()) << name;
+  for (size_t record : at) std::memcpy(&bytes[record + 3 + name.size()], &value, sizeof value);
+}
+
+// Sets the element count in every index entry (VARIABLE record) of `name`.
+void set_index_count(Bytes &bytes, const std::string &name, int64_t count) {
+  const std::vector<size_t> at = records(bytes, 4, 0, name);
+  ASSERT_FALSE(at.empty()) << name;
+  for (size_t record : at) std::memcpy(&bytes[record + 1 + name.size() + 1 + 8], &count, sizeof count);
+}
+
+// An index entry counting more elements than its file holds: its buffers were sized by that count
+// (a failed allocation of terabytes ended bndout). The library now reports what the file holds.
+TEST(FuzzFindings, IndexCountBeyondTheFileIsCutToTheFile) {
+  testdb::TempDir dir;
+  testdb::RawFile f;
+  f.header();
+  const int64_t head = f.head();
+  const int64_t ids = f.data_of<int32_t>("ids", 3, {1, 2, 3});
+  f.link(head, f.begin_table());
+  f.entry_cd("/");
+  f.entry_variable("ids", 3, ids, int64_t{1} << 40);
+  f.end_table();
+  f.save(dir / "db");
+  const int h = testdb::open_one(dir / "db");
+  ASSERT_GE(h, 0);
+  int type_id;
+  int64_t length;
+  mirb_query(h, "/ids", &type_id, &length);
+  // The elements run from the data to the file's end: three of the variable, then the table's
+  // bytes (read as further elements).
+  const int64_t elements_to_end = (f.size() - (ids + 8 + 1 + 1 + 1 + 3)) / 4;
+  EXPECT_EQ(length, elements_to_end);
+  int32_t first[3];
+  EXPECT_EQ(mirb_read(h, 12, "/ids", 0, 3, first), 3);
+  EXPECT_EQ(first[2], 3);
+  EXPECT_EQ(mirb_close(h), 1);
+
+  Bytes bndout = demo_kind(write_demo_bndout);
+  set_index_count(bndout, "ids", int64_t{1} << 56);
+  testdb::Converter converter;
+  const testdb::Conversion done = converter.convert(bndout);
+  EXPECT_TRUE(done.opened);
+  EXPECT_EQ(done.files.count("bndout"), 1u);
+}
+
+// Shell points of no rows (npl and nqt 0) with a huge point count: eloutdet walked two billion
+// empty points per element.
+TEST(FuzzFindings, ShellPointsWithoutRowsAreNotWalked) {
+  Bytes eloutdet = demo_kind(write_demo_eloutdet);
+  set_every(eloutdet, "nip", INT32_MAX);
+  set_every(eloutdet, "npl", 0);
+  set_every(eloutdet, "nqt", 0);
+  testdb::Converter converter;
+  EXPECT_EQ(converter.convert(eloutdet).files.count("eloutdet"), 1u);
+}
+
+// A huge blast count with no ids to go with it: abstat_pbm numbered two billion blasts (8 GB)
+// before any state was read.
+TEST(FuzzFindings, BlastCountBeyondTheDataNumbersNothing) {
+  Bytes pbm = demo_kind(write_demo_abstat_pbm);
+  set_every(pbm, "nbag", INT32_MAX);
+  testdb::Converter converter;
+  const testdb::Conversion done = converter.convert(pbm);
+  ASSERT_EQ(done.files.count("abstat_pbm"), 1u);
+  EXPECT_NE(done.files.at("abstat_pbm").find(" Total number Particle Blast defined: 2147483647\n"),
+            std::string::npos);
+}
+
+}  // namespace
