@@ -52,6 +52,19 @@ void set_every(Bytes &bytes, const std::string &name, int32_t value) {
   for (size_t record : at) std::memcpy(&bytes[record + 3 + name.size()], &value, sizeof value);
 }
 
+// Sets the first element of the 32-bit integer DATA record called name that comes last before
+// each DATA record called anchor.
+void set_before(Bytes &bytes, const std::string &name, const std::string &anchor, int32_t value) {
+  const std::vector<size_t> named = records(bytes, 3, 2, name);
+  const std::vector<size_t> anchors = records(bytes, 3, 2, anchor);
+  ASSERT_FALSE(anchors.empty()) << anchor;
+  for (size_t a : anchors) {
+    auto before = std::lower_bound(named.begin(), named.end(), a);
+    ASSERT_NE(before, named.begin()) << name;
+    std::memcpy(&bytes[*(before - 1) + 3 + name.size()], &value, sizeof value);
+  }
+}
+
 // Sets the element count in every index entry (VARIABLE record) of `name`.
 void set_index_count(Bytes &bytes, const std::string &name, int64_t count) {
   const std::vector<size_t> at = records(bytes, 4, 0, name);
@@ -94,15 +107,20 @@ TEST(FuzzFindings, IndexCountBeyondTheFileIsCutToTheFile) {
   EXPECT_EQ(done.files.count("bndout"), 1u);
 }
 
-// Shell points of no rows (npl and nqt 0) with a huge point count: eloutdet walked two billion
-// empty points per element.
+// Shell points of no rows (npl, and for eloutdet nqt, 0) with a huge point count: eloutdet and
+// the layered shells of elout walked two billion empty points per element.
 TEST(FuzzFindings, ShellPointsWithoutRowsAreNotWalked) {
+  testdb::Converter converter;
   Bytes eloutdet = demo_kind(write_demo_eloutdet);
   set_every(eloutdet, "nip", INT32_MAX);
   set_every(eloutdet, "npl", 0);
   set_every(eloutdet, "nqt", 0);
-  testdb::Converter converter;
   EXPECT_EQ(converter.convert(eloutdet).files.count("eloutdet"), 1u);
+  // The layered shell states of elout: the element's nip comes shortly before its npl.
+  Bytes elout = demo_kind(write_demo_elout);
+  set_before(elout, "nip", "npl", INT32_MAX);
+  set_every(elout, "npl", 0);
+  EXPECT_EQ(converter.convert(elout).files.count("elout"), 1u);
 }
 
 // A huge blast count with no ids to go with it: abstat_pbm numbered two billion blasts (8 GB)

@@ -34,7 +34,8 @@ void layered_lines(OutputFile &out, const ShellBuffers &r, bool strains, bool da
   size_t q = 0;  // strain point
   for (size_t e = 0; e < r.ids.size(); ++e) {
     element_line(out, r.ids[e], r.mat[e]);
-    for (int32_t ipt = 1; ipt <= r.nip[e]; ++ipt) {
+    // A point without layers prints nothing: a damaged point count is not walked.
+    for (int32_t ipt = 1; r.npl[e] > 0 && ipt <= r.nip[e]; ++ipt) {
       for (int32_t k = 1; k <= r.npl[e]; ++k, ++s) {
         out.print("%4d  p%1d %-7s ", ipt, k, "stress");
         put_six(out, r.sig, s);
