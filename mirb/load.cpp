@@ -5,7 +5,6 @@
 // size first) and decoded from there, so a damaged length, pointer or name can never make the
 // loader read outside what the file holds or allocate more than the file's size.
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -211,18 +210,8 @@ class ChainLoader {
     node->offset = decode_offset(member_, offset_field);
     node->length = decode_length(member_, count_field);
     node->member = &member_;
-    // A damaged count never promises more elements than the file holds: callers size their
-    // buffers by it.
-    node->length = std::min(node->length, elements_in_file(*node));
     entered_ = true;
     return 0;
-  }
-
-  // How many elements of the variable `node` fit between its first element and the file's end.
-  int64_t elements_in_file(const MIRBTable &node) const {
-    if (node.offset < 0 || node.offset > file_size_ || node.type->size <= 0) return 0;
-    const int64_t start = element_start(file_, &node);
-    return start < file_size_ ? (file_size_ - start) / node.type->size : 0;
   }
 
   MIRBFile *file_;

@@ -11,8 +11,6 @@
 
 #include "mirb/mirb.h"
 #include "tests/support/convert_in_process.h"
-#include "tests/support/fixture.h"
-#include "tests/support/raw_db.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo_kinds.h"
 
@@ -72,33 +70,9 @@ void set_index_count(Bytes &bytes, const std::string &name, int64_t count) {
   for (size_t record : at) std::memcpy(&bytes[record + 1 + name.size() + 1 + 8], &count, sizeof count);
 }
 
-// An index entry counting more elements than its file holds: its buffers were sized by that count
-// (a failed allocation of terabytes ended bndout). The library now reports what the file holds.
-TEST(FuzzFindings, IndexCountBeyondTheFileIsCutToTheFile) {
-  testdb::TempDir dir;
-  testdb::RawFile f;
-  f.header();
-  const int64_t head = f.head();
-  const int64_t ids = f.data_of<int32_t>("ids", 3, {1, 2, 3});
-  f.link(head, f.begin_table());
-  f.entry_cd("/");
-  f.entry_variable("ids", 3, ids, int64_t{1} << 40);
-  f.end_table();
-  f.save(dir / "db");
-  const int h = testdb::open_one(dir / "db");
-  ASSERT_GE(h, 0);
-  int type_id;
-  int64_t length;
-  mirb_query(h, "/ids", &type_id, &length);
-  // The elements run from the data to the file's end: three of the variable, then the table's
-  // bytes (read as further elements).
-  const int64_t elements_to_end = (f.size() - (ids + 8 + 1 + 1 + 1 + 3)) / 4;
-  EXPECT_EQ(length, elements_to_end);
-  int32_t first[3];
-  EXPECT_EQ(mirb_read(h, 12, "/ids", 0, 3, first), 3);
-  EXPECT_EQ(first[2], 3);
-  EXPECT_EQ(mirb_close(h), 1);
-
+// An index entry counting more elements than its file holds: bndout sized its buffers by that
+// count (a failed allocation of terabytes ended the run). Such a variable now counts as missing.
+TEST(FuzzFindings, IndexCountBeyondTheFileIsAMissingVariable) {
   Bytes bndout = demo_kind(write_demo_bndout);
   set_index_count(bndout, "ids", int64_t{1} << 56);
   testdb::Converter converter;

@@ -21,7 +21,15 @@ int64_t variable_length(int handle, const char *name) {
   int64_t length = 0;
   int file_number = -1;
   mirb_queryvar(handle, name, &type_id, &length, &file_number);
-  return type_id < 1 ? -1 : length;
+  if (type_id < 1) return -1;
+  // Translators size their buffers by this length, and a damaged index may count far more
+  // elements than the file holds: a large length is believed only when its last element can be
+  // read, otherwise the variable counts as missing (as its short read would make it).
+  constexpr int64_t kBelievedLength = int64_t{1} << 16;
+  unsigned char last[16];  // one element of the stored type
+  if (length > kBelievedLength && mirb_read(handle, type_id, name, length - 1, 1, last) != 1)
+    return -1;
+  return length;
 }
 
 }  // namespace m2t

@@ -54,7 +54,8 @@ bool read_value(int handle, const char *name, T &value) {
   return read_values(handle, name, &value, 1);
 }
 
-// Element count of the variable `name`, or -1 when it is absent or a directory.
+// Element count of the variable `name`, or -1 when it is absent, a directory, or counted by a
+// damaged index far beyond the end of its file.
 int64_t variable_length(int handle, const char *name);
 
 // A buffer of values that grows and never shrinks. Its contents after resize() are unspecified:
