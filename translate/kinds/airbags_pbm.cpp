@@ -45,7 +45,10 @@ int translate_abstat_pbm(int handle) {
   int32_t blasts = 0;
   if (!read_value(handle, "nbag", blasts) || blasts < 0) blasts = 0;
   ArrayBuffer<int32_t> ids, parts_of, pids;
-  read_ids_or_number(handle, blasts, ids);
+  // Without "ids" the blasts are numbered 1..blasts, once a state has held values for all of
+  // them: a count from damaged metadata then numbers nothing in vain.
+  const bool numbered_blasts = !read_array(handle, "ids", blasts, ids);
+  if (numbered_blasts) ids.resize(0);
   if (!read_array(handle, "nparts", blasts, parts_of)) parts_of.resize(0);
   // A negative part count counts as none.
   const int64_t parts = std::accumulate(parts_of.begin(), parts_of.end(), int64_t{0},
@@ -66,6 +69,10 @@ int translate_abstat_pbm(int handle) {
   for ([[maybe_unused]] const State &s : run.states()) {
     float time;
     if (!read_value(handle, "time", time) || !read_all(handle, kBlastValues, blasts, blast)) break;
+    if (numbered_blasts && ids.size() != static_cast<size_t>(blasts)) {
+      ids.resize(static_cast<size_t>(blasts));
+      std::iota(ids.begin(), ids.end(), 1);
+    }
     out->print("\n\n      time : %15.4E\n", time);
     out->print(
         "\n\nPBlast #         Air IE         Air TE          HE IE          HE TE         Out IE  "

@@ -38,9 +38,6 @@ void BagRows::row(OutputFile &out, float time, int32_t id, size_t i) const {
 
 void read_ids_or_number(int handle, int64_t n, ArrayBuffer<int32_t> &ids) {
   if (read_array(handle, "ids", n, ids)) return;
-  // Numbered 1..n; a count from damaged metadata beyond the database's whole data (each row
-  // prints stored values) numbers nothing rather than allocating for rows no state can fill.
-  if (n > mirb_totalmemory(handle) / static_cast<int64_t>(sizeof(int32_t))) n = 0;
   ids.resize(static_cast<size_t>(n > 0 ? n : 0));
   std::iota(ids.begin(), ids.end(), 1);
 }
