@@ -88,48 +88,24 @@ std::string describe_files(const std::vector<std::string> &names) {
 
 }  // namespace
 
-Database::Database(const py::handle &files, const py::handle &passphrase) {
-  std::vector<std::string> names = file_names(files);
-  std::string phrase = pass_phrase(passphrase);
-  files_ = describe_files(names);
+Database::Database(const py::handle &files, const py::handle &passphrase)
+    : Database(file_names(files), pass_phrase(passphrase)) {}
+
+Database::Database(std::vector<std::string> names, std::string phrase)
+    : handle_("mirb.Database", describe_files(names)) {
   std::vector<char *> arguments;
   for (std::string &name : names) arguments.push_back(name.data());
   LibraryLock lock;
   clear_library_error();
+  int opened = -1;
   {
     py::gil_scoped_release unlocked;
-    handle_ = mirb_open_many_aes(arguments.data(), static_cast<int>(arguments.size()),
-                                 phrase.empty() ? nullptr : phrase.c_str());
+    opened = mirb_open_many_aes(arguments.data(), static_cast<int>(arguments.size()),
+                                phrase.empty() ? nullptr : phrase.c_str());
   }
   const bool encrypted = !phrase.empty();
   wipe(phrase);
-  if (handle_ < 0)
-    raise_library_error("cannot open " + files_ +
-                        (encrypted ? " (a wrong pass phrase shows as this too)" : ""));
-}
-
-Database::~Database() {
-  if (handle_ < 0) return;
-  LibraryLock lock;
-  mirb_close(handle_);
-}
-
-void Database::close() {
-  LibraryLock lock;
-  if (handle_ < 0) return;
-  const int handle = handle_;
-  handle_ = -1;
-  clear_library_error();
-  if (mirb_close(handle) != 1) raise_library_error("cannot close " + files_);
-}
-
-std::string Database::repr() const {
-  return "<mirb.Database " + files_ + (closed() ? " (closed)>" : ">");
-}
-
-int Database::handle() const {
-  if (handle_ < 0) throw py::value_error("operation on a closed mirb.Database");
-  return handle_;
+  handle_.adopt(opened, encrypted ? "open (a wrong pass phrase shows as this too)" : "open");
 }
 
 std::vector<Listed> Database::entries(const std::string &directory) {

@@ -12,6 +12,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include "python/src/open_handle.h"
+
 // One directory entry: its name, type id (0 for a directory) and element or entry count.
 struct Listed {
   std::string name;
@@ -22,13 +24,10 @@ struct Listed {
 class Database {
  public:
   Database(const pybind11::handle &files, const pybind11::handle &passphrase);
-  ~Database();
-  Database(const Database &) = delete;
-  Database &operator=(const Database &) = delete;
 
-  void close();
-  bool closed() const { return handle_ < 0; }
-  std::string repr() const;
+  void close() { handle_.close(); }
+  bool closed() const { return handle_.closed(); }
+  std::string repr() const { return handle_.repr(); }
 
   pybind11::list listdir(const pybind11::handle &path);
   // Entries of an absolute directory in the library's order (KeyError when it is missing).
@@ -43,13 +42,13 @@ class Database {
                           const pybind11::handle &out);
 
  private:
-  int handle() const;  // the open handle; ValueError once closed
+  Database(std::vector<std::string> names, std::string phrase);
+  int handle() const { return handle_.get(); }
   std::vector<std::string> state_paths(const std::string &kind);
   void read_rows(int type_id, const std::vector<std::string> &paths, int64_t start, int64_t count,
                  char *buffer, int64_t row_bytes);
 
-  int handle_ = -1;
-  std::string files_;  // the file names, for messages
+  OpenHandle handle_;
 };
 
 #endif  // M2T_PYTHON_DATABASE_H

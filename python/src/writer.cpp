@@ -48,34 +48,17 @@ Payload payload_of(const py::handle &value) {
 
 Writer::Writer(const py::handle &file, std::optional<int64_t> max_size,
                const py::handle &passphrase)
-    : file_(file_name(file)) {
+    : handle_("mirb.Writer", file_name(file)) {
   if (max_size && *max_size <= 0) throw py::value_error("max_size must be positive");
   std::string phrase = pass_phrase(passphrase);
   LibraryLock lock;
   clear_library_error();
-  handle_ = mirb_open_aes(file_.c_str(), WRITEONLY, phrase.empty() ? nullptr : phrase.c_str());
+  const int opened = mirb_open_aes(handle_.files().c_str(), WRITEONLY,
+                                   phrase.empty() ? nullptr : phrase.c_str());
   wipe(phrase);
-  if (handle_ < 0) raise_library_error("cannot create " + file_);
-  if (max_size && mirb_setmaxsize(handle_, *max_size) != 1) {
-    mirb_close(handle_);
-    handle_ = -1;
-    raise_library_error("cannot set the maximum size of " + file_);
-  }
-}
-
-Writer::~Writer() {
-  if (handle_ < 0) return;
-  LibraryLock lock;
-  mirb_close(handle_);
-}
-
-int Writer::handle() const {
-  if (handle_ < 0) throw py::value_error("operation on a closed mirb.Writer");
-  return handle_;
-}
-
-std::string Writer::repr() const {
-  return "<mirb.Writer " + file_ + (closed() ? " (closed)>" : ">");
+  handle_.adopt(opened, "create");
+  if (max_size && mirb_setmaxsize(opened, *max_size) != 1)
+    raise_library_error("cannot set the maximum size of " + handle_.files());
 }
 
 void Writer::write(const py::handle &path, const py::handle &data) {
@@ -87,7 +70,7 @@ void Writer::write(const py::handle &path, const py::handle &data) {
     throw py::value_error("'" + p + "' does not end in a variable name");
   const Payload payload = payload_of(data);
   LibraryLock lock;
-  const int h = handle();
+  const int h = handle_.get();
   clear_library_error();
   if (directory != directory_) {
     if (mirb_cd(h, directory.c_str()) != 1) raise_library_error("cannot make directory " + directory);
@@ -103,16 +86,7 @@ void Writer::write(const py::handle &path, const py::handle &data) {
 
 void Writer::flush() {
   LibraryLock lock;
-  const int h = handle();
+  const int h = handle_.get();
   clear_library_error();
-  if (mirb_flush(h) != 0) raise_library_error("cannot flush " + file_);
-}
-
-void Writer::close() {
-  LibraryLock lock;
-  if (handle_ < 0) return;
-  const int handle = handle_;
-  handle_ = -1;
-  clear_library_error();
-  if (mirb_close(handle) != 1) raise_library_error("cannot close " + file_);
+  if (mirb_flush(h) != 0) raise_library_error("cannot flush " + handle_.files());
 }

@@ -8,25 +8,21 @@
 
 #include <pybind11/pybind11.h>
 
+#include "python/src/open_handle.h"
+
 class Writer {
  public:
   Writer(const pybind11::handle &file, std::optional<int64_t> max_size,
          const pybind11::handle &passphrase);
-  ~Writer();
-  Writer(const Writer &) = delete;
-  Writer &operator=(const Writer &) = delete;
 
   void write(const pybind11::handle &path, const pybind11::handle &data);
   void flush();
-  void close();
-  bool closed() const { return handle_ < 0; }
-  std::string repr() const;
+  void close() { handle_.close(); }
+  bool closed() const { return handle_.closed(); }
+  std::string repr() const { return handle_.repr(); }
 
  private:
-  int handle() const;  // the open handle; ValueError once closed
-
-  int handle_ = -1;
-  std::string file_;
+  OpenHandle handle_;
   std::string directory_ = "/";  // the handle's current directory, changed only when it must be
 };
 
