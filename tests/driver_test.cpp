@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "driver/dispatch_table.h"
 #include "driver/group_run.h"
+#include "mirb/mirb.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -113,6 +115,10 @@ TEST_F(DriverTest, OptionsHelpAndBannerEndTheRunWithTheirStatus) {
       {{"absent.db", "-h"}, kHelp, 3},  // options may follow the words
       {{"-v"}, kBanner, 0},
       {{"-v", "-q", "absent.db"}, kBanner + "Unrecognized option q\n" + kHelp, 2},
+      {{"--help", "absent.db"}, kHelp, 3},
+      {{"--version"}, kBanner, 0},
+      {{"--verbose", "absent.db"}, "Unrecognized option -\n" + kHelp, 2},
+      {{"absent.db", "-p"}, "Unrecognized option p\n" + kHelp, 2},
       {{"glstat"}, "", 0},  // a kind name alone: no database, nothing to do
       {{"-j", "nodout", "glstat"}, "", 0},
   };
@@ -255,6 +261,67 @@ TEST_F(DriverTest, InputBeyondTheFixedCapacitiesIsRefused) {
   EXPECT_EQ(prefix.status, 1);
 }
 
+// An encrypted database is read with the pass phrase of the pass file named with -p, else of
+// MIRB_PASSPHRASE; a plain one is read as plain whatever pass phrase is set. The pass phrase is
+// never printed.
+TEST_F(DriverTest, ReadsEncryptedDatabasesWithThePassPhraseAndPlainOnesAsPlain) {
+  const std::string phrase = "hunter2x";
+  std::vector<Entry> entries = glstat_metadata();
+  add_glstat_state(entries, "d000001");
+  add_glstat_state(entries, "d000002");
+  const int handle = mirb_open_aes(path("secret").c_str(), WRITEONLY, phrase.c_str());
+  ASSERT_GE(handle, 0);
+  ASSERT_TRUE(testdb::write_entries(handle, entries, testdb::FlushEvery::end));
+  ASSERT_EQ(mirb_close(handle), 1);
+  write_glstat(path("plain"), true, {"d000001"});
+  std::ofstream(path("lf"), std::ios::binary) << phrase << "\n";
+  std::ofstream(path("crlf"), std::ios::binary) << phrase << "\r\nsecond line\n";
+  std::ofstream(path("wrong"), std::ios::binary) << "hunter3y\n";
+  ASSERT_EQ(mkdir(path("passdir").c_str(), 0700), 0);
+
+  const std::string two_states =
+      "Extracting GLSTAT data\nWriting : ./glstat\n      2 states extracted\n";
+  const std::string one_state =
+      "Extracting GLSTAT data\nWriting : ./glstat\n      1 states extracted\n";
+  struct Case {
+    const char *name;
+    std::vector<std::string> args;
+    const char *environment;  // MIRB_PASSPHRASE, or null to leave it unset
+    std::string out, err, glstat;
+    int status;
+  };
+  const Case cases[] = {
+      {"pass file", {"-p", "lf", "secret"}, nullptr, two_states, "", kTitle + repeat(kState, 2), 0},
+      {"CRLF pass file", {"secret", "-p", "crlf"}, nullptr, two_states, "",
+       kTitle + repeat(kState, 2), 0},
+      {"environment", {"secret"}, "hunter2x", two_states, "", kTitle + repeat(kState, 2), 0},
+      {"pass file over environment", {"-p", "lf", "secret"}, "hunter3y", two_states, "",
+       kTitle + repeat(kState, 2), 0},
+      {"plain with environment", {"plain"}, "hunter2x", one_state, "", kTitle + kState, 0},
+      {"plain with pass file", {"-p", "lf", "plain"}, nullptr, one_state, "", kTitle + kState, 0},
+      {"no pass phrase", {"secret"}, nullptr, kNotMirb, "", "", 1},
+      {"wrong pass phrase", {"-p", "wrong", "secret"}, nullptr, kNotMirb, "", "", 1},
+      {"missing pass file", {"-p", "nofile", "secret"}, "hunter2x", "",
+       "m2t: cannot read pass file nofile: No such file or directory\n", "", 1},
+      {"directory as pass file", {"-p", "passdir", "secret"}, nullptr, "",
+       "m2t: cannot read pass file passdir: Is a directory\n", "", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path("glstat"));
+    if (c.environment)
+      setenv("MIRB_PASSPHRASE", c.environment, 1);
+    else
+      unsetenv("MIRB_PASSPHRASE");
+    const testdb::ProgramResult r = m2t(c.args);
+    unsetenv("MIRB_PASSPHRASE");
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(output("glstat"), c.glstat);
+  }
+}
+
 // The dispatch itself, with recording translators in place of the real ones.
 std::vector<std::string> calls;
 int record_glstat(int) { return calls.push_back("glstat"), 0; }
@@ -285,7 +352,7 @@ class DispatchTest : public ::testing::Test {
   }
   bool run() {
     char *names[] = {db_.data()};
-    return m2t::run_group(names, 1);
+    return m2t::run_group(names, 1, "");
   }
 
   testdb::TempDir dir_;
@@ -322,7 +389,7 @@ TEST_F(DispatchTest, TableHoldsEveryKindOnceWithItsTranslator) {
 TEST_F(DispatchTest, AGroupOfNoDatabaseFails) {
   std::string missing = dir_ / "missing";
   char *names[] = {missing.data()};
-  EXPECT_FALSE(m2t::run_group(names, 1));
+  EXPECT_FALSE(m2t::run_group(names, 1, ""));
   EXPECT_EQ(calls, std::vector<std::string>{});
 }
 

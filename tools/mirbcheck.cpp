@@ -133,11 +133,12 @@ int main(int argc, char **argv) {
   if (name.size() > 1 && name.back() == '/') name.pop_back();  // as the library opens "db/"
 
   std::string error;
-  const std::optional<std::string> phrase = tools::pass_phrase(pass_file, &error);
+  std::optional<std::string> phrase = tools::pass_phrase(pass_file, &error);
   if (!phrase) {
     std::fprintf(stderr, "%s: %s\n", kSpec.program, error.c_str());
     return kExitNotDatabase;
   }
+  if (!phrase->empty() && tools::opens_plain(name)) phrase->clear();
   std::vector<std::string> members;
   if (!mirb::family_files(name, &members) || members.empty()) {
     std::fprintf(stderr, "%s: %s: no such file, nor members of its family\n", kSpec.program,
