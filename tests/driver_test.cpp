@@ -2,8 +2,12 @@
 // exit statuses, kind selection, grouping of database files by job id, the failure messages, and
 // the order of the root kinds' translators.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -320,6 +324,69 @@ TEST_F(DriverTest, ReadsEncryptedDatabasesWithThePassPhraseAndPlainOnesAsPlain) 
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(output("glstat"), c.glstat);
   }
+}
+
+// Runs m2t in dir with standard output to a file and standard error to a pseudo-terminal (or a
+// pipe); returns what reached standard error, and standard output in *out.
+std::string m2t_stderr_to(bool terminal, const std::string &dir, std::vector<std::string> args,
+                          std::string *out) {
+  int reader = -1, writer = -1;
+  if (terminal) {
+    reader = posix_openpt(O_RDWR | O_NOCTTY);
+    if (reader < 0 || grantpt(reader) != 0 || unlockpt(reader) != 0) return "no pseudo-terminal";
+    writer = open(ptsname(reader), O_RDWR | O_NOCTTY);
+  } else {
+    int ends[2];
+    if (pipe(ends) != 0) return "no pipe";
+    reader = ends[0];
+    writer = ends[1];
+  }
+  args.insert(args.begin(), "m2t");
+  std::vector<char *> argv;
+  for (std::string &arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const std::string out_path = dir + "/.stdout";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out_fd < 0 || chdir(dir.c_str()) != 0 || dup2(out_fd, 1) < 0 || dup2(writer, 2) < 0)
+      _exit(127);
+    close(reader);
+    execv(M2T_PATH, argv.data());
+    _exit(127);
+  }
+  close(writer);
+  std::string err;
+  char buffer[512];
+  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) err.append(buffer, n);
+  close(reader);  // a pseudo-terminal ends with EIO once m2t has exited
+  int status = 0;
+  waitpid(pid, &status, 0);
+  *out = testdb::read_file(out_path);
+  std::filesystem::remove(out_path);
+  return err;
+}
+
+// On a terminal the states of each kind are counted on one line that is erased when the kind
+// ends; on a pipe nothing of it appears, and standard output is the same either way.
+TEST_F(DriverTest, ShowsProgressOnlyWhenStandardErrorIsATerminal) {
+  write_glstat(path("run1"), true, {"d000001", "d000002", "d000003"});
+  const std::string messages =
+      "Extracting GLSTAT data\nWriting : ./glstat\n      3 states extracted\n";
+  std::string out;
+  const std::string terminal = m2t_stderr_to(true, dir_.path(), {"run1"}, &out);
+  EXPECT_EQ(out, messages);
+  // The first state is shown at once, later ones as time allows; the line is erased at the end.
+  const std::string first = "\rglstat: 0 of 3 states done\x1b[K";
+  EXPECT_EQ(terminal.substr(0, first.size()), first) << terminal;
+  ASSERT_GE(terminal.size(), 4u);
+  EXPECT_EQ(terminal.substr(terminal.size() - 4), "\r\x1b[K") << terminal;
+  EXPECT_EQ(output("glstat"), kTitle + repeat(kState, 3));
+
+  const std::string piped = m2t_stderr_to(false, dir_.path(), {"run1"}, &out);
+  EXPECT_EQ(piped, "");
+  EXPECT_EQ(out, messages);
+  EXPECT_EQ(output("glstat"), kTitle + repeat(kState, 3));
 }
 
 // The dispatch itself, with recording translators in place of the real ones.
