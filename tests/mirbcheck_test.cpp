@@ -41,6 +41,13 @@ TEST(MirbcheckWhole, DatabaseWrittenByTheLibrary) {
   const testdb::ProgramResult result = mirbcheck(dir, {"db"});
   EXPECT_EQ(result.out, "summary: members=1 tables=3 variables=5 data_bytes=47 problems=0\n");
   EXPECT_EQ(result.status, 0);
+
+  // A plain database is checked as plain even with a pass phrase set.
+  setenv("MIRB_PASSPHRASE", "abc", 1);
+  const testdb::ProgramResult with_phrase = mirbcheck(dir, {"db"});
+  unsetenv("MIRB_PASSPHRASE");
+  EXPECT_EQ(with_phrase.out, result.out);
+  EXPECT_EQ(with_phrase.status, 0);
 }
 
 TEST(MirbcheckWhole, FamilyWithOtherWidthsAndByteOrder) {

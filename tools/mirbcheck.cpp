@@ -150,11 +150,12 @@ int main(int argc, char **argv) {
   if (name.size() > 1 && name.back() == '/') name.pop_back();  // as the library opens "db/"
 
   std::string error;
-  const std::optional<std::string> phrase = tools::pass_phrase(pass_file, &error);
+  std::optional<std::string> phrase = tools::pass_phrase(pass_file, &error);
   if (!phrase) {
     std::fprintf(stderr, "%s: %s\n", kSpec.program, error.c_str());
     return kExitNotDatabase;
   }
+  if (!phrase->empty() && tools::opens_plain(name)) phrase->clear();
   if (salvage_to) return salvage(name, salvage_to, phrase->c_str());
   std::vector<std::string> files;
   if (!mirb::family_files(name, &files) || files.empty()) {

@@ -54,6 +54,13 @@ int sorted_dir_comp(const void *a, const void *b) {
 
 void release_state_dir_iter(state_dir_iter *iter) { delete iter; }
 
+int64_t count_state_dirs(int handle, const char *kind_dir) {
+  state_dir_iter *iter = build_iter(handle, kind_dir);
+  const int64_t count = iter ? static_cast<int64_t>(iter->entries.size()) - 1 : 0;
+  release_state_dir_iter(iter);
+  return count;
+}
+
 state_dir_iter *next_dir(int handle, const char *kind_dir, state_dir_iter *iter) {
   if (!iter) {
     iter = build_iter(handle, kind_dir);
