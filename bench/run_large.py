@@ -149,6 +149,7 @@ def mb_per_s(count, seconds):
 
 
 def main():
+    global PEAK_RSS, SETTLE
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("build", help="a Release build directory of the project")
     parser.add_argument("--scratch", default=tempfile.gettempdir(),
@@ -165,7 +166,6 @@ def main():
         NODE_STATES, SOLID_STATES, GLSTAT_STATES = (NODE_STATES // 10, SOLID_STATES // 10,
                                                     GLSTAT_STATES // 10)
     build = os.path.abspath(args.build)
-    global PEAK_RSS, SETTLE
     SETTLE = args.settle
     PEAK_RSS = os.path.join(build, "bench", "peak_rss")
     for program in ["bench/peak_rss", "driver/m2t", "bench/make_large_db", "bench/io_floor", "bench/printf_floor",
