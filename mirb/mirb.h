@@ -134,8 +134,19 @@ int      mirb_copydir(int source, const char *source_dir, int target, const char
 int64_t  mirb_rewrite(int handle, int type_id, const char *path, int64_t offset, int64_t count, const void *data);
 int      mirb_truncate(const char *name, int number, int64_t length);
 int      mirb_truncate_aes(const char *name, int number, int64_t length, const char *pass_phrase);
+/* Handle slots a caller may choose with mirb_fopen: 0 .. MIRB_SLOT_LIMIT - 1. A slot at or beyond
+ * the limit is refused (error 2), so that a stray number cannot grow the handle table without
+ * end. Slot -1 (any negative slot) takes the lowest free one, as mirb_open does. */
+enum { MIRB_SLOT_LIMIT = 4096 };
+/* Reopens a family for writing at a point recorded earlier (mirb_fsize after mirb_flush): member
+ * `number` (0: the base file) is cut at `length` and later members are removed. WARNING: in
+ * WRITEONLY or APPEND mode, number 0 with length 0 is no point at all: the family is started
+ * afresh and every member of it is deleted, as mirb_open with WRITEONLY does. A file that a
+ * handle of this process is writing cannot be opened for writing again (error 8). */
 int      mirb_fopen(const char *name, int number, int64_t length, int mode, int slot);
 int      mirb_fopen_aes(const char *name, int number, int64_t length, int mode, int slot, const char *pass_phrase);
+/* As mirb_fopen with slot -1; the same WARNING holds: APPEND or WRITEONLY with number 0 and
+ * length 0 deletes the family's members and starts it afresh. */
 int      mirb_reopen(const char *name, int number, int64_t length, int mode);
 int      mirb_reopen_aes(const char *name, int number, int64_t length, int mode, const char *pass_phrase);
 /* 1 when name is a database file, else 0. */

@@ -1,4 +1,4 @@
-// read.cpp -- navigation, directory listings, queries, element reads, links, names and sizes.
+// read.cpp -- navigation, queries, element reads, links, names and sizes.
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,14 +11,9 @@
 #include "mirb/errors.h"
 #include "mirb/format.h"
 #include "mirb/handle.h"
+#include "mirb/listing.h"
 #include "mirb/mirb.h"
 #include "mirb/write.h"
-
-struct MIRBDir {
-  mirb::BTree *children;  // null for an empty directory
-  mirb::MIRBFile *file;
-  int state;
-};
 
 namespace mirb {
 namespace {
@@ -431,47 +426,6 @@ extern "C" char *mirb_getpwd(int handle) {
   return path ? path : empty;
 }
 
-extern "C" MIRBDir *mirb_opendir(int handle, const char *path) {
-  MIRBFile *file = handle_record(handle, "mirb_opendir");
-  if (!file) return nullptr;
-  MIRBTable *node = file->FindVar(file, path, 0, 1);
-  if (!node || !is_directory(node)) {
-    set_error(kErrQueryDir);
-    const MIRBMember *named = file->read_member ? file->read_member
-                              : file->members.empty() ? nullptr
-                                                      : file->members.front().get();
-    report("mirb_opendir: cannot find directory %s in file %s%c%s", path ? path : "",
-           named ? named->directory.c_str() : "", '/', named ? named->file_name.c_str() : "");
-    return nullptr;
-  }
-  return new MIRBDir{node->children, file, 0};
-}
-
-extern "C" void mirb_readdir(MIRBDir *dir, char *name, int *type_id, int64_t *length,
-                             int *file_number) {
-  void *element = dir && dir->children ? BT_enumerate(dir->children, &dir->state) : nullptr;
-  if (!element) {
-    name[0] = '\0';
-    *type_id = -1;
-    *length = -1;
-    *file_number = -1;
-    return;
-  }
-  const MIRBTable *node = static_cast<const MIRBTable *>(element);
-  std::memcpy(name, node->name(), node->name_length + size_t{1});
-  if (is_directory(node)) {
-    *type_id = 0;
-    *length = child_count(node);
-    *file_number = -1;
-  } else {
-    *type_id = node->type->id;
-    *length = node->length;
-    *file_number = 0;
-  }
-}
-
-extern "C" void mirb_closedir(MIRBDir *dir) { delete dir; }
-
 extern "C" void mirb_queryvar(int handle, const char *path, int *type_id, int64_t *length,
                               int *file_number) {
   query(handle, path, 1, type_id, length, file_number);
@@ -537,7 +491,7 @@ extern "C" int mirb_util_countdir(int handle, const char *path, int *count) {
   if (mirb_cd(handle, path) < 0) return -1;
   MIRBDir *dir = mirb_opendir(handle, ".");
   if (!dir) return -1;
-  *count += dir->children ? BT_numentries(dir->children) : 0;
+  *count += listing_entries(dir);
   mirb_closedir(dir);
   return *count;
 }
