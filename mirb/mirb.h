@@ -122,7 +122,8 @@ int64_t  mirb_write(int handle, int type_id, const char *name, int64_t count, co
 int      mirb_flush(int handle);
 /* fsync of the file being written. 0, or -1. */
 int      mirb_sync(int handle);
-/* Maximum size of a family member (at most 3 GiB). 1, or -1. */
+/* Maximum size of a family member (at most 3 GiB; a larger size is lowered to it). 1, or -1; a
+ * negative size is refused (error 5) and leaves the maximum as it was. */
 int      mirb_setmaxsize(int handle, int64_t size);
 /* Starts the next member of the family; returns its number, 0 in a read-only handle, or -1. */
 int      mirb_nextfile(int handle);

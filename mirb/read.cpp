@@ -404,7 +404,8 @@ using namespace mirb;
 extern "C" int mirb_cd(int handle, const char *path) {
   MIRBFile *file = handle_record(handle, "mirb_cd");
   if (!file) return -1;
-  if (path && file->ChangeDir(file, path, file->mode != READONLY)) {
+  if (path && (file->mode == READONLY || directory_within_reach(file, path)) &&
+      file->ChangeDir(file, path, file->mode != READONLY)) {
     file->dir_changed = 1;
     return 1;
   }

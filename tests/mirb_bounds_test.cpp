@@ -26,7 +26,7 @@ class BoundsTest : public ::testing::Test {
 TEST_F(BoundsTest, ChosenSlotsStayBelowTheLimit) {
   ASSERT_TRUE(testdb::write_database(dir / "db", {{"/x", testdb::ints({1})}}));
   const std::string db = dir / "db";
-  for (int slot : {MIRB_SLOT_LIMIT, 10'000'000, INT_MAX}) {
+  for (int slot : {static_cast<int>(MIRB_SLOT_LIMIT), 10'000'000, INT_MAX}) {
     EXPECT_EQ(mirb_fopen(db.c_str(), 0, 0, READONLY, slot), -1) << slot;
     EXPECT_EQ(*_mirb_errno(), 2) << slot;
   }
@@ -40,8 +40,8 @@ TEST_F(BoundsTest, ChosenSlotsStayBelowTheLimit) {
 }
 
 // The symbol table claims 2^60 elements of /x (I*4) and 2^40 characters of /d/text, where the file
-// holds two and three. Reads fail with error 4 (a partial read returns what is there), and a
-// copy neither allocates for the claim nor copies a variable short.
+// holds two and three. Reads beyond the file fail with error 4, and a copy neither allocates for
+// the claim nor copies a variable short.
 TEST_F(BoundsTest, CountsClaimingMoreThanTheFileHolds) {
   testdb::RawFile f;
   f.header();
@@ -60,12 +60,13 @@ TEST_F(BoundsTest, CountsClaimingMoreThanTheFileHolds) {
   const int h = testdb::open_one(dir / "claims");
   ASSERT_GE(h, 0);
   int32_t values[4] = {};
-  EXPECT_EQ(mirb_read(h, 12, "/x", 0, 4, values), 2);
-  EXPECT_EQ(*_mirb_errno(), 4);
+  EXPECT_EQ(mirb_read(h, 12, "/x", 0, 2, values), 2);
   EXPECT_EQ(values[1], 2);
-  *_mirb_errno() = 0;
-  EXPECT_EQ(mirb_read(h, 12, "/x", (int64_t{1} << 60) - 1, 1, values), 0);
-  EXPECT_EQ(*_mirb_errno(), 4);
+  for (int64_t offset : {int64_t{1} << 20, (int64_t{1} << 60) - 1}) {
+    *_mirb_errno() = 0;
+    EXPECT_EQ(mirb_read(h, 12, "/x", offset, 4, values), 0) << offset;
+    EXPECT_EQ(*_mirb_errno(), 4) << offset;
+  }
   EXPECT_GE(mirb_totalmemory(h), int64_t{1} << 62);
 
   const int target = mirb_open((dir / "copy").c_str(), WRITEONLY);

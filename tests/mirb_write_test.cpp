@@ -452,24 +452,26 @@ TEST_F(WriteTest, CopydirCopiesTreesWithVariablesLargerThanItsBuffer) {
 }
 
 
-// The reader takes paths of at most 64 components; the writer refuses a directory below that
-// depth, so that nothing it writes can make the file unreadable.
+// The reader takes paths of at most 64 components; the writer refuses a directory deeper than 63
+// levels, so that every variable it writes can be found by its absolute path and nothing it
+// writes makes the file unreadable.
 TEST_F(WriteTest, DirectoriesDeeperThanTheReaderTakesAreRefused) {
   int h = open("deep", WRITEONLY);
   ASSERT_GE(h, 0);
   ASSERT_EQ(write_int(h, "first", 1), 1);
   std::string deepest;
-  for (int i = 1; i <= 64; ++i) deepest += "/l" + std::to_string(i);
+  for (int i = 1; i <= 63; ++i) deepest += "/l" + std::to_string(i);
   ASSERT_EQ(mirb_cd(h, deepest.c_str()), 1);
-  ASSERT_EQ(write_int(h, "at64", 64), 1);
-  const std::string beyond = deepest.substr(1) + "/l65";
+  ASSERT_EQ(write_int(h, "at63", 63), 1);
+  const std::string beyond = deepest.substr(1) + "/l64";
   const struct {
     const char *what;
     std::function<int64_t()> call;
   } refused[] = {
-      {"cd one level further", [&] { return int64_t{mirb_cd(h, "l65")}; }},
+      {"cd one level further", [&] { return int64_t{mirb_cd(h, "l64")}; }},
+      {"cd through a level further", [&] { return int64_t{mirb_cd(h, "l64/..")}; }},
       {"cd further, from the root", [&] { return int64_t{mirb_cd(h, ("/" + beyond).c_str())}; }},
-      {"write one level further", [&] { return write_int(h, "l65/x", 65); }},
+      {"write one level further", [&] { return write_int(h, "l64/x", 64); }},
       {"write further, from the root", [&] { return write_int(h, ("/" + beyond + "/y").c_str(), 6); }},
   };
   for (const auto &r : refused) {
@@ -477,12 +479,10 @@ TEST_F(WriteTest, DirectoriesDeeperThanTheReaderTakesAreRefused) {
     EXPECT_EQ(*_mirb_errno(), 12) << r.what;
   }
   EXPECT_STREQ(mirb_getpwd(h), deepest.c_str());
-  EXPECT_EQ(mirb_cd(h, (deepest + "/../l64/x/..").c_str()), 1);  // climbs back within the limit
+  EXPECT_EQ(mirb_cd(h, "../new/../l63"), 1);  // creates within the limit
   EXPECT_EQ(mirb_close(h), 1);
-  int32_t one = 1, sixty_four = 64;
   EXPECT_EQ(testdb::read_database(dir / "deep"),
-            (testdb::Contents{{"/first", testdb::ints({one})},
-                              {deepest + "/at64", testdb::ints({sixty_four})}}));
+            testdb::contents_of({{"/first", testdb::ints({1})}, {deepest + "/at63", testdb::ints({63})}}));
 }
 
 // A symbol table's CD entry that climbs out of one deep directory into another must stay within
