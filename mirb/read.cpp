@@ -207,9 +207,8 @@ int64_t read_enciphered(Source &source, Cipher &cipher, int64_t start, int64_t t
 int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n, int wanted_size,
                       ConvFn conv, void *buffer) {
   const int stored_size = node->type->size;
-  int64_t start = element_position(file, node, 0), total;
-  if (start < 0 || __builtin_mul_overflow(node->length, static_cast<int64_t>(stored_size), &total))
-    return 0;
+  const int64_t start = element_position(file, node, 0);
+  if (start < 0) return 0;
   if (file->mode != READONLY) {
     // The handle's files change as it writes: nothing held from an earlier read is trusted, and
     // bytes still in a stream's buffer go to the file first.
@@ -217,9 +216,14 @@ int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n
     if (std::fflush(file->read_file) != 0) return 0;
   }
   Source source(file);
-  if (file->cipher)
+  if (file->cipher) {
+    // The bytes of the whole element stream; a length that a damaged table claims beyond any file
+    // leaves nothing to read.
+    int64_t total;
+    if (__builtin_mul_overflow(node->length, static_cast<int64_t>(stored_size), &total)) return 0;
     return read_enciphered(source, *file->cipher, start, total, offset, n, stored_size,
                            wanted_size, conv, buffer);
+  }
   int64_t position = element_position(file, node, offset);
   if (position < 0) return 0;
   return read_plain(source, position, stored_size, wanted_size, conv, n, buffer);

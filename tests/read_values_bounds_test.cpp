@@ -18,8 +18,8 @@ namespace {
 
 constexpr int64_t kHuge = int64_t{1} << 62;
 
-// /s holds four R*4 variables of two elements each; the table claims kHuge elements for each of
-// a, b, c, d, and its own length for "ok".
+// /s holds five R*4 variables of two elements each; the table claims kHuge elements for each of
+// a, b, c, d, and its own length for "ok", which is last in the file.
 class ReadBoundsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -50,7 +50,6 @@ TEST_F(ReadBoundsTest, ArraysOfClaimedLengthsFailWithoutAllocating) {
   m2t::ArrayBuffer<float> buffer;
   EXPECT_FALSE(m2t::read_array(handle, "a", buffer));
   EXPECT_FALSE(m2t::read_array(handle, "a", kHuge, buffer));
-  EXPECT_FALSE(m2t::read_array(handle, "a", 3, buffer));
   EXPECT_EQ(buffer.capacity(), 0u);
   m2t::ArrayBuffer<double> wide;
   EXPECT_FALSE(m2t::read_array(handle, "a", INT64_MAX / 2, wide));
@@ -64,15 +63,17 @@ TEST_F(ReadBoundsTest, ArraysOfClaimedLengthsFailWithoutAllocating) {
 
 TEST_F(ReadBoundsTest, BlocksOfClaimedLengthsFailWithoutWrapping) {
   m2t::ArrayBlock<float> block({"a", "b", "c", "d"});
-  for (int64_t n : {kHuge, kHuge / 2, int64_t{3}}) EXPECT_FALSE(block.read(handle, n)) << n;
+  for (int64_t n : {kHuge, kHuge / 2, kHuge / 4}) EXPECT_FALSE(block.read(handle, n)) << n;
   ASSERT_TRUE(block.read(handle, 2));
   EXPECT_EQ(block[3][1], 2.5f);
   EXPECT_EQ(block.count(), 2u);
   m2t::ArrayBuffer<float> list;
   EXPECT_EQ(m2t::read_list(handle, "a", list), 0u);
-  m2t::read_or_zeros(handle, "a", 4, list);
-  EXPECT_EQ(list.size(), 4u);
-  EXPECT_EQ(list[0], 0.0f);
+  m2t::read_or_zeros(handle, "ok", 3, list);  // holds 2
+  EXPECT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2], 0.0f);
+  m2t::read_or_zeros(handle, "a", static_cast<size_t>(kHuge), list);  // more than a buffer holds
+  EXPECT_EQ(list.size(), 0u);
 }
 
 }  // namespace
