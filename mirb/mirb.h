@@ -43,7 +43,9 @@ int      mirb_open_many(char **names, int count);
 /* As mirb_open_many for files written under a pass phrase (NULL or "" means plain files). */
 int      mirb_open_many_aes(char **names, int count, const char *pass_phrase);
 /* Opens one file in a mode: READONLY loads its family; WRITEONLY and WRITEREAD create it anew
- * (deleting the family); READWRITE continues writing; APPEND continues without keeping the index. */
+ * (deleting the family); READWRITE continues writing; APPEND continues without keeping the index.
+ * A family of which a file (under any name) is being written by another handle of the process is
+ * not opened for writing (error 8). */
 int      mirb_open(const char *name, int mode);
 int      mirb_open_aes(const char *name, int mode, const char *pass_phrase);
 /* As mirb_open_aes; a new file's first salt is the 16 bytes given. */
@@ -61,7 +63,9 @@ int      mirb_gethandle(const char *name);
 
 /* ---- Navigation and reading --------------------------------------------------------- */
 
-/* Changes the current directory (created in a writing handle). Returns 1, or -1 (error 12). */
+/* Changes the current directory (created in a writing handle). Returns 1, or -1 (error 12).
+ * A writing handle creates no directory deeper than 63 levels, so that every variable's absolute
+ * path has at most the 64 components a path may have (error 12, nothing created). */
 int      mirb_cd(int handle, const char *path);
 /* Absolute path of the current directory; a static buffer valid until the next call. */
 char    *mirb_getpwd(int handle);
@@ -70,6 +74,8 @@ char    *mirb_getpwd(int handle);
  * its number of entries and -1; the end gives "", -1, -1, -1. name must hold 64 bytes. */
 MIRBDir *mirb_opendir(int handle, const char *path);
 void     mirb_readdir(MIRBDir *dir, char *name, int *type_id, int64_t *length, int *file_number);
+/* A listing ends (its next entry is the end) when its handle is closed or its directory is freed
+ * by a flush in WRITEONLY mode; it must still be closed with mirb_closedir. */
 void     mirb_closedir(MIRBDir *dir);
 /* Type id, element count and file number of a name (links followed): a directory gives
  * 0, its entry count, -1; a missing name -1, 0, -1. */
@@ -127,12 +133,15 @@ int      mirb_sync(int handle);
 int      mirb_setmaxsize(int handle, int64_t size);
 /* Starts the next member of the family; returns its number, 0 in a read-only handle, or -1. */
 int      mirb_nextfile(int handle);
-/* Copies a directory tree between handles. 0 when done, 1 on failure. */
+/* Copies a directory tree between handles. 0 when done, 1 on failure. Within one handle the two
+ * directories must not overlap (neither the other nor below it; error 12). */
 int      mirb_copydir(int source, const char *source_dir, int target, const char *target_dir);
 
 /* ---- Rewrite, truncate, reopen, test ------------------------------------------------- */
 
 int64_t  mirb_rewrite(int handle, int type_id, const char *path, int64_t offset, int64_t count, const void *data);
+/* Cuts a family back to the end of a symbol table (see mirb_fopen); not while a handle of the
+ * process writes a file it would change (error 8). 0, or -1. */
 int      mirb_truncate(const char *name, int number, int64_t length);
 int      mirb_truncate_aes(const char *name, int number, int64_t length, const char *pass_phrase);
 /* Handle slots a caller may choose with mirb_fopen: 0 .. MIRB_SLOT_LIMIT - 1. A slot at or beyond
