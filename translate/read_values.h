@@ -44,10 +44,12 @@ constexpr int type_id_of() {
 }
 
 // Reads elements 0 .. count-1 of `name` into values; true when all count of them were read.
-// A null `values` (a buffer that could not be made) reads nothing and gives false.
+// A null `values` for a count above 0 (a buffer that could not be made) reads nothing and gives
+// false.
 template <class T>
 bool read_values(int handle, const char *name, T *values, int64_t count) {
-  return values && mirb_read(handle, type_id_of<T>(), name, 0, count, values) == count;
+  if (!values && count > 0) return false;
+  return mirb_read(handle, type_id_of<T>(), name, 0, count, values) == count;
 }
 
 // Reads the first element of `name`; true when it was read.
