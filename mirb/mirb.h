@@ -147,7 +147,8 @@ MIRB_API int      mirb_open_many_aes(char **names, int count, const char *pass_p
  * without keeping the index, or creates the file when the family has none. Clears the error
  * number. Returns a handle, or -1: MIRB_ERR_OPEN (an invalid mode, no file loaded, a file that
  * cannot be created or opened), MIRB_ERR_DIRECTORY, MIRB_ERR_WRITE (the new file's first
- * records cannot be written), MIRB_ERR_MALLOC. */
+ * records cannot be written), MIRB_ERR_MALLOC. A family of which a file (under any name) is being
+ * written by another handle of the process is not opened for writing (MIRB_ERR_OPEN). */
 MIRB_API int      mirb_open(const char *name, int mode);
 /* As mirb_open, with a pass phrase (NULL or "": plain). */
 MIRB_API int      mirb_open_aes(const char *name, int mode, const char *pass_phrase);
@@ -171,15 +172,18 @@ MIRB_API int      mirb_gethandle(const char *name);
 /* ---- Navigation and reading --------------------------------------------------------- */
 
 /* Changes the current directory (created in a writing handle). Returns 1, or -1:
- * MIRB_ERR_HANDLE, MIRB_ERR_CHANGE_DIR. */
+ * MIRB_ERR_HANDLE, MIRB_ERR_CHANGE_DIR. A writing handle creates no directory deeper than 63
+ * levels, so that every variable's absolute path has at most the 64 components a path may have
+ * (MIRB_ERR_CHANGE_DIR, nothing created). */
 MIRB_API int      mirb_cd(int handle, const char *path);
 /* Absolute path of the current directory ("" for an invalid handle, MIRB_ERR_HANDLE). */
 MIRB_API char    *mirb_getpwd(int handle);
 /* Lists a directory: NULL when it is not one (MIRB_ERR_QUERY_DIR) or the handle is invalid
  * (MIRB_ERR_HANDLE). Entries come in name order: a variable gives its base type id, element
  * count and file number 0; a directory type id 0, its number of entries and -1; the end (and a
- * NULL listing) gives "", -1, -1, -1. name must hold 64 bytes. A listing stays usable until
- * mirb_closedir, which accepts NULL; it must be closed before its handle. */
+ * NULL listing) gives "", -1, -1, -1. name must hold 64 bytes. A listing ends (its next entry is
+ * the end) when its handle is closed or its directory is freed by a flush in WRITEONLY mode; it
+ * must still be closed with mirb_closedir, which accepts NULL. */
 MIRB_API MIRBDir *mirb_opendir(int handle, const char *path);
 MIRB_API void     mirb_readdir(MIRBDir *dir, char *name, int *type_id, int64_t *length,
                                int *file_number);
@@ -255,13 +259,15 @@ MIRB_API int      mirb_flush(int handle);
  * MIRB_ERR_WRITE. */
 MIRB_API int      mirb_sync(int handle);
 /* Maximum size of a family member (at most 3 GiB, the default); a file already larger is
- * continued in the next member. 1, or -1: MIRB_ERR_HANDLE, or an error of mirb_flush. */
+ * continued in the next member. 1, or -1: MIRB_ERR_HANDLE, MIRB_ERR_WRITE (a negative size,
+ * which leaves the maximum as it was), or an error of mirb_flush. */
 MIRB_API int      mirb_setmaxsize(int handle, int64_t size);
 /* Starts the next member of the family; returns its number, 0 in a read-only handle, or -1:
  * MIRB_ERR_HANDLE, MIRB_ERR_WRITE, MIRB_ERR_OPEN. */
 MIRB_API int      mirb_nextfile(int handle);
 /* Copies a directory tree between handles. 0 when done, 1 on failure (a directory that cannot
- * be entered or listed, a read or write that fails: see the error number). */
+ * be entered or listed, a read or write that fails: see the error number). Within one handle the
+ * two directories must not overlap (neither the other nor below it; MIRB_ERR_CHANGE_DIR). */
 MIRB_API int      mirb_copydir(int source, const char *source_dir, int target,
                                const char *target_dir);
 
@@ -289,22 +295,32 @@ MIRB_API int64_t  mirb_rewrite(int handle, int type_id, const char *path, int64_
  * MIRB_ERR_HANDLE (the member does not exist), MIRB_ERR_SEEK (a length that is no position in
  * it), MIRB_ERR_READ, MIRB_ERR_TRUNCATE (no ENDSYMBOLTABLE ends at length; the file is left
  * unchanged), MIRB_ERR_WRITE, MIRB_ERR_DIRECTORY (the directory cannot be listed, or a later
- * member cannot be removed). */
+ * member cannot be removed), MIRB_ERR_OPEN (a handle of this process is writing a file it would
+ * change). */
 MIRB_API int      mirb_truncate(const char *name, int number, int64_t length);
 /* As mirb_truncate for a family written under a pass phrase. */
 MIRB_API int      mirb_truncate_aes(const char *name, int number, int64_t length,
                                     const char *pass_phrase);
+/* Handle slots a caller may choose with mirb_fopen: 0 .. MIRB_SLOT_LIMIT - 1. A slot at or beyond
+ * the limit is refused (MIRB_ERR_HANDLE), so that a stray number cannot grow the handle table
+ * without end. */
+enum { MIRB_SLOT_LIMIT = 4096 };
 /* Reopens a family into handle slot `slot` (the lowest free one when slot < 0; a slot beyond the
- * table grows it). WRITEONLY and APPEND first cut the family back with mirb_truncate(name,
+ * table, below MIRB_SLOT_LIMIT, grows it). WRITEONLY and APPEND first cut the family back with mirb_truncate(name,
  * number, length) and then continue writing the cut family (APPEND) or, with number and length
  * both 0, start it afresh (WRITEONLY); WRITEREAD is taken as READWRITE. The file opened is name,
  * or name%00n for number n > 0. Clears the error number. Returns the handle, or -1:
  * MIRB_ERR_OPEN (an invalid mode, the slot in use, or as mirb_open), MIRB_ERR_MALLOC, or an
- * error of mirb_truncate (the slot is then left free and the files as that call left them). */
+ * error of mirb_truncate (the slot is then left free and the files as that call left them),
+ * MIRB_ERR_HANDLE (slot >= MIRB_SLOT_LIMIT). A file that a handle of this process is writing is
+ * not opened for writing again (MIRB_ERR_OPEN).
+ * WARNING: in WRITEONLY or APPEND mode, number 0 with length 0 is no point at all: the family is
+ * started afresh and every member of it is deleted, as mirb_open with WRITEONLY does. */
 MIRB_API int      mirb_fopen(const char *name, int number, int64_t length, int mode, int slot);
 MIRB_API int      mirb_fopen_aes(const char *name, int number, int64_t length, int mode, int slot,
                                  const char *pass_phrase);
-/* As mirb_fopen into the lowest free slot. */
+/* As mirb_fopen into the lowest free slot; the same WARNING holds: APPEND or WRITEONLY with
+ * number 0 and length 0 deletes the family's members and starts it afresh. */
 MIRB_API int      mirb_reopen(const char *name, int number, int64_t length, int mode);
 MIRB_API int      mirb_reopen_aes(const char *name, int number, int64_t length, int mode,
                                   const char *pass_phrase);

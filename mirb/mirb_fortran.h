@@ -31,6 +31,8 @@ extern "C" {
 #endif
 
 enum { MIRB_FORTRAN_TEXT_SIZE = 4096, MIRB_FORTRAN_NAME_SIZE = 64 };
+/* The slot of mirb_fopen_c_ must be below this limit (MIRB_SLOT_LIMIT of mirb.h); -1 takes any. */
+enum { MIRB_FORTRAN_SLOT_LIMIT = 4096 };
 
 /* Type ids and modes are the numbers of mirb.h (enum mirb_type_id, enum mirb_open_mode). */
 
@@ -49,7 +51,10 @@ MIRB_API int64_t mirb_truncate_c_(const char *name, const int64_t *number, const
 MIRB_API int64_t mirb_truncate_c_aes_(const char *name, const int64_t *number,
                                       const int64_t *length, const char *pass_phrase,
                                       int64_t *ierr);
-/* Reopens a family at a point, into a chosen slot (mirb_fopen). Result: the handle. */
+/* Reopens a family at a point, into a chosen slot (mirb_fopen). Result: the handle. The slot must
+ * be below MIRB_FORTRAN_SLOT_LIMIT (-1 takes any free slot), else ierr 2.
+ * WARNING: in WRITEONLY or APPEND mode (1 or 4), number 0 with length 0 starts the family afresh
+ * and deletes all its members, for mirb_reopen_c_ as well. */
 MIRB_API int64_t mirb_fopen_c_(const char *name, const int64_t *number, const int64_t *length,
                                const int64_t *mode, const int32_t *slot, int64_t *ierr);
 MIRB_API int64_t mirb_fopen_c_aes_(const char *name, const int64_t *number, const int64_t *length,

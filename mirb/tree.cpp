@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mirb/handle.h"
+#include "mirb/listing.h"
 
 namespace mirb {
 namespace {
@@ -107,6 +108,7 @@ void set_key(MIRBTable *key, char (&storage)[kNameMax + 1], const char *text, si
 }
 
 void _MIRBTableFree(MIRBFile *file, MIRBTable *node) {
+  if (is_directory(node)) end_listings(file, node);
   if (BTree *children = children_of(node)) {
     int state = 0;
     while (void *child = BT_enumerate(children, &state))
