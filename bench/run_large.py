@@ -110,11 +110,11 @@ class Bench:
         print(f"  measured {label}: {m.seconds:.2f} s", flush=True)
         return m
 
-    def m2t_run(self, label, db, files, note=""):
-        """m2t on db; returns (Measured, bytes written)."""
+    def m2t_run(self, label, db, files, note="", passphrase=None):
+        """m2t on db (under a pass phrase when given); returns (Measured, bytes written)."""
         clear_dir(self.out)
         settle()
-        m = run([self.m2t, db], cwd=self.out)
+        m = run([self.m2t, db], cwd=self.out, env=phrase_env(passphrase))
         written = size_of(os.path.join(self.out, f) for f in os.listdir(self.out))
         clear_dir(self.out)
         self.row(label, m, size_of(files), written, note)
@@ -136,12 +136,17 @@ class Bench:
         return self.row(label, m, 0, written, "fprintf from memory")
 
     def read_all(self, label, db, files, passphrase=None, note=""):
-        env = dict(os.environ)
-        env.pop("MIRB_PASSPHRASE", None)
-        if passphrase:
-            env["MIRB_PASSPHRASE"] = passphrase
-        m = run([self.tool("read_all"), db, "/"], env=env)
+        m = run([self.tool("read_all"), db, "/"], env=phrase_env(passphrase))
         return self.row(label, m, size_of(files), 0, note)
+
+
+def phrase_env(passphrase):
+    """The environment with MIRB_PASSPHRASE set to passphrase, or removed."""
+    env = dict(os.environ)
+    env.pop("MIRB_PASSPHRASE", None)
+    if passphrase:
+        env["MIRB_PASSPHRASE"] = passphrase
+    return env
 
 
 def mb_per_s(count, seconds):
@@ -215,9 +220,11 @@ def measure(b):
         os.remove(f)
 
     db, files = b.make("encrypted", "nodout", NODES, NODE_STATES, 0, PASS)
-    enc = b.read_all("library read, encrypted nodout", db, files, PASS,
-                     "m2t reads no encrypted input")
-    ratios.append(("nodout: encrypted / plain (library read)", enc.seconds / read.seconds))
+    enc_m2t, _ = b.m2t_run("m2t nodout, encrypted", db, files, passphrase=PASS)
+    enc = b.read_all("  library read, encrypted nodout", db, files, PASS)
+    ratios += [("nodout: encrypted / plain (m2t)", enc_m2t.seconds / m2t.seconds),
+               ("nodout: encrypted / plain (m2t, CPU time)", enc_m2t.cpu / m2t.cpu),
+               ("nodout: encrypted / plain (library read)", enc.seconds / read.seconds)]
     for f in files:
         os.remove(f)
 
