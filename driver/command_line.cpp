@@ -1,7 +1,7 @@
 // command_line.cpp -- print_help, the version banner and the reading of options and words.
 #include "driver/command_line.h"
 
-#include <unistd.h>
+#include <getopt.h>
 
 #include <cstdio>
 
@@ -23,8 +23,12 @@ int read_command_line(int argc, char **argv, CommandLine &line) {
     print_help(argv[0]);
     return 1;
   }
+  // --help and --version answer as -h and -v do; an unknown long option is reported as '-'.
+  static const option kLongOptions[] = {{"help", no_argument, nullptr, 'h'},
+                                        {"version", no_argument, nullptr, 'v'},
+                                        {nullptr, 0, nullptr, 0}};
   opterr = 0;
-  for (int option; (option = getopt(argc, argv, "hvj")) != -1;) {
+  for (int option; (option = getopt_long(argc, argv, "hvjp:", kLongOptions, nullptr)) != -1;) {
     switch (option) {
       case 'h':
         print_help(argv[0]);
@@ -35,8 +39,11 @@ int read_command_line(int argc, char **argv, CommandLine &line) {
       case 'j':
         line.job_ids = true;
         break;
+      case 'p':
+        line.pass_file = optarg;
+        break;
       default:
-        std::printf("Unrecognized option %c\n", optopt);
+        std::printf("Unrecognized option %c\n", optopt ? optopt : '-');
         print_help(argv[0]);
         return 2;
     }

@@ -13,6 +13,7 @@ inline constexpr size_t kMaxInputFiles = 1023;
 
 struct CommandLine {
   bool job_ids = false;       // -j: group the files by job id
+  const char *pass_file = nullptr;  // -p: the file whose first line is the pass phrase
   std::vector<char *> files;  // the words that name no result kind, as given
 };
 
@@ -22,7 +23,8 @@ void print_help(const char *program_name);
 // read_command_line's result when the run goes on.
 inline constexpr int kGoOn = -1;
 
-// Reads the options (-h, -v, -j, anywhere among the words) and the words: a result-kind name
+// Reads the options (-h or --help, -v or --version, -j, -p PASSFILE, anywhere among the words)
+// and the words: a result-kind name
 // selects its row of the dispatch table, any other word is a database file. Returns kGoOn, or
 // the exit status when the run ends here (help, unknown option, too many files), having printed
 // what that case prints.

@@ -6,12 +6,13 @@
 
 #include "driver/dispatch_table.h"
 #include "mirb/mirb.h"
+#include "tools/pass_phrase.h"
 #include "translate/input_guard.h"
 
 namespace m2t {
 
-bool run_group(char **names, int count) {
-  const int handle = mirb_open_many(names, count);
+bool run_group(char **names, int count, const std::string &pass_phrase) {
+  const int handle = tools::open_database(names, count, pass_phrase);
   if (handle < 0) return false;
   guard_inputs(handle);  // no output file may replace one of these
   // The listing enumerates the root whatever the translators do to the current directory.

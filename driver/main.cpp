@@ -1,13 +1,17 @@
 // main.cpp -- m2t: converts MIRB result databases into the solver's fixed-format ASCII files.
 //
 // Reads the command line, sorts and groups the database files, and converts each group in turn
-// with its output prefix set.
+// with its output prefix set. An encrypted database is read with the pass phrase of the pass
+// file named with -p, else of MIRB_PASSPHRASE; a plain one is read as plain either way.
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "driver/command_line.h"
 #include "driver/group_run.h"
 #include "driver/grouping.h"
+#include "tools/pass_phrase.h"
 #include "translate/output_path.h"
 #include "translate/translation.h"
 
@@ -16,13 +20,20 @@ int main(int argc, char **argv) {
   const int status = m2t::read_command_line(argc, argv, line);
   if (status != m2t::kGoOn) return status;
   if (line.files.empty()) return 0;
+  std::string error;
+  const std::optional<std::string> pass_phrase = tools::pass_phrase(line.pass_file, &error);
+  if (!pass_phrase) {
+    std::fprintf(stderr, "m2t: %s\n", error.c_str());
+    return 1;
+  }
 
   m2t::sort_files(line.files);
   std::vector<m2t::Group> groups;
   if (!m2t::form_groups(line.files, line.job_ids, groups)) return 1;
   for (const m2t::Group &group : groups) {
     m2t::m2t_set_output_path(group.prefix.c_str());  // at most 127 characters: always fits
-    if (!m2t::run_group(&line.files[group.start], static_cast<int>(group.count))) {
+    if (!m2t::run_group(&line.files[group.start], static_cast<int>(group.count),
+                         *pass_phrase)) {
       std::puts("One of the arguments does not appear to be a valid MIRB file");
       return 1;
     }

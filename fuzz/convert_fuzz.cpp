@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   m2t::m2t_set_output_path((fuzz::scratch_dir() + "/").c_str());
   std::string path = fuzz::write_scratch_file("db", data, size);
   char *names[] = {path.data()};
-  m2t::run_group(names, 1);
+  m2t::run_group(names, 1, "");
   free_all_mirb();
   fuzz::clear_scratch_dir();
   return 0;

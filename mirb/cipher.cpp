@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "mirb/mirb.h"
+#include "mirb/mirb_fortran.h"
 
 namespace mirb {
 namespace {

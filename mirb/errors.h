@@ -5,26 +5,29 @@
 #ifndef MIRB_ERRORS_H
 #define MIRB_ERRORS_H
 
+#include "mirb/mirb.h"
+
 namespace mirb {
 
+// The error numbers of mirb.h under the names the library's code uses.
 enum Error {
-  kNoError = 0,
-  kErrMalloc = 1,
-  kErrHandle = 2,
-  kErrSeek = 3,
-  kErrRead = 4,
-  kErrWrite = 5,
-  kErrTruncate = 6,
-  kErrDirectory = 7,
-  kErrOpen = 8,
-  kErrNoVariable = 9,
-  kErrWriteType = 10,
-  kErrReadType = 11,
-  kErrChangeDir = 12,
-  kErrClose = 13,
-  kErrNotFound = 14,
-  kErrBeginTable = 15,
-  kErrQueryDir = 16,
+  kNoError = MIRB_NO_ERROR,
+  kErrMalloc = MIRB_ERR_MALLOC,
+  kErrHandle = MIRB_ERR_HANDLE,
+  kErrSeek = MIRB_ERR_SEEK,
+  kErrRead = MIRB_ERR_READ,
+  kErrWrite = MIRB_ERR_WRITE,
+  kErrTruncate = MIRB_ERR_TRUNCATE,
+  kErrDirectory = MIRB_ERR_DIRECTORY,
+  kErrOpen = MIRB_ERR_OPEN,
+  kErrNoVariable = MIRB_ERR_NO_VARIABLE,
+  kErrWriteType = MIRB_ERR_WRITE_TYPE,
+  kErrReadType = MIRB_ERR_READ_TYPE,
+  kErrChangeDir = MIRB_ERR_CHANGE_DIR,
+  kErrClose = MIRB_ERR_CLOSE,
+  kErrNotFound = MIRB_ERR_NOT_FOUND,
+  kErrBeginTable = MIRB_ERR_BEGIN_TABLE,
+  kErrQueryDir = MIRB_ERR_QUERY_DIR,
 };
 
 extern int g_errno;

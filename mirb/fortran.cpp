@@ -13,6 +13,8 @@
 
 using namespace mirb;
 
+static_assert(static_cast<int>(MIRB_FORTRAN_SLOT_LIMIT) == static_cast<int>(MIRB_SLOT_LIMIT));
+
 namespace {
 
 // Copies `text` with its NUL into a caller's buffer of MIRB_FORTRAN_TEXT_SIZE bytes, cut to fit;

@@ -2,12 +2,12 @@
 // closing, and the handle queries.
 #include "mirb/handle.h"
 
-#include <climits>
 #include <cstring>
 #include <new>
 #include <string_view>
 
 #include "mirb/errors.h"
+#include "mirb/listing.h"
 #include "mirb/mirb.h"
 #include "mirb/mirb_fortran.h"
 #include "mirb/write.h"
@@ -80,6 +80,7 @@ void close_member_streams(MIRBFile *file) {
 
 // Closes the streams, frees the tree, types and members, and marks the slot free.
 void release_slot(MIRBFile *file) {
+  end_listings(file, nullptr);
   if (file->mode == READONLY) file->read_file = nullptr;  // one of the members' own streams
   close_member_streams(file);
   if (file->read_file && file->read_file != file->write_file) std::fclose(file->read_file);
@@ -199,16 +200,16 @@ int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable) {
 
 int choose_slot(int slot) {
   if (slot < 0) return take_slot();
-  const size_t wanted = static_cast<size_t>(slot);
-  if (wanted >= da_store.size()) {
-    // The table then holds slot + 10 slots; a count beyond an int is more than memory holds.
-    const size_t more = wanted + kGrowBy - da_store.size();
-    if (more > static_cast<size_t>(INT_MAX)) {
-      set_error(kErrMalloc);
-      return -1;
-    }
-    if (!alloc_more_daf(static_cast<int>(more))) return -1;
+  if (slot >= MIRB_SLOT_LIMIT) {
+    set_error(kErrHandle);
+    report("mirb_open: handle %d is not below the limit of %d\n", slot, MIRB_SLOT_LIMIT);
+    return -1;
   }
+  const size_t wanted = static_cast<size_t>(slot);
+  // The table then holds slot + 10 slots.
+  if (wanted >= da_store.size() &&
+      !alloc_more_daf(static_cast<int>(wanted + kGrowBy - da_store.size())))
+    return -1;
   if (!da_store[wanted]->free) {
     set_error(kErrOpen);
     report("mirb_open: handle %d is in use\n", slot);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "mirb/cipher.h"
+#include "mirb/mirb.h"
 #include "mirb/convert.h"
 #include "mirb/tree.h"
 #include "mirb/types.h"
@@ -94,6 +95,7 @@ struct MIRBFile {
   ReadBuffer read_buffer;
   int open_read_streams = 0;         // member read streams open (read-only handles)
   std::vector<std::unique_ptr<MIRBMember>> members;
+  std::vector<MIRBDir *> listings;  // open listings of the tree (listing.h)
   // Members dropped while loading whose earlier tables left variables in the tree: kept alive
   // so that those variables stay readable, but no longer part of the family.
   std::vector<std::unique_ptr<MIRBMember>> retired;
@@ -139,8 +141,8 @@ int read_initialize(MIRBFile *file, int keep);
 std::unique_ptr<MIRBMember> newIFile(char *name);
 
 // The slot an open goes into: for `slot` < 0 the lowest free one, else `slot` itself, which must
-// be free (a slot beyond the table grows it to slot + 10 slots). -1 when the slot is in use
-// (error 8) or memory ran out (error 1).
+// be below MIRB_SLOT_LIMIT (else error 2) and free (a slot beyond the table grows it to slot + 10
+// slots). -1 when the slot is in use (error 8) or memory ran out (error 1).
 int choose_slot(int slot);
 
 // Opens one file in `mode` into `slot` (see choose_slot), encrypted under a non-empty pass phrase;

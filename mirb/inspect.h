@@ -2,13 +2,15 @@
 // (mirbls, mirbcheck); not part of mirb.h.
 //
 // Three things: where a variable's DATA record lies in which member file; which files form a
-// family, in the order the loader takes them; and a walk over one member file's header and
-// symbol-table chain that hands every directory and variable entry to a visitor and reports
-// every fault in the layout with its byte position, going on wherever the layout still allows.
+// family, in the order the loader takes them; and the inspection of a family's member files,
+// which reads each member's chain with the loader's own reader and merges its entries into a tree
+// the way the loader does, but reports every fault with its byte position and goes on wherever
+// the layout still allows, and checks every variable's DATA record besides.
 #ifndef MIRB_INSPECT_H
 #define MIRB_INSPECT_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,26 +26,41 @@ bool variable_location(int handle, const char *path, std::string *member_file, i
 // False when the directory cannot be listed.
 bool family_files(const std::string &name, std::vector<std::string> *files);
 
-// What a walk over a member file meets. Positions are byte offsets in the file (of a record's
-// salt, in an encrypted file; of an entry's length field inside a symbol table).
-class ChainVisitor {
- public:
-  virtual ~ChainVisitor() = default;
-  // A symbol table whose header is sound.
-  virtual void table(int64_t position) = 0;
-  // A CD entry; `path` is absolute, with ".", ".." and empty components resolved.
-  virtual void directory(int64_t position, const std::string &path) = 0;
-  // A VARIABLE entry with a usable name and a known type id (1 to 11); `bytes` = count × size.
-  virtual void variable(int64_t position, const std::string &path, int type_id, int64_t bytes) = 0;
-  // A fault in the layout.
-  virtual void problem(int64_t position, const std::string &text) = 0;
-};
+// A problem found, at a byte position of the member file (of a record's salt, in an encrypted
+// file; of an entry's length field inside a symbol table; of a pointer's `next` field).
+using ProblemReport = std::function<void(int64_t position, const std::string &text)>;
 
-// Walks the member file `path` (encrypted when `pass_phrase` is non-empty): its header, its chain
-// head, every symbol table the chain reaches, every entry, and for each variable entry its DATA
-// record and element range against the file's size. False when the file has no valid header and
-// chain head (it is no database file); that fault, too, is reported to the visitor.
-bool walk_member(const std::string &path, const char *pass_phrase, ChainVisitor &visitor);
+class Inspection {
+ public:
+  enum class Member {
+    kDatabase,    // a valid header and chain head: its chain was inspected
+    kNoDatabase,  // no valid header or chain head (reported as a problem)
+    kNotRegular,  // not a regular file: not opened, as readers skip it
+    kCannotOpen,  // the file cannot be opened (reported as a problem)
+  };
+
+  // An inspection under `pass_phrase` (encrypted files when non-empty). ok() is false when it
+  // could not be set up (the cipher, or no handle slot).
+  explicit Inspection(const char *pass_phrase);
+  ~Inspection();
+  Inspection(const Inspection &) = delete;
+  Inspection &operator=(const Inspection &) = delete;
+  bool ok() const { return handle_ >= 0; }
+
+  // Inspects the member file `path`, its entries merged with those of the members before it.
+  Member inspect_member(const std::string &path, const ProblemReport &problem);
+
+  // Symbol tables read; distinct variables in the merged tree; the sum of their sizes in bytes
+  // (element count times element size, of the entry read last).
+  int64_t tables() const { return tables_; }
+  int64_t variables() const;
+  int64_t data_bytes() const;
+
+ private:
+  int handle_;
+  std::string pass_phrase_;
+  int64_t tables_ = 0;
+};
 
 }  // namespace mirb
 

@@ -1,12 +1,12 @@
 // probe.cpp -- whether a file reads as a database, without loading it (mirb_test).
 //
-// The file must have a valid header, a chain head, and symbol tables that begin and end where
-// the chain and their lengths say, for up to five tables.
+// The file must have a valid header, a chain head, and symbol tables that the chain reader reads
+// without a fault that breaks the chain, for up to five tables.
 #include <memory>
 #include <string>
 
+#include "mirb/chain_reader.h"
 #include "mirb/errors.h"
-#include "mirb/format.h"
 #include "mirb/handle.h"
 #include "mirb/member_file.h"
 #include "mirb/mirb.h"
@@ -17,25 +17,23 @@ namespace {
 
 constexpr int kTablesChecked = 5;
 
+// Ends the walk at the first fault that breaks the chain, or after the tables checked.
+class Probe : public ChainVisitor {
+ public:
+  bool fault(const ChainFault &) override { return false; }
+  bool directory(int64_t, std::string_view) override { return true; }
+  bool variable(int64_t, const VariableEntry &) override { return true; }
+  bool table_end(int64_t) override { return ++tables_ < kTablesChecked; }
+  bool enough() const { return tables_ == kTablesChecked; }
+
+ private:
+  int tables_ = 0;
+};
+
 bool reads_as_database(MemberFile &file) {
   if (file.read_header() != MemberFile::Header::kValid) return false;
-  RecordFields head;
-  if (!file.read_record(file.first_record(), true, &head) ||
-      (head.command != ENDSYMBOLTABLE && head.command != SYMBOLTABLEOFFSET))
-    return false;
-  int64_t next = head.next;
-  for (int tables = 0; next != 0 && tables < kTablesChecked; ++tables) {
-    // The end record (its salt, in an encrypted file) at table position + length - (Lw+Cw+Ow).
-    RecordFields begin, end;
-    int64_t end_record;
-    if (!file.read_record(next, false, &begin) || begin.command != BEGINSYMBOLTABLE ||
-        __builtin_add_overflow(next, begin.length, &end_record) ||
-        __builtin_sub_overflow(end_record, file.pointer_fields(), &end_record) ||
-        !file.read_record(end_record, true, &end) || end.command != ENDSYMBOLTABLE)
-      return false;
-    next = end.next;
-  }
-  return true;
+  Probe probe;
+  return file.reader().walk(probe) >= 0 || probe.enough();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// read.cpp -- navigation, directory listings, queries, element reads, links, names and sizes.
+// read.cpp -- navigation, queries, element reads, links, names and sizes.
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,14 +11,9 @@
 #include "mirb/errors.h"
 #include "mirb/format.h"
 #include "mirb/handle.h"
+#include "mirb/listing.h"
 #include "mirb/mirb.h"
 #include "mirb/write.h"
-
-struct MIRBDir {
-  mirb::BTree *children;  // null for an empty directory
-  mirb::MIRBFile *file;
-  int state;
-};
 
 namespace mirb {
 namespace {
@@ -212,9 +207,8 @@ int64_t read_enciphered(Source &source, Cipher &cipher, int64_t start, int64_t t
 int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n, int wanted_size,
                       ConvFn conv, void *buffer) {
   const int stored_size = node->type->size;
-  int64_t start = element_position(file, node, 0), total;
-  if (start < 0 || __builtin_mul_overflow(node->length, static_cast<int64_t>(stored_size), &total))
-    return 0;
+  const int64_t start = element_position(file, node, 0);
+  if (start < 0) return 0;
   if (file->mode != READONLY) {
     // The handle's files change as it writes: nothing held from an earlier read is trusted, and
     // bytes still in a stream's buffer go to the file first.
@@ -222,9 +216,14 @@ int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n
     if (std::fflush(file->read_file) != 0) return 0;
   }
   Source source(file);
-  if (file->cipher)
+  if (file->cipher) {
+    // The bytes of the whole element stream; a length that a damaged table claims beyond any file
+    // leaves nothing to read.
+    int64_t total;
+    if (__builtin_mul_overflow(node->length, static_cast<int64_t>(stored_size), &total)) return 0;
     return read_enciphered(source, *file->cipher, start, total, offset, n, stored_size,
                            wanted_size, conv, buffer);
+  }
   int64_t position = element_position(file, node, offset);
   if (position < 0) return 0;
   return read_plain(source, position, stored_size, wanted_size, conv, n, buffer);
@@ -409,7 +408,8 @@ using namespace mirb;
 extern "C" int mirb_cd(int handle, const char *path) {
   MIRBFile *file = handle_record(handle, "mirb_cd");
   if (!file) return -1;
-  if (path && file->ChangeDir(file, path, file->mode != READONLY)) {
+  if (path && (file->mode == READONLY || directory_within_reach(file, path)) &&
+      file->ChangeDir(file, path, file->mode != READONLY)) {
     file->dir_changed = 1;
     return 1;
   }
@@ -430,47 +430,6 @@ extern "C" char *mirb_getpwd(int handle) {
   char *path = file->GetCWD(file);
   return path ? path : empty;
 }
-
-extern "C" MIRBDir *mirb_opendir(int handle, const char *path) {
-  MIRBFile *file = handle_record(handle, "mirb_opendir");
-  if (!file) return nullptr;
-  MIRBTable *node = file->FindVar(file, path, 0, 1);
-  if (!node || !is_directory(node)) {
-    set_error(kErrQueryDir);
-    const MIRBMember *named = file->read_member ? file->read_member
-                              : file->members.empty() ? nullptr
-                                                      : file->members.front().get();
-    report("mirb_opendir: cannot find directory %s in file %s%c%s", path ? path : "",
-           named ? named->directory.c_str() : "", '/', named ? named->file_name.c_str() : "");
-    return nullptr;
-  }
-  return new MIRBDir{node->children, file, 0};
-}
-
-extern "C" void mirb_readdir(MIRBDir *dir, char *name, int *type_id, int64_t *length,
-                             int *file_number) {
-  void *element = dir && dir->children ? BT_enumerate(dir->children, &dir->state) : nullptr;
-  if (!element) {
-    name[0] = '\0';
-    *type_id = -1;
-    *length = -1;
-    *file_number = -1;
-    return;
-  }
-  const MIRBTable *node = static_cast<const MIRBTable *>(element);
-  std::memcpy(name, node->name(), node->name_length + size_t{1});
-  if (is_directory(node)) {
-    *type_id = 0;
-    *length = child_count(node);
-    *file_number = -1;
-  } else {
-    *type_id = node->type->id;
-    *length = node->length;
-    *file_number = 0;
-  }
-}
-
-extern "C" void mirb_closedir(MIRBDir *dir) { delete dir; }
 
 extern "C" void mirb_queryvar(int handle, const char *path, int *type_id, int64_t *length,
                               int *file_number) {
@@ -537,7 +496,7 @@ extern "C" int mirb_util_countdir(int handle, const char *path, int *count) {
   if (mirb_cd(handle, path) < 0) return -1;
   MIRBDir *dir = mirb_opendir(handle, ".");
   if (!dir) return -1;
-  *count += dir->children ? BT_numentries(dir->children) : 0;
+  *count += listing_entries(dir);
   mirb_closedir(dir);
   return *count;
 }

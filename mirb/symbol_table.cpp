@@ -93,12 +93,6 @@ struct Listed {
   int depth;
 };
 
-int depth_of(const MIRBTable *node) {
-  int depth = 0;
-  for (; node->parent; node = node->parent) ++depth;
-  return depth;
-}
-
 // Table order: below the deepest directory holding both, the entries that lead to each (the
 // variable itself, or the subdirectory it lies in) are siblings; a variable comes before a
 // directory, and entries of one sort by name.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mirb/handle.h"
+#include "mirb/listing.h"
 
 namespace mirb {
 namespace {
@@ -63,9 +64,15 @@ NodePool &pool() {
   return instance;
 }
 
+// strcmp order of the names. Names in one directory mostly differ in their first byte, which is
+// compared here without calling into the C library (lookups and loading compare millions of times).
 int my_compfunc(const void *item, const void *element) {
-  return std::strcmp(static_cast<const MIRBTable *>(item)->name(),
-                     static_cast<const MIRBTable *>(element)->name());
+  const auto *a = reinterpret_cast<const unsigned char *>(static_cast<const MIRBTable *>(item)->name());
+  const auto *b =
+      reinterpret_cast<const unsigned char *>(static_cast<const MIRBTable *>(element)->name());
+  if (a[0] != b[0]) return a[0] - b[0];
+  return a[0] == 0 ? 0 : std::strcmp(reinterpret_cast<const char *>(a + 1),
+                                     reinterpret_cast<const char *>(b + 1));
 }
 
 // Bytes a long name takes in the arena: the text and its NUL, rounded up to 8.
@@ -101,6 +108,7 @@ void set_key(MIRBTable *key, char (&storage)[kNameMax + 1], const char *text, si
 }
 
 void _MIRBTableFree(MIRBFile *file, MIRBTable *node) {
+  if (is_directory(node)) end_listings(file, node);
   if (BTree *children = children_of(node)) {
     int state = 0;
     while (void *child = BT_enumerate(children, &state))

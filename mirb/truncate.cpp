@@ -16,6 +16,7 @@
 #include "mirb/handle.h"
 #include "mirb/member_file.h"
 #include "mirb/mirb.h"
+#include "mirb/write.h"
 
 namespace mirb {
 namespace {
@@ -111,6 +112,10 @@ extern "C" int mirb_truncate_aes(const char *name, int number, int64_t length,
   std::unique_ptr<MIRBMember> member = newIFile(copy.data());
   std::vector<std::string> later;
   if (!later_members(*member, &later)) return -1;
+  // A family being written by a handle of this process is not cut under it.
+  std::vector<std::string> changed = later;
+  if (length > 0) changed.push_back(fullfilename(*member));
+  if (being_written(changed, nullptr)) return -1;
   if (length > 0 && cut_member(fullfilename(*member), length, pass_phrase) < 0) return -1;
   for (const std::string &path : later) {
     if (std::remove(path.c_str()) != 0) {

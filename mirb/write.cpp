@@ -4,8 +4,11 @@
 //
 // Owns the variable being written: a named write makes it, an empty-name write extends it for as
 // long as nothing else has been written after its elements.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "mirb/errors.h"
 #include "mirb/format.h"
@@ -35,6 +38,15 @@ bool write_data_header(MIRBFile *file, const MIRBTable *node) {
 // of a marked node is always marked, so the climb stops at the first marked one.
 void mark_dirty(MIRBTable *node) {
   for (; node && !node->dirty; node = node->parent) node->dirty = 1;
+}
+
+// True when the reader can reach a variable `name` of `directory` by its absolute path: at most
+// 64 components, shorter than a path buffer.
+bool within_reach(MIRBFile *file, const MIRBTable *directory, const char *name) {
+  const char *path = file->GetPath(file, const_cast<MIRBTable *>(directory));
+  return path && depth_of(directory) < kComponentMax &&
+         std::strlen(path) + 1 + std::min(std::strlen(name), static_cast<size_t>(kNameMax)) <
+             static_cast<size_t>(kPathMax);
 }
 
 // Writes the data stream's CD record for the current directory when it changed since the last.
@@ -68,6 +80,11 @@ int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int6
                           const void *data) {
   if (file->dir_changed && write_cwd_record(file) < 0) {
     report("mirb_write: updating CWD\n");
+    return -1;
+  }
+  if (!within_reach(file, file->cwd, name)) {
+    set_error(kErrChangeDir);
+    report("mirb_write: directory %s is too deep to be read back\n", file->GetCWD(file));
     return -1;
   }
   MIRBTable *node = file->CreateVar(file, type, name);
@@ -109,7 +126,7 @@ int64_t write_variable(MIRBFile *file, MIRBType *type, const char *name, int64_t
   if (!slash || slash == name) return write_data_record(file, type, name, count, data);
   MIRBTable *home = file->cwd;
   const std::string directory(name, static_cast<size_t>(slash - name));
-  if (!file->ChangeDir(file, directory.c_str(), 1)) {
+  if (!directory_within_reach(file, directory.c_str()) || !file->ChangeDir(file, directory.c_str(), 1)) {
     set_error(kErrChangeDir);
     report("mirb_write: Cannot cd to %s\n", directory.c_str());
     return -1;
@@ -144,6 +161,52 @@ int64_t append_elements(MIRBFile *file, MIRBType *type, int64_t count, const voi
 }
 
 }  // namespace
+
+int depth_of(const MIRBTable *node) {
+  int depth = 0;
+  for (; node->parent; node = node->parent) ++depth;
+  return depth;
+}
+
+bool directory_within_reach(MIRBFile *file, const char *path) {
+  if (!path || !*path) return true;  // the change of directory fails on its own
+  if (file->FindVar(file, path, 0, 1)) return true;  // nothing to create
+  // Walk the components: `node` is the deepest existing directory reached, `added` the lengths of
+  // the components that the change creates below it; each one created must be within reach.
+  const MIRBTable *node = path[0] == '/' ? file->root : file->cwd;
+  std::vector<size_t> added;
+  const std::string text = path;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('/', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view component(text.data() + start, end - start);
+    start = end + 1;
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (!added.empty())
+        added.pop_back();
+      else if (node->parent)
+        node = node->parent;
+      continue;
+    }
+    const MIRBTable *found =
+        added.empty() ? file->FindVar(file, text.substr(0, end).c_str(), 0, 1) : nullptr;
+    if (found && !is_directory(found)) return true;  // the change of directory fails on its own
+    if (found) {
+      node = found;
+      continue;
+    }
+    added.push_back(std::min(component.size(), static_cast<size_t>(kNameMax)));
+    const char *base = file->GetPath(file, const_cast<MIRBTable *>(node));
+    size_t length = base ? std::strlen(base) : kPathMax;
+    for (size_t n : added) length += 1 + n;
+    // Room for a variable in it: one more component, a name of up to 63 characters.
+    if (depth_of(node) + added.size() >= static_cast<size_t>(kComponentMax) ||
+        length + 1 + kNameMax >= static_cast<size_t>(kPathMax))
+      return false;
+  }
+  return true;
+}
 
 int closeout_var(MIRBFile *file) {
   MIRBTable *node = file->var_written;
@@ -216,11 +279,15 @@ std::string findpath(const std::string &from, const std::string &to) {
   if (b == std::string::npos) return to;
   size_t g = 0;
   for (size_t i = b; i < from.size(); ++i) g += from[i] == '/';
-  if (3 * g >= b) return to;
+  // Relative only when clearly shorter, and within the components a path may have.
+  const std::string rest = b + 1 < to.size() ? to.substr(b + 1) : std::string();
+  const size_t rest_components =
+      rest.empty() ? 0 : static_cast<size_t>(std::count(rest.begin(), rest.end(), '/')) + 1;
+  if (3 * g >= b || g + rest_components > static_cast<size_t>(kComponentMax)) return to;
   std::string relative;
   for (size_t i = 0; i < g; ++i) relative += "../";
-  if (b + 1 < to.size())
-    relative += to.substr(b + 1);
+  if (!rest.empty())
+    relative += rest;
   else
     relative.pop_back();
   return relative;

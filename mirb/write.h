@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mirb {
 
@@ -21,6 +22,9 @@ struct MIRBTable;
 // Opens the record's single member in a writing mode (1 to 4); the slot and member are set up.
 // 1, or -1 with the error number set.
 int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt);
+// True (error 8) when one of the files `paths` (full names) is, under this or another name, a
+// member of a handle other than `self` that is open for writing.
+bool being_written(const std::vector<std::string> &paths, const MIRBFile *self);
 // Before a read or a link lookup: writes out pending cipher bytes and closes out an open
 // variable; in an encrypted file that variable then takes no more elements. 0, or -1.
 int finish_pending_writes(MIRBFile *file);
@@ -30,6 +34,14 @@ int finish_writing(MIRBFile *file);
 // Frees variables already on disk and directories left empty below `node` (not the root, not the
 // current directory).
 void PruneSymbols(MIRBFile *file, MIRBTable *node);
+
+// Levels of a node below the root (0 for the root).
+int depth_of(const MIRBTable *node);
+// Whether a change of directory to `path` in a writing handle stays where the reader can follow:
+// every directory it would create at most 63 levels deep, with room in a path buffer for a
+// variable's name, so that the absolute path of every variable written there has at most 64
+// components. Paths to existing directories, and paths whose change fails anyway, pass.
+bool directory_within_reach(MIRBFile *file, const char *path);
 
 // ---- The byte funnel and record fields (write_io.cpp) --------------------------------------
 

@@ -101,6 +101,12 @@ extern "C" int mirb_sync(int handle) {
 extern "C" int mirb_setmaxsize(int handle, int64_t size) {
   MIRBFile *file = handle_record(handle, "mirb_setmaxsize");
   if (!file) return -1;
+  if (size < 0) {
+    // No file can be that small: every later write would begin a member of its own.
+    set_error(kErrWrite);
+    report("mirb_setmaxsize: size %lld is negative\n", static_cast<long long>(size));
+    return -1;
+  }
   size = std::min(size, kDefaultMaxSize);
   const bool smaller = size < file->max_size;
   file->max_size = size;

@@ -4,8 +4,12 @@
 // Owns the removal of an old family before a new one is created, the choice of the member that
 // continues a family, and the first records of every new file.
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mirb/errors.h"
@@ -68,6 +72,16 @@ int append_to_family(MIRBFile *file, const unsigned char *salt) {
   return create_family(file, salt);
 }
 
+// Refuses (error 8) the writing open of a family when one of its files is being written already.
+int refuse_when_written(const MIRBFile *file) {
+  const MIRBMember &member = *file->members.front();
+  std::vector<std::string> names;
+  list_family(member.directory, member.file_name, &names);  // unlistable: the open fails later
+  std::vector<std::string> paths;
+  for (const std::string &name : names) paths.push_back(path_in(member.directory, name));
+  return being_written(paths, file) ? -1 : 1;
+}
+
 bool writes_in_own_layout(const MIRBMember &member) {
   return member.length_width == 8 && member.offset_width == 8 && member.command_width == 1 &&
          member.type_width == 1 && member.byte_order == machine_byte_order() && member.byte6 == 0;
@@ -75,8 +89,33 @@ bool writes_in_own_layout(const MIRBMember &member) {
 
 }  // namespace
 
+bool being_written(const std::vector<std::string> &paths, const MIRBFile *self) {
+  // The files by device and inode, so that another name for one of them counts as well.
+  std::vector<std::pair<dev_t, ino_t>> wanted;
+  struct stat info;
+  for (const std::string &path : paths)
+    if (stat(path.c_str(), &info) == 0) wanted.emplace_back(info.st_dev, info.st_ino);
+  if (wanted.empty()) return false;
+  for (const auto &slot : da_store) {
+    const MIRBFile *other = slot.get();
+    if (other == self || other->free || other->mode == READONLY) continue;
+    for (const auto &member : other->members) {
+      if (!member || stat(fullfilename(*member).c_str(), &info) != 0) continue;
+      const std::pair<dev_t, ino_t> written(info.st_dev, info.st_ino);
+      if (std::find(wanted.begin(), wanted.end(), written) == wanted.end()) continue;
+      set_error(kErrOpen);
+      report("mirb_open: %s is being written by handle %d\n", fullfilename(*member).c_str(),
+             static_cast<int>(&slot - da_store.data()));
+      return true;
+    }
+  }
+  return false;
+}
+
 int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt) {
   forget_new_entries(file);  // a record used before may hold what its last handle noted
+  // Two handles writing one file would each lose what the other wrote.
+  if (refuse_when_written(file) < 0) return -1;
   switch (mode) {
     case WRITEONLY:
     case WRITEREAD:

@@ -2,15 +2,21 @@
 // exit statuses, kind selection, grouping of database files by job id, the failure messages, and
 // the order of the root kinds' translators.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "driver/dispatch_table.h"
 #include "driver/group_run.h"
+#include "mirb/mirb.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -113,6 +119,10 @@ TEST_F(DriverTest, OptionsHelpAndBannerEndTheRunWithTheirStatus) {
       {{"absent.db", "-h"}, kHelp, 3},  // options may follow the words
       {{"-v"}, kBanner, 0},
       {{"-v", "-q", "absent.db"}, kBanner + "Unrecognized option q\n" + kHelp, 2},
+      {{"--help", "absent.db"}, kHelp, 3},
+      {{"--version"}, kBanner, 0},
+      {{"--verbose", "absent.db"}, "Unrecognized option -\n" + kHelp, 2},
+      {{"absent.db", "-p"}, "Unrecognized option p\n" + kHelp, 2},
       {{"glstat"}, "", 0},  // a kind name alone: no database, nothing to do
       {{"-j", "nodout", "glstat"}, "", 0},
   };
@@ -255,6 +265,130 @@ TEST_F(DriverTest, InputBeyondTheFixedCapacitiesIsRefused) {
   EXPECT_EQ(prefix.status, 1);
 }
 
+// An encrypted database is read with the pass phrase of the pass file named with -p, else of
+// MIRB_PASSPHRASE; a plain one is read as plain whatever pass phrase is set. The pass phrase is
+// never printed.
+TEST_F(DriverTest, ReadsEncryptedDatabasesWithThePassPhraseAndPlainOnesAsPlain) {
+  const std::string phrase = "hunter2x";
+  std::vector<Entry> entries = glstat_metadata();
+  add_glstat_state(entries, "d000001");
+  add_glstat_state(entries, "d000002");
+  const int handle = mirb_open_aes(path("secret").c_str(), WRITEONLY, phrase.c_str());
+  ASSERT_GE(handle, 0);
+  ASSERT_TRUE(testdb::write_entries(handle, entries, testdb::FlushEvery::end));
+  ASSERT_EQ(mirb_close(handle), 1);
+  write_glstat(path("plain"), true, {"d000001"});
+  std::ofstream(path("lf"), std::ios::binary) << phrase << "\n";
+  std::ofstream(path("crlf"), std::ios::binary) << phrase << "\r\nsecond line\n";
+  std::ofstream(path("wrong"), std::ios::binary) << "hunter3y\n";
+  ASSERT_EQ(mkdir(path("passdir").c_str(), 0700), 0);
+
+  const std::string two_states =
+      "Extracting GLSTAT data\nWriting : ./glstat\n      2 states extracted\n";
+  const std::string one_state =
+      "Extracting GLSTAT data\nWriting : ./glstat\n      1 states extracted\n";
+  struct Case {
+    const char *name;
+    std::vector<std::string> args;
+    const char *environment;  // MIRB_PASSPHRASE, or null to leave it unset
+    std::string out, err, glstat;
+    int status;
+  };
+  const Case cases[] = {
+      {"pass file", {"-p", "lf", "secret"}, nullptr, two_states, "", kTitle + repeat(kState, 2), 0},
+      {"CRLF pass file", {"secret", "-p", "crlf"}, nullptr, two_states, "",
+       kTitle + repeat(kState, 2), 0},
+      {"environment", {"secret"}, "hunter2x", two_states, "", kTitle + repeat(kState, 2), 0},
+      {"pass file over environment", {"-p", "lf", "secret"}, "hunter3y", two_states, "",
+       kTitle + repeat(kState, 2), 0},
+      {"plain with environment", {"plain"}, "hunter2x", one_state, "", kTitle + kState, 0},
+      {"plain with pass file", {"-p", "lf", "plain"}, nullptr, one_state, "", kTitle + kState, 0},
+      {"no pass phrase", {"secret"}, nullptr, kNotMirb, "", "", 1},
+      {"wrong pass phrase", {"-p", "wrong", "secret"}, nullptr, kNotMirb, "", "", 1},
+      {"missing pass file", {"-p", "nofile", "secret"}, "hunter2x", "",
+       "m2t: cannot read pass file nofile: No such file or directory\n", "", 1},
+      {"directory as pass file", {"-p", "passdir", "secret"}, nullptr, "",
+       "m2t: cannot read pass file passdir: Is a directory\n", "", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path("glstat"));
+    if (c.environment)
+      setenv("MIRB_PASSPHRASE", c.environment, 1);
+    else
+      unsetenv("MIRB_PASSPHRASE");
+    const testdb::ProgramResult r = m2t(c.args);
+    unsetenv("MIRB_PASSPHRASE");
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(output("glstat"), c.glstat);
+  }
+}
+
+// Runs m2t in dir with standard output to a file and standard error to a pseudo-terminal (or a
+// pipe); returns what reached standard error, and standard output in *out.
+std::string m2t_stderr_to(bool terminal, const std::string &dir, std::vector<std::string> args,
+                          std::string *out) {
+  int reader = -1, writer = -1;
+  if (terminal) {
+    reader = posix_openpt(O_RDWR | O_NOCTTY);
+    if (reader < 0 || grantpt(reader) != 0 || unlockpt(reader) != 0) return "no pseudo-terminal";
+    writer = open(ptsname(reader), O_RDWR | O_NOCTTY);
+  } else {
+    int ends[2];
+    if (pipe(ends) != 0) return "no pipe";
+    reader = ends[0];
+    writer = ends[1];
+  }
+  args.insert(args.begin(), "m2t");
+  std::vector<char *> argv;
+  for (std::string &arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const std::string out_path = dir + "/.stdout";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out_fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out_fd < 0 || chdir(dir.c_str()) != 0 || dup2(out_fd, 1) < 0 || dup2(writer, 2) < 0)
+      _exit(127);
+    close(reader);
+    execv(M2T_PATH, argv.data());
+    _exit(127);
+  }
+  close(writer);
+  std::string err;
+  char buffer[512];
+  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) err.append(buffer, n);
+  close(reader);  // a pseudo-terminal ends with EIO once m2t has exited
+  int status = 0;
+  waitpid(pid, &status, 0);
+  *out = testdb::read_file(out_path);
+  std::filesystem::remove(out_path);
+  return err;
+}
+
+// On a terminal the states of each kind are counted on one line that is erased when the kind
+// ends; on a pipe nothing of it appears, and standard output is the same either way.
+TEST_F(DriverTest, ShowsProgressOnlyWhenStandardErrorIsATerminal) {
+  write_glstat(path("run1"), true, {"d000001", "d000002", "d000003"});
+  const std::string messages =
+      "Extracting GLSTAT data\nWriting : ./glstat\n      3 states extracted\n";
+  std::string out;
+  const std::string terminal = m2t_stderr_to(true, dir_.path(), {"run1"}, &out);
+  EXPECT_EQ(out, messages);
+  // The first state is shown at once, later ones as time allows; the line is erased at the end.
+  const std::string first = "\rglstat: 0 of 3 states done\x1b[K";
+  EXPECT_EQ(terminal.substr(0, first.size()), first) << terminal;
+  ASSERT_GE(terminal.size(), 4u);
+  EXPECT_EQ(terminal.substr(terminal.size() - 4), "\r\x1b[K") << terminal;
+  EXPECT_EQ(output("glstat"), kTitle + repeat(kState, 3));
+
+  const std::string piped = m2t_stderr_to(false, dir_.path(), {"run1"}, &out);
+  EXPECT_EQ(piped, "");
+  EXPECT_EQ(out, messages);
+  EXPECT_EQ(output("glstat"), kTitle + repeat(kState, 3));
+}
+
 // The dispatch itself, with recording translators in place of the real ones.
 std::vector<std::string> calls;
 int record_glstat(int) { return calls.push_back("glstat"), 0; }
@@ -285,7 +419,7 @@ class DispatchTest : public ::testing::Test {
   }
   bool run() {
     char *names[] = {db_.data()};
-    return m2t::run_group(names, 1);
+    return m2t::run_group(names, 1, "");
   }
 
   testdb::TempDir dir_;
@@ -322,7 +456,7 @@ TEST_F(DispatchTest, TableHoldsEveryKindOnceWithItsTranslator) {
 TEST_F(DispatchTest, AGroupOfNoDatabaseFails) {
   std::string missing = dir_ / "missing";
   char *names[] = {missing.data()};
-  EXPECT_FALSE(m2t::run_group(names, 1));
+  EXPECT_FALSE(m2t::run_group(names, 1, ""));
   EXPECT_EQ(calls, std::vector<std::string>{});
 }
 

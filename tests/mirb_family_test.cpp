@@ -2,7 +2,10 @@
 // whose newest member the writer cannot append to.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,6 +134,61 @@ TEST_F(FamilyTest, ContinuingAForeignLayoutStartsANewMember) {
   EXPECT_EQ(read_database(dir / "run"),
             contents_of({first[0], {"/b", testdb::ints({2})}, {"/c2", testdb::ints({2})},
                          {"/c4", testdb::ints({4})}}));
+}
+
+// A file that one handle is writing cannot be opened for writing a second time in the process,
+// under any name or by any writing entry point: the second writer would lose the first's
+// variables or its own. Reading it is still allowed.
+TEST_F(FamilyTest, SecondWritingOpenOfAFileIsRefused) {
+  const std::string run = dir / "run";
+  int h = mirb_open(run.c_str(), WRITEONLY);
+  ASSERT_GE(h, 0);
+  const int32_t one = 1, two = 2;
+  ASSERT_EQ(mirb_write(h, 12, "a", 1, &one), 1);
+  ASSERT_EQ(mirb_flush(h), 0);
+  const int64_t first_table_end = mirb_fsize(h);
+  ASSERT_EQ(mirb_nextfile(h), 1);
+  ASSERT_EQ(mirb_write(h, 12, "b", 1, &two), 1);
+  ASSERT_EQ(mirb_flush(h), 0);
+  ASSERT_EQ(link(run.c_str(), (dir / "other").c_str()), 0);  // the base file under another name
+  const auto before = [&] {
+    return std::vector{file_bytes(run), file_bytes(run + "%001")};
+  }();
+
+  const struct {
+    const char *what;
+    std::function<int()> open;
+  } refused[] = {
+      {"WRITEONLY", [&] { return mirb_open(run.c_str(), WRITEONLY); }},
+      {"READWRITE", [&] { return mirb_open(run.c_str(), READWRITE); }},
+      {"WRITEREAD", [&] { return mirb_open(run.c_str(), WRITEREAD); }},
+      {"APPEND", [&] { return mirb_open(run.c_str(), APPEND); }},
+      {"the newer member by its name", [&] { return mirb_open((run + "%001").c_str(), READWRITE); }},
+      {"the base under another name", [&] { return mirb_open((dir / "other").c_str(), APPEND); }},
+      {"mirb_fopen afresh", [&] { return mirb_fopen(run.c_str(), 0, 0, WRITEONLY, 7); }},
+      {"mirb_fopen at a point", [&] { return mirb_fopen(run.c_str(), 0, first_table_end, APPEND, -1); }},
+      {"mirb_reopen", [&] { return mirb_reopen(run.c_str(), 0, 0, READWRITE); }},
+      {"mirb_truncate", [&] { return mirb_truncate(run.c_str(), 0, first_table_end); }},
+  };
+  for (const auto &r : refused) {
+    EXPECT_EQ(r.open(), -1) << r.what;
+    EXPECT_EQ(*_mirb_errno(), 8) << r.what;
+    EXPECT_EQ((std::vector{file_bytes(run), file_bytes(run + "%001")}), before) << r.what;
+  }
+  EXPECT_EQ(mirb_nextopen(h), -1);
+  const int reader = testdb::open_one(run);
+  EXPECT_GE(reader, 0);
+  EXPECT_EQ(mirb_close(reader), 1);
+  EXPECT_EQ(mirb_close(h), 1);
+  const testdb::Contents written =
+      contents_of({{"/a", testdb::ints({1})}, {"/b", testdb::ints({2})}});
+  EXPECT_EQ(read_database(run), written);
+
+  // Once closed, the family can be continued again.
+  h = mirb_open(run.c_str(), READWRITE);
+  EXPECT_GE(h, 0);
+  EXPECT_EQ(mirb_close(h), 1);
+  EXPECT_EQ(read_database(run), written);
 }
 
 }  // namespace

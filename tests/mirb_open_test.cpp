@@ -241,6 +241,8 @@ TEST_F(OpenTest, DamagedFilesAreRefused) {
       {"head not a pointer record", [](RawFile &f, const Layout &) { f.bytes()[16] = 3; }},
       {"negative pointer", [](RawFile &f, const Layout &l) { f.patch(l.head_next, -8, 8); }},
       {"pointer loops back", [](RawFile &f, const Layout &l) { f.patch(l.end_next, l.table, 8); }},
+      {"table length past the end", [](RawFile &f, const Layout &l) { f.patch(l.table, 1 << 20, 8); }},
+      {"cut inside the table", [](RawFile &f, const Layout &l) { f.bytes().resize(l.variable + 4); }},
       {"table length too small", [](RawFile &f, const Layout &l) { f.patch(l.table, 3, 8); }},
       {"zero record length", [](RawFile &f, const Layout &l) { f.patch(l.cd, 0, 8); }},
       {"negative record length", [](RawFile &f, const Layout &l) { f.patch(l.cd, -40, 8); }},
@@ -270,10 +272,11 @@ TEST_F(OpenTest, DamagedFilesAreRefused) {
   }
 }
 
-// A table that runs past the end of the file (its pointer, its length, or the file cut inside it)
-// belongs to a file cut after the table was linked: the chain ends before it, and the file reads
-// as it did before that table was written.
-TEST_F(OpenTest, TableRunningPastTheEndEndsTheChain) {
+// A pointer to a table of which no byte is in the file belongs to a file cut at the end of the
+// table before it (a copy taken while the writer was between tables): the chain ends there, and the
+// file reads as it did before that table was written. A table that starts inside the file but
+// runs past its end is damage, and the member is dropped (see DamagedFilesAreRefused).
+TEST_F(OpenTest, PointerBeyondTheEndEndsTheChain) {
   struct Case {
     const char *what;
     void (*damage)(RawFile &, int64_t next, int64_t table);
@@ -281,8 +284,6 @@ TEST_F(OpenTest, TableRunningPastTheEndEndsTheChain) {
   const Case cases[] = {
       {"pointer past the end", [](RawFile &f, int64_t next, int64_t) { f.patch(next, 1 << 20, 8); }},
       {"pointer at the end", [](RawFile &f, int64_t, int64_t table) { f.bytes().resize(table); }},
-      {"table length past the end", [](RawFile &f, int64_t, int64_t table) { f.patch(table, 1 << 20, 8); }},
-      {"cut inside the table", [](RawFile &f, int64_t, int64_t table) { f.bytes().resize(table + 20); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

@@ -185,7 +185,8 @@ TEST_F(ProbeTest, DatabasesAndOtherFiles) {
   const int h = mirb_open_aes((dir / "secret").c_str(), WRITEONLY, "phrase");
   ASSERT_GE(h, 0);
   ASSERT_EQ(mirb_close(h), 1);
-  // A chain head that points past the end of the file, and a table whose length is wrong.
+  // A chain head that points past the end of the file (a file cut before its first table: it
+  // reads as empty), and a table whose length is wrong.
   testdb::RawFile lost;
   lost.header();
   lost.link(lost.head(), 4096);
@@ -207,7 +208,7 @@ TEST_F(ProbeTest, DatabasesAndOtherFiles) {
       {dir / "db", nullptr, 1},       {dir / "empty", nullptr, 1},
       {dir / "text", nullptr, 0},     {dir / "missing", nullptr, 0},
       {dir / "secret", "phrase", 1},  {dir / "secret", nullptr, 0},
-      {dir / "lost", nullptr, 0},     {dir / "bad_length", nullptr, 0},
+      {dir / "lost", nullptr, 1},     {dir / "bad_length", nullptr, 0},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(mirb_test_aes(c.name.c_str(), c.pass), c.expected) << c.name;

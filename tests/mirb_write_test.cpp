@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -448,6 +449,94 @@ TEST_F(WriteTest, CopydirCopiesTreesWithVariablesLargerThanItsBuffer) {
   for (const auto &[path, value] : testdb::contents_of(source))
     if (path.starts_with("/run/")) expected["/copy/of" + path] = value;
   EXPECT_EQ(testdb::read_database(dir / "target"), expected);
+}
+
+
+// The reader takes paths of at most 64 components; the writer refuses a directory deeper than 63
+// levels, so that every variable it writes can be found by its absolute path and nothing it
+// writes makes the file unreadable.
+TEST_F(WriteTest, DirectoriesDeeperThanTheReaderTakesAreRefused) {
+  int h = open("deep", WRITEONLY);
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(write_int(h, "first", 1), 1);
+  std::string deepest;
+  for (int i = 1; i <= 63; ++i) deepest += "/l" + std::to_string(i);
+  ASSERT_EQ(mirb_cd(h, deepest.c_str()), 1);
+  ASSERT_EQ(write_int(h, "at63", 63), 1);
+  const std::string beyond = deepest.substr(1) + "/l64";
+  const struct {
+    const char *what;
+    std::function<int64_t()> call;
+  } refused[] = {
+      {"cd one level further", [&] { return int64_t{mirb_cd(h, "l64")}; }},
+      {"cd through a level further", [&] { return int64_t{mirb_cd(h, "l64/..")}; }},
+      {"cd further, from the root", [&] { return int64_t{mirb_cd(h, ("/" + beyond).c_str())}; }},
+      {"write one level further", [&] { return write_int(h, "l64/x", 64); }},
+      {"write further, from the root", [&] { return write_int(h, ("/" + beyond + "/y").c_str(), 6); }},
+  };
+  for (const auto &r : refused) {
+    EXPECT_EQ(r.call(), -1) << r.what;
+    EXPECT_EQ(*_mirb_errno(), 12) << r.what;
+  }
+  EXPECT_STREQ(mirb_getpwd(h), deepest.c_str());
+  EXPECT_EQ(mirb_cd(h, "../new/../l63"), 1);  // creates within the limit
+  EXPECT_EQ(mirb_close(h), 1);
+  EXPECT_EQ(testdb::read_database(dir / "deep"),
+            testdb::contents_of({{"/first", testdb::ints({1})}, {deepest + "/at63", testdb::ints({63})}}));
+}
+
+// A symbol table's CD entry that climbs out of one deep directory into another must stay within
+// the 64 components the reader takes, however short the climb makes it.
+TEST_F(WriteTest, ClimbingCdEntriesStayWithinTheReadersComponents) {
+  const std::string top = "/" + std::string(63, 'A') + "/" + std::string(63, 'B') + "/" +
+                          std::string(63, 'C');
+  std::string x = top, y = top;
+  for (int i = 1; i <= 59; ++i) {
+    x += "/x" + std::to_string(i);
+    y += "/y" + std::to_string(i);
+  }
+  // 59 levels up and 59 down is shorter than the absolute path, but 118 components long.
+  EXPECT_EQ(mirb::findpath(x, y), y);
+  const std::vector<testdb::Entry> entries = {{x + "/v", testdb::ints({1})},
+                                              {y + "/w", testdb::ints({2})}};
+  ASSERT_TRUE(testdb::write_database(dir / "climb", entries));
+  EXPECT_EQ(testdb::read_database(dir / "climb"), testdb::contents_of(entries));
+}
+
+TEST_F(WriteTest, NegativeMaximumSizeIsRefused) {
+  int h = open("sized", WRITEONLY);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(mirb_setmaxsize(h, -1), -1);
+  EXPECT_EQ(*_mirb_errno(), 5);
+  ASSERT_EQ(write_int(h, "a", 1), 1);
+  ASSERT_EQ(mirb_flush(h), 0);
+  ASSERT_EQ(write_int(h, "b", 2), 1);
+  EXPECT_EQ(mirb_filenum(h), 0);
+  EXPECT_EQ(mirb_close(h), 1);
+  EXPECT_FALSE(exists(dir / "sized%001"));
+}
+
+// Within one handle a tree cannot be copied into itself or into a directory that holds it; into
+// a directory beside it, it is copied.
+TEST_F(WriteTest, CopydirWithinOneHandle) {
+  int h = open("self", WRITEREAD);
+  ASSERT_GE(h, 0);
+  ASSERT_TRUE(testdb::write_entries(
+      h, {{"/src/a", testdb::ints({1})}, {"/src/sub/b", testdb::ints({2, 3})}},
+      testdb::FlushEvery::end));
+  ASSERT_EQ(mirb_cd(h, "/"), 1);
+  for (const char *target : {"/src", "/src/sub", "/src/new/dir", "src/.", "/"}) {
+    EXPECT_EQ(mirb_copydir(h, "/src", h, target), 1) << target;
+    EXPECT_EQ(*_mirb_errno(), 12) << target;
+  }
+  EXPECT_EQ(mirb_copydir(h, "/src/sub", h, "/src"), 1);  // the target holds the source
+  EXPECT_EQ(mirb_copydir(h, "/src", h, "/copy"), 0);
+  EXPECT_EQ(mirb_close(h), 1);
+  EXPECT_EQ(testdb::read_database(dir / "self"),
+            testdb::contents_of({{"/src/a", testdb::ints({1})},
+                                 {"/src/sub/b", testdb::ints({2, 3})},
+                                 {"/copy/a", testdb::ints({1})},
+                                 {"/copy/sub/b", testdb::ints({2, 3})}}));
 }
 
 }  // namespace

@@ -4,10 +4,15 @@
 // first problem; files that are no database exit 2.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "mirb/mirb.h"
 #include "tests/support/encrypted_db.h"
 #include "tests/support/fixture.h"
 #include "tests/support/raw_db.h"
@@ -36,6 +41,13 @@ TEST(MirbcheckWhole, DatabaseWrittenByTheLibrary) {
   const testdb::ProgramResult result = mirbcheck(dir, {"db"});
   EXPECT_EQ(result.out, "summary: members=1 tables=3 variables=5 data_bytes=47 problems=0\n");
   EXPECT_EQ(result.status, 0);
+
+  // A plain database is checked as plain even with a pass phrase set.
+  setenv("MIRB_PASSPHRASE", "abc", 1);
+  const testdb::ProgramResult with_phrase = mirbcheck(dir, {"db"});
+  unsetenv("MIRB_PASSPHRASE");
+  EXPECT_EQ(with_phrase.out, result.out);
+  EXPECT_EQ(with_phrase.status, 0);
 }
 
 TEST(MirbcheckWhole, FamilyWithOtherWidthsAndByteOrder) {
@@ -97,7 +109,8 @@ TEST(MirbcheckDamaged, ReportsEachProblemWithMemberAndOffset) {
   };
   const Case cases[] = {
       {"pointer past the end", [](testdb::RawFile &f) { f.patch(17, 5000, 8); },
-       "db:17: pointer to byte 5000 leads outside the file (118 bytes)\n"
+       "db:17: pointer to byte 5000 lies beyond the end of the file (118 bytes): the tables from "
+       "there on are cut off\n"
        "summary: members=1 tables=0 variables=0 data_bytes=0 problems=1\n"},
       {"table length beyond the file", [](testdb::RawFile &f) { f.patch(55, 500, 8); },
        "db:55: symbol table length 500 reaches beyond the end of the file (118 bytes)\n"
@@ -113,6 +126,23 @@ TEST(MirbcheckDamaged, ReportsEachProblemWithMemberAndOffset) {
       {"record at the offset is no DATA record", [](testdb::RawFile &f) { f.patch(85, 25, 8); },
        "db:25: record of variable /x has command 2, not 3\n"
        "summary: members=1 tables=1 variables=1 data_bytes=8 problems=1\n"},
+      // Lengths and counts far beyond the file are neither read nor allocated.
+      {"table length of 2^62", [](testdb::RawFile &f) { f.patch(55, int64_t{1} << 62, 8); },
+       "db:55: symbol table length 4611686018427387904 reaches beyond the end of the file (118 "
+       "bytes)\n"
+       "summary: members=1 tables=0 variables=0 data_bytes=0 problems=1\n"},
+      {"entry length of 2^62", [](testdb::RawFile &f) { f.patch(74, int64_t{1} << 62, 8); },
+       "db:74: record of 4611686018427387904 bytes runs past the end of the table's entries at "
+       "byte 101\n"
+       "summary: members=1 tables=1 variables=0 data_bytes=0 problems=1\n"},
+      {"element count of 2^60", [](testdb::RawFile &f) { f.patch(93, int64_t{1} << 60, 8); },
+       "db:35: DATA record of /x has length 20, its index entry makes it 4611686018427387916\n"
+       "db:35: data of /x (4611686018427387904 bytes from byte 47) reach beyond the end of the "
+       "file (118 bytes)\n"
+       "summary: members=1 tables=1 variables=1 data_bytes=4611686018427387904 problems=2\n"},
+      {"element count of 2^62", [](testdb::RawFile &f) { f.patch(93, int64_t{1} << 62, 8); },
+       "db:74: variable /x has the impossible element count 4611686018427387904\n"
+       "summary: members=1 tables=1 variables=0 data_bytes=0 problems=1\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,7 +197,7 @@ TEST(MirbcheckDamaged, GoesOnPastTheFirstProblem) {
   EXPECT_EQ(result.out,
             "db:74: record length 0 is shorter than the record's own length and command fields\n"
             "db:153: variable /y has the unknown type id 12\n"
-            "db%001:17: pointer to byte 5000 leads outside the file (118 bytes)\n"
+            "db%001:17: pointer to byte 5000 lies beyond the end of the file (118 bytes): the tables from there on are cut off\n"
             "summary: members=2 tables=2 variables=0 data_bytes=0 problems=3\n");
   EXPECT_EQ(result.status, 1);
 }
@@ -209,6 +239,177 @@ TEST(MirbcheckNotADatabase, TextFileAndMissingFile) {
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err, "mirbcheck: nodb: no such file, nor members of its family\n");
   EXPECT_EQ(missing.status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A file whose one table holds a CD entry with `path` and the variable x (I*4, one element).
+testdb::RawFile file_with_cd(const std::string &path) {
+  testdb::RawFile f;
+  f.header();
+  const int64_t head = f.head();
+  const int64_t x = f.data_of<int32_t>("x", 3, {7});  // 25
+  f.link(head, f.begin_table());                      // 41
+  f.entry_cd(path);                                   // 50
+  f.entry_variable("x", 3, x, 1);
+  f.end_table();
+  return f;
+}
+
+int open_one(const std::string &path) {
+  std::string name = path;
+  char *names[] = {name.data()};
+  const int handle = mirb_open_many(names, 1);
+  if (handle >= 0) mirb_close(handle);
+  return handle;
+}
+
+// mirbcheck calls damaged exactly the CD paths that readers cannot take, and its work stays
+// linear in the path (a path of 100 000 components is refused at once, as readers refuse it).
+TEST(MirbcheckAgreesWithReaders, PathsOfCdEntries) {
+  std::string components_64, components_65, components_100000;
+  for (int i = 0; i < 100000; ++i) {
+    if (i < 64) components_64 += "/a";
+    if (i < 65) components_65 += "/a";
+    components_100000 += "/a";
+  }
+  struct Case {
+    std::string path;
+    std::string problem;  // "" when the file is whole
+  };
+  const Case cases[] = {
+      {components_64, ""},
+      {"/" + std::string(70, 'c'), ""},  // cut to 63 characters by every reader
+      {components_65, "db:50: CD record whose path has more than 64 components\n"},
+      {"/" + std::string(2100, 'c'),
+       "db:50: CD record whose path of 2101 bytes is longer than a path can be (2047)\n"},
+      {components_100000,
+       "db:50: CD record whose path of 200000 bytes is longer than a path can be (2047)\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.path.substr(0, 80));
+    testdb::TempDir dir;
+    file_with_cd(c.path).save(dir / "db");
+    const testdb::ProgramResult result = mirbcheck(dir, {"db"});
+    if (c.problem.empty()) {
+      EXPECT_EQ(result.out, "summary: members=1 tables=1 variables=1 data_bytes=4 problems=0\n");
+      EXPECT_EQ(result.status, 0);
+      EXPECT_GE(open_one(dir / "db"), 0);
+    } else {
+      EXPECT_EQ(result.out,
+                c.problem + "summary: members=1 tables=1 variables=0 data_bytes=0 problems=1\n");
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(open_one(dir / "db"), -1);
+    }
+  }
+}
+
+// A FIFO or a directory named like a family member is no member: readers skip it without
+// opening it (a FIFO would block them), and mirbcheck says so on standard error without calling
+// it damage. Run under a time limit, so that a tool that blocks fails instead of hanging.
+TEST(MirbcheckAgreesWithReaders, FilesThatAreNotRegularAreSkipped) {
+  testdb::TempDir dir;
+  testdb::one_variable_file().save(dir / "db");
+  ASSERT_EQ(mkfifo((dir / "db%001").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((dir / "db%002").c_str(), 0700), 0);
+  const testdb::ProgramResult result =
+      testdb::run_program("/usr/bin/timeout", {"timeout", "20", MIRBCHECK_PATH, "db"}, dir.path());
+  EXPECT_EQ(result.out, "summary: members=1 tables=1 variables=1 data_bytes=8 problems=0\n");
+  EXPECT_EQ(result.err,
+            "mirbcheck: db%001: not a regular file, skipped\n"
+            "mirbcheck: db%002: not a regular file, skipped\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_GE(open_one(dir / "db"), 0);
+  EXPECT_EQ(open_one(dir / "db%001"), -1);
+  EXPECT_EQ(mirb_test((dir / "db%001").c_str()), 0);
+}
+
+// The position of the n-th symbol table (1 for the first) of a file with the standard widths,
+// little-endian: followed from the head's `next` through each table's end record.
+int64_t table_position(const std::vector<unsigned char> &bytes, int n) {
+  const auto field = [&bytes](int64_t at) {
+    int64_t value;
+    std::memcpy(&value, bytes.data() + at, 8);
+    return value;
+  };
+  int64_t table = field(17);
+  for (int i = 1; i < n; ++i) table = field(table + field(table) - 8);
+  return table;
+}
+
+TEST(MirbcheckSalvage, CopiesTheWholeTablesOfAFileCutInsideItsThirdTable) {
+  testdb::TempDir dir;
+  ASSERT_TRUE(testdb::write_database(dir / "db",
+                                     {
+                                         {"/a/x", testdb::ints({1, 2, 3})},
+                                         {"/a/t", testdb::chars("hello")},
+                                         {"/b/y", testdb::doubles({1.5, -2.25})},
+                                         {"/b/z", testdb::longs({1LL << 40})},
+                                         {"/c/w", testdb::ints({9})},
+                                     },
+                                     {.flush_every = testdb::FlushEvery::directory}));
+  std::vector<unsigned char> bytes;
+  {
+    const std::string text = testdb::read_file(dir / "db");
+    bytes.assign(text.begin(), text.end());
+  }
+  const int64_t third = table_position(bytes, 3);
+  bytes.resize(static_cast<size_t>(third + 20));
+  testdb::RawFile cut;
+  cut.bytes() = bytes;
+  cut.save(dir / "db");
+  ASSERT_EQ(open_one(dir / "db"), -1);  // normal opening drops the damaged member
+
+  const testdb::ProgramResult result = mirbcheck(dir, {"--salvage", "out", "db"});
+  EXPECT_EQ(result.out,
+            "db: saved tables=2 variables=4 damaged_from=" + std::to_string(third) + "\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(testdb::read_file(dir / "db"), std::string(bytes.begin(), bytes.end()));
+
+  std::string out = dir / "out";
+  char *names[] = {out.data()};
+  const int handle = mirb_open_many(names, 1);
+  ASSERT_GE(handle, 0);
+  int32_t x[3] = {};
+  char t[5] = {};
+  double y[2] = {};
+  int64_t z = 0;
+  EXPECT_EQ(mirb_read(handle, 12, "/a/x", 0, 3, x), 3);
+  EXPECT_EQ(mirb_read(handle, 1, "/a/t", 0, 5, t), 5);
+  EXPECT_EQ(mirb_read(handle, 19, "/b/y", 0, 2, y), 2);
+  EXPECT_EQ(mirb_read(handle, 14, "/b/z", 0, 1, &z), 1);
+  EXPECT_EQ(x[2], 3);
+  EXPECT_EQ(std::string(t, 5), "hello");
+  EXPECT_EQ(y[1], -2.25);
+  EXPECT_EQ(z, 1LL << 40);
+  EXPECT_EQ(mirb_cd(handle, "/c"), -1);
+  int count = 0;
+  EXPECT_EQ(mirb_util_countdir(handle, "/", &count), 2);  // a and b
+  mirb_close(handle);
+}
+
+TEST(MirbcheckSalvage, NeverWritesOverTheDatabaseAndSkipsDataTheFileDoesNotHold) {
+  testdb::TempDir dir;
+  testdb::RawFile f = testdb::one_variable_file();
+  f.patch(93, int64_t{1} << 60, 8);  // /x claims 2^60 elements
+  f.save(dir / "db");
+  std::filesystem::create_hard_link(dir / "db", dir / "alias");
+  for (const char *out : {"db", "./db", "alias"}) {
+    SCOPED_TRACE(out);
+    const testdb::ProgramResult refused = mirbcheck(dir, {"--salvage", out, "db"});
+    EXPECT_EQ(refused.err, std::string("mirbcheck: ") + out +
+                               ": is a file of the database db; nothing written\n");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(testdb::read_file(dir / "db"), std::string(f.bytes().begin(), f.bytes().end()));
+  }
+  const testdb::ProgramResult saved = mirbcheck(dir, {"--salvage", "out", "db"});
+  EXPECT_EQ(saved.out,
+            "db: saved tables=1 variables=1\n"
+            "/x: its data are not in the file, not saved\n");
+  EXPECT_EQ(saved.status, 0);
 }
 
 }  // namespace

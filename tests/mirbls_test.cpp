@@ -3,6 +3,7 @@
 // encrypted databases with the pass phrase from -p or MIRB_PASSPHRASE, and the command-line
 // errors shared by all three inspection tools.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -144,6 +145,9 @@ TEST(MirblsEncrypted, TakesThePassPhraseFromFileOrEnvironment) {
   write_text_file(dir / "right", "hunter2x\n");
   write_text_file(dir / "wrong", "hunter3y\n");
   write_text_file(dir / "empty", "\nhunter2x\n");
+  write_text_file(dir / "crlf", "hunter2x\r\n");
+  ASSERT_EQ(mkdir((dir / "passdir").c_str(), 0700), 0);
+  ASSERT_TRUE(testdb::write_database(dir / "plain", {{"/p", testdb::ints({7})}}));
   const std::string listing = "dir\t1\td\nI*4\t3\tx\n";
 
   struct Case {
@@ -157,6 +161,8 @@ TEST(MirblsEncrypted, TakesThePassPhraseFromFileOrEnvironment) {
       {"pass file", {"-p", "right", "db"}, nullptr, listing, "", 0},
       {"environment", {"db"}, "hunter2x", listing, "", 0},
       {"pass file over environment", {"db", "-p", "right"}, "hunter3y", listing, "", 0},
+      {"CRLF line end", {"-p", "crlf", "db"}, nullptr, listing, "", 0},
+      {"plain database, pass phrase set", {"plain"}, "hunter2x", "I*4\t1\tp\n", "", 0},
       {"no pass phrase", {"db"}, nullptr, "", "mirbls: db: not a MIRB database\n", 1},
       {"wrong pass phrase",
        {"-p", "wrong", "db"},
@@ -169,6 +175,12 @@ TEST(MirblsEncrypted, TakesThePassPhraseFromFileOrEnvironment) {
        nullptr,
        "",
        "mirbls: cannot read pass file nofile: No such file or directory\n",
+       1},
+      {"directory as pass file",
+       {"-p", "passdir", "db"},
+       nullptr,
+       "",
+       "mirbls: cannot read pass file passdir: Is a directory\n",
        1},
       {"empty first line",
        {"-p", "empty", "db"},

@@ -1,129 +1,146 @@
-// mirbcheck.cpp -- mirbcheck: checks whether a MIRB database is whole.
+// mirbcheck.cpp -- mirbcheck: checks whether a MIRB database is whole, and saves what a damaged
+// one still holds.
 //
 //   mirbcheck [-p PASSFILE] DB
+//   mirbcheck [-p PASSFILE] --salvage OUT DB
 //
-// Walks every member file of DB's family: its header, its chain of symbol tables, every entry, and
-// every variable's DATA record and element range against the file's size. Each problem is one
-// line "MEMBER:OFFSET: text" (OFFSET the byte position of the record or field at fault), and a
-// summary line follows:
+// Inspects every member file of DB's family with the loader's own reader of the chain: its
+// header, its chain of symbol tables, every entry merged into a tree as the loader merges them,
+// and every variable's DATA record and element range against the file's size. Each problem is
+// one line "MEMBER:OFFSET: text" (OFFSET the byte position of the record or field at fault), and
+// a summary line follows:
 //
 //   summary: members=M tables=T variables=V data_bytes=B problems=P
 //
-// Besides the layout, the entries are checked against each other the way the loader merges
-// them: a directory path that runs through a variable, or a variable entry whose name is a
-// directory or an earlier variable of another type, cannot be loaded as written.
+// Files of the family that are not regular files are skipped, as readers skip them, with a note
+// on standard error.
 //
-// Exit status: 0 whole, 1 damaged, 2 not a database (no member has a valid header and chain
-// head), 64 usage error.
+// With --salvage, the variables of every symbol table read whole before a member's first fault
+// are copied into the new database OUT, and one line per member says what was saved.
+//
+// Exit status: 0 whole (or, with --salvage, OUT written), 1 damaged (or OUT not written), 2 not a
+// database, 64 usage error.
 #include <cinttypes>
 #include <cstdio>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "mirb/inspect.h"
+#include "mirb/salvage.h"
 #include "tools/escape_text.h"
 #include "tools/pass_phrase.h"
 #include "tools/tool_args.h"
-#include "tools/type_names.h"
 
 namespace {
 
 const tools::ToolSpec kSpec = {
     "mirbcheck", "p:",
     "Usage: mirbcheck [-p PASSFILE] DB\n"
+    "       mirbcheck [-p PASSFILE] --salvage OUT DB\n"
     "Check that the MIRB database DB (with the other files of its family) is whole: every\n"
     "header, symbol table and entry, and every variable's data against the file's size.\n"
     "Prints each problem as \"MEMBER:OFFSET: text\", then a summary line\n"
     "\"summary: members=M tables=T variables=V data_bytes=B problems=P\".\n"
     "\n"
-    "  -p PASSFILE  take the pass phrase of an encrypted database from the first line\n"
-    "               of PASSFILE (default: the environment variable MIRB_PASSPHRASE)\n"
-    "      --help   show this help and exit\n"
+    "  -p PASSFILE    take the pass phrase of an encrypted database from the first line\n"
+    "                 of PASSFILE (default: the environment variable MIRB_PASSPHRASE)\n"
+    "      --salvage OUT\n"
+    "                 instead of checking, copy the variables of every symbol table that\n"
+    "                 each member's chain reaches whole before its first fault into the new\n"
+    "                 database OUT (never a file of DB's family); DB is only read\n"
+    "      --help     show this help and exit\n"
     "\n"
-    "Exit status: 0 whole, 1 damaged, 2 not a database, 64 usage error.\n"};
+    "Exit status: 0 whole (with --salvage: OUT written), 1 damaged (OUT not written),\n"
+    "2 not a database, 64 usage error.\n",
+    "salvage"};
 
 constexpr int kExitDamaged = 1;
 constexpr int kExitNotDatabase = 2;
-constexpr int kLinkType = 11;
 
-class Checker : public mirb::ChainVisitor {
- public:
-  void begin_member(const std::string &name) { member_ = tools::escape_text(name); }
+int check(const std::string &name, const std::vector<std::string> &files, const char *phrase) {
+  mirb::Inspection inspection(phrase);
+  if (!inspection.ok()) {
+    std::fprintf(stderr, "%s: the inspection cannot be set up\n", kSpec.program);
+    return kExitNotDatabase;
+  }
+  int64_t problems = 0;
+  size_t members = 0;
+  bool any_database = false;
+  for (const std::string &path : files) {
+    const std::string member = tools::escape_text(path);
+    const mirb::Inspection::Member kind =
+        inspection.inspect_member(path, [&](int64_t position, const std::string &text) {
+          std::printf("%s:%" PRId64 ": %s\n", member.c_str(), position,
+                      tools::escape_text(text).c_str());
+          ++problems;
+        });
+    if (kind == mirb::Inspection::Member::kNotRegular) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s: %s: not a regular file, skipped\n", kSpec.program, member.c_str());
+      continue;
+    }
+    ++members;
+    any_database = any_database || kind == mirb::Inspection::Member::kDatabase;
+  }
+  std::printf("summary: members=%zu tables=%" PRId64 " variables=%" PRId64 " data_bytes=%" PRId64
+              " problems=%" PRId64 "\n",
+              members, inspection.tables(), inspection.variables(), inspection.data_bytes(),
+              problems);
+  if (!any_database) {
+    if (members == 0)
+      std::fprintf(stderr, "%s: %s: no regular file in its family\n", kSpec.program,
+                   tools::escape_text(name).c_str());
+    return kExitNotDatabase;
+  }
+  return problems > 0 ? kExitDamaged : 0;
+}
 
-  void table(int64_t) override { ++tables_; }
-
-  // Every directory on the way must be one: the loader cannot change into a variable. (A link may
-  // lead on to a directory; what lies behind it is not followed here.)
-  void directory(int64_t position, const std::string &path) override {
-    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
-      const std::string prefix = path.substr(0, end);
-      const auto found = variables_.find(prefix);
-      if (found != variables_.end()) {
-        if (found->second.type_id != kLinkType)
-          problem(position, "CD to " + path + ": " + prefix + " is a variable");
-        return;
-      }
-      directories_.insert(prefix);
-      if (end == std::string::npos) return;
+int salvage(const std::string &name, const std::string &out, const char *phrase) {
+  mirb::SalvageResult result;
+  const bool written = mirb::salvage_database(name, out, phrase, &result);
+  bool any_database = false;
+  for (const mirb::SalvagedMember &member : result.members) {
+    const std::string path = tools::escape_text(member.path);
+    using State = mirb::SalvagedMember::State;
+    switch (member.state) {
+      case State::kWhole:
+      case State::kDamaged:
+        any_database = true;
+        std::printf("%s: saved tables=%" PRId64 " variables=%" PRId64, path.c_str(), member.tables,
+                    member.variables);
+        if (member.state == State::kDamaged)
+          std::printf(" damaged_from=%" PRId64, member.damage);
+        std::printf("\n");
+        break;
+      case State::kNoDatabase:
+      case State::kCannotOpen:
+        std::printf("%s: not a MIRB database file, nothing saved\n", path.c_str());
+        break;
+      case State::kNotRegular:
+        std::printf("%s: not a regular file, skipped\n", path.c_str());
+        break;
     }
   }
-
-  // The entry read last describes a variable, unless the loader cannot enter it.
-  void variable(int64_t position, const std::string &path, int type_id, int64_t bytes) override {
-    if (directories_.count(path)) {
-      problem(position,
-              "variable " + path + ": a directory of that name exists; the entry is ignored");
-      return;
-    }
-    const auto [found, added] = variables_.try_emplace(path, Variable{type_id, bytes});
-    if (added) return;
-    if (found->second.type_id != type_id) {
-      problem(position, "variable " + path + ": type " + tools::type_name(type_id) +
-                            ", an earlier entry " + tools::type_name(found->second.type_id) +
-                            "; the entry is ignored");
-      return;
-    }
-    found->second.bytes = bytes;
+  for (const std::string &path : result.unsaved)
+    std::printf("%s: its data are not in the file, not saved\n", tools::escape_text(path).c_str());
+  if (!written) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s: %s\n", kSpec.program,
+                 tools::escape_text(result.members.empty() ? name : out).c_str(),
+                 result.error.c_str());
+    return result.members.empty() || !any_database ? kExitNotDatabase : kExitDamaged;
   }
-
-  void problem(int64_t position, const std::string &text) override {
-    std::printf("%s:%" PRId64 ": %s\n", member_.c_str(), position,
-                tools::escape_text(text).c_str());
-    ++problems_;
-  }
-
-  int64_t problems() const { return problems_; }
-
-  void summary(size_t members) const {
-    int64_t data_bytes = 0;
-    for (const auto &[path, variable] : variables_)
-      if (__builtin_add_overflow(data_bytes, variable.bytes, &data_bytes)) data_bytes = INT64_MAX;
-    std::printf("summary: members=%zu tables=%" PRId64 " variables=%zu data_bytes=%" PRId64
-                " problems=%" PRId64 "\n",
-                members, tables_, variables_.size(), data_bytes, problems_);
-  }
-
- private:
-  struct Variable {
-    int type_id;
-    int64_t bytes;
-  };
-  std::string member_;
-  int64_t tables_ = 0;
-  int64_t problems_ = 0;
-  std::unordered_set<std::string> directories_;
-  std::unordered_map<std::string, Variable> variables_;
-};
+  return any_database ? 0 : kExitNotDatabase;
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
   const char *pass_file = nullptr;
+  const char *salvage_to = nullptr;
   tools::ParsedArgs args =
-      tools::parse_args(argc, argv, kSpec, [&pass_file](int, const char *argument) {
-        pass_file = argument;  // -p, the only option
+      tools::parse_args(argc, argv, kSpec, [&](int letter, const char *argument) {
+        (letter == tools::kLongOption ? salvage_to : pass_file) = argument;
         return std::string();
       });
   if (args.exit_status) return *args.exit_status;
@@ -133,24 +150,18 @@ int main(int argc, char **argv) {
   if (name.size() > 1 && name.back() == '/') name.pop_back();  // as the library opens "db/"
 
   std::string error;
-  const std::optional<std::string> phrase = tools::pass_phrase(pass_file, &error);
+  std::optional<std::string> phrase = tools::pass_phrase(pass_file, &error);
   if (!phrase) {
     std::fprintf(stderr, "%s: %s\n", kSpec.program, error.c_str());
     return kExitNotDatabase;
   }
-  std::vector<std::string> members;
-  if (!mirb::family_files(name, &members) || members.empty()) {
+  if (!phrase->empty() && tools::opens_plain(name)) phrase->clear();
+  if (salvage_to) return salvage(name, salvage_to, phrase->c_str());
+  std::vector<std::string> files;
+  if (!mirb::family_files(name, &files) || files.empty()) {
     std::fprintf(stderr, "%s: %s: no such file, nor members of its family\n", kSpec.program,
                  tools::escape_text(name).c_str());
     return kExitNotDatabase;
   }
-  Checker checker;
-  bool any_database = false;
-  for (const std::string &member : members) {
-    checker.begin_member(member);
-    any_database = mirb::walk_member(member, phrase->c_str(), checker) || any_database;
-  }
-  checker.summary(members.size());
-  if (!any_database) return kExitNotDatabase;
-  return checker.problems() > 0 ? kExitDamaged : 0;
+  return check(name, files, phrase->c_str());
 }

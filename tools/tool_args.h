@@ -16,7 +16,11 @@ struct ToolSpec {
   const char *program;        // the name in messages
   const char *short_options;  // getopt's option letters ("lrp:")
   const char *help;           // printed by --help, usage line first
+  const char *long_option = nullptr;  // a long option with an argument ("salvage"), or null
 };
+
+// The letter `take` is given for the spec's long option.
+constexpr int kLongOption = 257;
 
 struct ParsedArgs {
   std::vector<std::string> words;  // what is not an option, in order

@@ -23,7 +23,7 @@ ToolDatabase::ToolDatabase(const char *program, const char *name, const char *pa
   }
   std::string copy = name;  // the library may cut a trailing '/' off the name it is given
   char *names[] = {copy.data()};
-  handle_ = mirb_open_many_aes(names, 1, phrase->c_str());
+  handle_ = open_database(names, 1, *phrase);
   if (handle_ >= 0) return;
   // Only asked now: a family opens from its name even when its base file is missing.
   struct stat info;

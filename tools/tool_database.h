@@ -1,5 +1,6 @@
 // tool_database.h -- a database opened read-only for one of the inspection tools: the file named,
-// the rest of its family, and the pass phrase from pass_phrase(). Closed when it goes out of scope.
+// the rest of its family, as plain files or else with the pass phrase from pass_phrase(). Closed
+// when it goes out of scope.
 #ifndef TOOLS_TOOL_DATABASE_H
 #define TOOLS_TOOL_DATABASE_H
 

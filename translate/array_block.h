@@ -42,11 +42,13 @@ size_t read_list(int handle, const char *name, ArrayBuffer<T> &buffer) {
   return buffer.size();
 }
 
-// count values of `name` in buffer; all zero when it is absent or holds fewer than count.
+// count values of `name` in buffer; all zero when it is absent or holds fewer than count. A count
+// beyond what a buffer can hold leaves the buffer empty.
 template <class T>
 void read_or_zeros(int handle, const char *name, size_t count, ArrayBuffer<T> &buffer) {
-  if (!read_array(handle, name, static_cast<int64_t>(count), buffer))
-    std::fill_n(buffer.resize(count), count, T{});
+  if (!read_array(handle, name, static_cast<int64_t>(count), buffer)) {
+    if (T *values = buffer.resize(count)) std::fill_n(values, count, T{});
+  }
 }
 
 template <class T>
@@ -66,13 +68,16 @@ class ArrayBlock {
       return true;
     }
     // Before the buffer grows, and when no value is read, the variables must show that they hold
-    // n values: this bounds the buffer by the data, whatever n a damaged file gives.
+    // n values: this bounds the buffer by the data, whatever n a damaged file gives. All of them
+    // together must fit one buffer.
     if (n == 0 || static_cast<uint64_t>(n) > buffer_.capacity() / names_.size()) {
+      if (static_cast<uint64_t>(n) > ArrayBuffer<T>::kMaxValues / names_.size()) return false;
       for (const char *name : names_)
-        if (variable_length(handle, name) < n) return false;
+        if (!holds<T>(handle, name, n)) return false;
     }
     T *values = buffer_.resize(static_cast<size_t>(n) * names_.size());
     if (n > 0) {
+      if (!values) return false;
       for (const char *name : names_) {
         if (!read_values(handle, name, values, n)) return false;
         values += n;

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -43,8 +44,11 @@ constexpr int type_id_of() {
 }
 
 // Reads elements 0 .. count-1 of `name` into values; true when all count of them were read.
+// A null `values` for a count above 0 (a buffer that could not be made) reads nothing and gives
+// false.
 template <class T>
 bool read_values(int handle, const char *name, T *values, int64_t count) {
+  if (!values && count > 0) return false;
   return mirb_read(handle, type_id_of<T>(), name, 0, count, values) == count;
 }
 
@@ -58,15 +62,36 @@ bool read_value(int handle, const char *name, T &value) {
 // damaged index far beyond the end of its file.
 int64_t variable_length(int handle, const char *name);
 
+// True when `name` holds at least `count` elements of T that the file really has: its length says
+// so and its element count - 1 can be read. A length taken from a damaged symbol table can claim
+// far more than the file holds; this is asked before a buffer grows for it.
+template <class T>
+bool holds(int handle, const char *name, int64_t count) {
+  T last;
+  return count <= 0 ? variable_length(handle, name) >= 0
+                    : variable_length(handle, name) >= count &&
+                          mirb_read(handle, type_id_of<T>(), name, count - 1, 1, &last) == 1;
+}
+
 // A buffer of values that grows and never shrinks. Its contents after resize() are unspecified:
 // the next read fills them.
 template <class T>
 class ArrayBuffer {
  public:
-  // Makes the buffer hold n values, growing its storage when it is too small.
+  // More values than one allocation can hold.
+  static constexpr size_t kMaxValues = static_cast<size_t>(PTRDIFF_MAX) / sizeof(T);
+
+  // Makes the buffer hold n values, growing its storage when it is too small. When n values
+  // cannot be held (beyond kMaxValues, or memory ran out) the buffer holds none and the result is
+  // null, which read_values takes as a failed read.
   T *resize(size_t n) {
     if (n > capacity_) {
-      data_ = std::make_unique_for_overwrite<T[]>(n);
+      T *grown = n > kMaxValues ? nullptr : new (std::nothrow) T[n];
+      if (!grown) {
+        size_ = 0;
+        return nullptr;
+      }
+      data_.reset(grown);
       capacity_ = n;
     }
     size_ = n;
@@ -95,8 +120,8 @@ class ArrayBuffer {
 // Reads elements 0 .. count-1 of `name` into buffer, which then holds count values. False when
 // the variable is absent (for a count of 0 as well), count is negative, or fewer elements came
 // back than asked (the buffer's contents are then not to be used). The buffer grows only for a
-// variable that holds the count asked, so a count taken from damaged metadata never allocates
-// beyond the data.
+// variable that holds the count asked (see holds), so a count taken from damaged metadata, or a
+// length that a damaged table claims, never allocates beyond the data.
 template <class T>
 bool read_array(int handle, const char *name, int64_t count, ArrayBuffer<T> &buffer) {
   if (count < 0) return false;
@@ -104,7 +129,7 @@ bool read_array(int handle, const char *name, int64_t count, ArrayBuffer<T> &buf
     buffer.resize(0);
     return variable_length(handle, name) >= 0;
   }
-  if (static_cast<uint64_t>(count) > buffer.capacity() && variable_length(handle, name) < count)
+  if (static_cast<uint64_t>(count) > buffer.capacity() && !holds<T>(handle, name, count))
     return false;
   return read_values(handle, name, buffer.resize(static_cast<size_t>(count)), count);
 }

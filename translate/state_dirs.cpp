@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "mirb/mirb.h"
 
@@ -14,6 +16,10 @@ bool is_state_name(const char *name) { return name[0] == 'd' && name[1] >= '0' &
 
 // The number after the leading d: its decimal digits as far as they go (saturating).
 long long state_number(const char *name) { return std::strtoll(name + 1, nullptr, 10); }
+
+bool by_number(const std::pair<long long, char *> &a, const std::pair<long long, char *> &b) {
+  return a.first < b.first;
+}
 
 // Lists kind_dir once and keeps the names of its state directories; null when there are none.
 state_dir_iter *build_iter(int handle, const char *kind_dir) {
@@ -37,9 +43,18 @@ state_dir_iter *build_iter(int handle, const char *kind_dir) {
     delete iter;
     return nullptr;
   }
-  for (size_t start : starts) iter->entries.push_back(iter->names.data() + start);
-  std::sort(iter->entries.begin(), iter->entries.end(),
-            [](const char *a, const char *b) { return sorted_dir_comp(&a, &b) < 0; });
+  // Each name's number is read once, not once per comparison: a kind can have 10^5 states and
+  // more. The listing comes in strcmp order, which is already numeric for names of equal width.
+  std::vector<std::pair<long long, char *>> numbered;
+  numbered.reserve(starts.size());
+  for (size_t start : starts) {
+    char *name = iter->names.data() + start;
+    numbered.emplace_back(state_number(name), name);
+  }
+  if (!std::is_sorted(numbered.begin(), numbered.end(), by_number))
+    std::sort(numbered.begin(), numbered.end(), by_number);
+  iter->entries.reserve(numbered.size() + 1);
+  for (const auto &entry : numbered) iter->entries.push_back(entry.second);
   iter->entries.push_back(nullptr);
   return iter;
 }
@@ -53,6 +68,13 @@ int sorted_dir_comp(const void *a, const void *b) {
 }
 
 void release_state_dir_iter(state_dir_iter *iter) { delete iter; }
+
+int64_t count_state_dirs(int handle, const char *kind_dir) {
+  state_dir_iter *iter = build_iter(handle, kind_dir);
+  const int64_t count = iter ? static_cast<int64_t>(iter->entries.size()) - 1 : 0;
+  release_state_dir_iter(iter);
+  return count;
+}
 
 state_dir_iter *next_dir(int handle, const char *kind_dir, state_dir_iter *iter) {
   if (!iter) {

@@ -34,6 +34,10 @@ int sorted_dir_comp(const void *a, const void *b);
 // Releases an iterator that was not walked to its end (null allowed).
 void release_state_dir_iter(state_dir_iter *iter);
 
+// The number of state directories next_dir would visit in kind_dir; the current directory is
+// left as it is.
+int64_t count_state_dirs(int handle, const char *kind_dir);
+
 }  // namespace m2t
 
 #endif  // M2T_TRANSLATE_STATE_DIRS_H

@@ -5,6 +5,7 @@
 
 #include "mirb/mirb.h"
 #include "translate/outfmt.h"
+#include "translate/progress_line.h"
 
 namespace m2t {
 
@@ -13,9 +14,11 @@ void StateWalk::advance() {
   if (!iter_) return;
   state_.name = iter_->entries[static_cast<size_t>(iter_->position - 1)];
   state_.number = std::strtoll(state_.name + 1, nullptr, 10);
+  progress_state(kind_dir_.c_str(), iter_->position, static_cast<int64_t>(iter_->entries.size()) - 1);
 }
 
 const char *StatePath::of(const char *kind_dir, int64_t s) {
+  progress_state(kind_dir, s, -1);
   char name[32];
   const size_t n = s <= 999999 ? format_to(name, sizeof name, "/d%6.6ld", s)
                                : format_to(name, sizeof name, "/d%8.8ld", s);

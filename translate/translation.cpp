@@ -8,6 +8,7 @@
 #include "mirb/mirb.h"
 #include "translate/input_guard.h"
 #include "translate/legend.h"
+#include "translate/progress_line.h"
 #include "translate/title.h"
 
 namespace m2t {
@@ -29,10 +30,14 @@ void write_message(const OutputFile *file, const char *name) {
 
 Translation::Translation(int handle, const char *kind, const char *progress_line)
     : handle_(handle), kind_dir_(std::string("/") + kind), metadata_dir_(kind_dir_ + "/metadata") {
+  progress_kind_begins(handle);
   if (enter(metadata_dir_.c_str())) progress(progress_line);
 }
 
+Translation::Translation(int handle) : handle_(handle) { progress_kind_begins(handle); }
+
 Translation::~Translation() {
+  progress_kind_ends();
   for (const std::unique_ptr<OutputFile> &file : files_) {
     if (!file->close()) {
       std::fprintf(stderr, "m2t: error writing %s: %s\n", file->path().c_str(),

@@ -30,6 +30,8 @@
 // output_failures) and then, when a file was opened with its open message, prints the states
 // message with the count.
 //
+// While states are walked, the progress line of progress_line.h shows on a terminal.
+//
 // Reads: read_value, read_values, read_array with ArrayBuffer (read_values.h), the value lines
 // (value_lines.h). Lines: OutputFile::print for the lines of each state and entity, print_cold for
 // the rest.
@@ -65,7 +67,7 @@ class Translation {
   // The usual start: changes into /<kind>/metadata and, when that exists, prints progress_line.
   Translation(int handle, const char *kind, const char *progress_line);
   // A start of the translator's own: nothing entered or printed yet.
-  explicit Translation(int handle) : handle_(handle) {}
+  explicit Translation(int handle);
   Translation(const Translation &) = delete;
   Translation &operator=(const Translation &) = delete;
   ~Translation();

@@ -49,7 +49,7 @@ class Converter {
     dup2(capture, 1);
     close(capture);
     char *names[] = {const_cast<char *>(db.c_str())};
-    result.opened = m2t::run_group(names, 1);
+    result.opened = m2t::run_group(names, 1, "");
     std::fflush(stdout);
     dup2(saved, 1);
     close(saved);
