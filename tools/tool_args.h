@@ -19,7 +19,7 @@ struct ToolSpec {
   const char *long_option = nullptr;  // a long option with an argument ("salvage"), or null
 };
 
-// The letter `take` is given for the spec's long option.
+// The letter `take` is given for the long option named by ToolSpec::long_option.
 constexpr int kLongOption = 257;
 
 struct ParsedArgs {
