@@ -217,10 +217,14 @@ int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n
   }
   Source source(file);
   if (file->cipher) {
-    // The bytes of the whole element stream; a length that a damaged table claims beyond any file
+    // The bytes of the whole element stream; a length or position that a damaged table claims
+    // beyond any file (so that the stream's end, rounded up to a block, is no file position)
     // leaves nothing to read.
-    int64_t total;
-    if (__builtin_mul_overflow(node->length, static_cast<int64_t>(stored_size), &total)) return 0;
+    int64_t total, stream_end;
+    if (__builtin_mul_overflow(node->length, static_cast<int64_t>(stored_size), &total) ||
+        __builtin_add_overflow(start, total, &stream_end) ||
+        stream_end > INT64_MAX - static_cast<int64_t>(kBlock))
+      return 0;
     return read_enciphered(source, *file->cipher, start, total, offset, n, stored_size,
                            wanted_size, conv, buffer);
   }
