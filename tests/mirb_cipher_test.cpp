@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -112,6 +113,24 @@ class EncryptedReadTest : public ::testing::Test {
   int open(const char *pass) { return open_encrypted(dir / "enc", pass); }
   testdb::TempDir dir;
 };
+
+// A table entry whose element stream would end beyond any file position reads nothing, whichever
+// element is asked for (its cipher blocks cannot even be located).
+TEST(EncryptedBoundsTest, ClaimedStreamBeyondAnyPositionReadsNothing) {
+  testdb::TempDir dir;
+  testdb::EncryptedFile f("abc", kSalt);
+  f.data<int32_t>("/", "x", 3, {1, 2, 3});
+  f.claim_count(INT64_MAX / 4);
+  f.finish();
+  f.save(dir / "enc");
+  const int h = open_encrypted(dir / "enc", "abc");
+  ASSERT_GE(h, 0);
+  for (int64_t offset : {int64_t{0}, INT64_MAX / 8, INT64_MAX / 4 - 1}) {
+    int32_t value = 0;
+    EXPECT_EQ(mirb_read(h, 12, "/x", offset, 1, &value), 0) << offset;
+  }
+  free_all_mirb();
+}
 
 TEST_F(EncryptedReadTest, EverySliceEqualsThePlainValues) {
   int h = open("abc");

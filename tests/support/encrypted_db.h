@@ -51,6 +51,9 @@ class EncryptedFile {
     segment(values.data(), values.size() * sizeof(T));
   }
 
+  // The table entry of the variable written last claims `count` elements instead (a damaged table).
+  void claim_count(int64_t count) { variables_.back().count = count; }
+
   // One symbol table of every variable, linked from the chain head (rewritten as command 6).
   void finish() {
     int64_t entries = 0;
