@@ -13,6 +13,7 @@
 #include "mirb/handle.h"
 #include "mirb/listing.h"
 #include "mirb/mirb.h"
+#include "mirb/store_around_cache.h"
 #include "mirb/write.h"
 
 namespace mirb {
@@ -56,15 +57,33 @@ std::string normalise_link_target(const std::string &link_path, const std::strin
   return result.empty() ? "/" : result;
 }
 
+// How the stored elements of a read reach the caller's buffer.
+struct Delivery {
+  ConvFn conv;        // nullptr: copied as they are
+  int stored_size;    // bytes of a stored element
+  int wanted_size;    // bytes of a delivered one
+  bool around_cache;  // a conversion whose whole output is far larger than the cache
+};
+
 // Converts or copies `count` stored elements into the caller's buffer; returns the buffer's next
-// free byte.
-unsigned char *deliver(const unsigned char *stored, int64_t count, int wanted_size, ConvFn conv,
-                       int stored_size, unsigned char *out) {
-  if (conv)
-    conv(stored, out, count);
-  else
-    std::memcpy(out, stored, static_cast<size_t>(count * stored_size));
-  return out + count * wanted_size;
+// free byte. Outputs stored around the cache are converted in pieces through a small buffer that
+// stays in it.
+unsigned char *deliver(const unsigned char *stored, int64_t count, const Delivery &how,
+                       unsigned char *out) {
+  if (!how.conv) {
+    std::memcpy(out, stored, static_cast<size_t>(count * how.stored_size));
+  } else if (!how.around_cache) {
+    how.conv(stored, out, count);
+  } else {
+    alignas(64) unsigned char piece[4096];
+    const int64_t per_piece = static_cast<int64_t>(sizeof piece) / how.wanted_size;
+    for (int64_t done = 0; done < count; done += per_piece) {
+      const int64_t k = std::min(per_piece, count - done);
+      how.conv(stored + done * how.stored_size, piece, k);
+      copy_around_cache(out + done * how.wanted_size, piece, static_cast<size_t>(k * how.wanted_size));
+    }
+  }
+  return out + count * how.wanted_size;
 }
 
 // Reads up to n bytes at `position` of the descriptor; fewer only at the file's end or on an
@@ -139,11 +158,12 @@ class Source {
 // Plain file: n elements from `position`. Unconverted elements go straight into the buffer;
 // converted ones are converted from the read buffer in runs as long as it holds. The number of
 // whole elements read.
-int64_t read_plain(Source &source, int64_t position, int stored_size, int wanted_size,
-                   ConvFn conv, int64_t n, void *buffer) {
+int64_t read_plain(Source &source, int64_t position, const Delivery &how, int64_t n,
+                   void *buffer) {
+  const int stored_size = how.stored_size;
   const size_t size = static_cast<size_t>(stored_size);
   unsigned char *out = static_cast<unsigned char *>(buffer);
-  if (!conv) return static_cast<int64_t>(source.copy(position, out, static_cast<size_t>(n) * size) / size);
+  if (!how.conv) return static_cast<int64_t>(source.copy(position, out, static_cast<size_t>(n) * size) / size);
   int64_t done = 0;
   while (done < n) {
     size_t got;
@@ -151,7 +171,7 @@ int64_t read_plain(Source &source, int64_t position, int stored_size, int wanted
         source.window(position, static_cast<size_t>(n - done) * size, size, &got);
     const int64_t count = static_cast<int64_t>(got / size);
     if (count == 0) break;
-    out = deliver(from, count, wanted_size, conv, stored_size, out);
+    out = deliver(from, count, how, out);
     done += count;
     position += count * stored_size;
   }
@@ -166,8 +186,8 @@ int64_t read_plain(Source &source, int64_t position, int stored_size, int wanted
 // elements are wanted as stored, else through the work buffer. The number of whole elements
 // delivered.
 int64_t read_enciphered(Source &source, Cipher &cipher, int64_t start, int64_t total,
-                        int64_t first, int64_t n, int stored_size, int wanted_size, ConvFn conv,
-                        void *buffer) {
+                        int64_t first, int64_t n, const Delivery &how, void *buffer) {
+  const int stored_size = how.stored_size;
   const int64_t block = static_cast<int64_t>(kBlock);
   const int64_t begin = first * stored_size, end = begin + n * stored_size;
   int64_t position = begin / block * block;  // byte of the element stream deciphered next
@@ -188,13 +208,13 @@ int64_t read_enciphered(Source &source, Cipher &cipher, int64_t start, int64_t t
     const int64_t from_byte = std::max(begin, position);
     const int64_t to_byte = std::min(end, position + static_cast<int64_t>(got));
     const int64_t count = to_byte > from_byte ? (to_byte - from_byte) / stored_size : 0;
-    if (!conv && position >= begin && position + static_cast<int64_t>(got) <= end) {
+    if (!how.conv && position >= begin && position + static_cast<int64_t>(got) <= end) {
       cipher.decipher_to(from, out, got);
       out += got;
     } else {
       unsigned char *plain = source.work();
       cipher.decipher_to(from, plain, got);
-      out = deliver(plain + (from_byte - position), count, wanted_size, conv, stored_size, out);
+      out = deliver(plain + (from_byte - position), count, how, out);
     }
     delivered += count;
     position += static_cast<int64_t>(got);
@@ -216,6 +236,9 @@ int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n
     if (std::fflush(file->read_file) != 0) return 0;
   }
   Source source(file);
+  const Delivery how = {conv, stored_size, wanted_size,
+                        conv && n * wanted_size >= static_cast<int64_t>(kAroundCacheBytes)};
+  int64_t delivered = 0;
   if (file->cipher) {
     // The bytes of the whole element stream; a length or position that a damaged table claims
     // beyond any file (so that the stream's end, rounded up to a block, is no file position)
@@ -225,12 +248,14 @@ int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n
         __builtin_add_overflow(start, total, &stream_end) ||
         stream_end > INT64_MAX - static_cast<int64_t>(kBlock))
       return 0;
-    return read_enciphered(source, *file->cipher, start, total, offset, n, stored_size,
-                           wanted_size, conv, buffer);
+    delivered = read_enciphered(source, *file->cipher, start, total, offset, n, how, buffer);
+  } else {
+    const int64_t position = element_position(file, node, offset);
+    if (position < 0) return 0;
+    delivered = read_plain(source, position, how, n, buffer);
   }
-  int64_t position = element_position(file, node, offset);
-  if (position < 0) return 0;
-  return read_plain(source, position, stored_size, wanted_size, conv, n, buffer);
+  if (how.around_cache) finish_around_cache();
+  return delivered;
 }
 
 int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset, int64_t count,

@@ -1,9 +1,12 @@
 // Reads served from the handle's read buffer: slices of variables larger than the buffer (plain
-// and encrypted, copied and converted, with element runs across the buffer's edges), reads of a
-// handle that writes the file it reads, and reads that alternate between family members.
+// and encrypted, copied and converted, with element runs across the buffer's edges), converted
+// reads too large for the cache, reads of a handle that writes the file it reads, and reads that
+// alternate between family members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -76,6 +79,48 @@ TEST_P(ReadBufferTest, SlicesOfAVariableLargerThanTheBufferEqualTheValues) {
             << "offset " << slice.offset << " element " << i;
       }
     }
+  }
+  mirb_close(h);
+}
+
+// Converted outputs of 8 MiB and more are stored around the cache, through a small staging
+// buffer: every element arrives, at any alignment of the caller's buffer, and nothing after it is
+// touched.
+TEST_P(ReadBufferTest, ConvertedReadsLargerThanTheCacheEqualTheValues) {
+  const char *pass = GetParam();
+  constexpr int64_t kCount = 1'200'007;  // R*4 elements: 9.6 MB as doubles
+  {
+    const int h = pass ? mirb_open_salt((dir / "db").c_str(), WRITEONLY, pass, kSalt)
+                       : mirb_open((dir / "db").c_str(), WRITEONLY);
+    ASSERT_GE(h, 0);
+    std::vector<float> values(kCount);
+    for (int64_t i = 0; i < kCount; ++i) values[static_cast<size_t>(i)] = static_cast<float>(value_at(i));
+    ASSERT_EQ(mirb_write(h, 18, "/r4", kCount, values.data()), kCount);
+    ASSERT_EQ(mirb_close(h), 1);
+  }
+  const int h = open_read_only(dir / "db", pass);
+  ASSERT_GE(h, 0);
+  const struct {
+    int64_t offset, count;
+    size_t misalign;  // bytes between a 16-byte boundary and the first element delivered
+  } reads[] = {{0, kCount, 0}, {0, kCount, 8}, {3, kCount, 3}, {65'537, 1'100'000, 1}};
+  for (const auto &read : reads) {
+    const int64_t expected = std::min(read.count, kCount - read.offset);
+    std::vector<double> storage(static_cast<size_t>(read.count) + 4);
+    unsigned char *const base = reinterpret_cast<unsigned char *>(storage.data());
+    std::fill(base, base + storage.size() * sizeof(double), 0xA5);
+    unsigned char *const to = base + (16 - reinterpret_cast<uintptr_t>(base) % 16) % 16 + read.misalign;
+    ASSERT_EQ(mirb_read(h, 19, "/r4", read.offset, read.count, to), expected) << read.offset;
+    for (int64_t i = 0; i < expected; ++i) {
+      double got;
+      std::memcpy(&got, to + i * sizeof(double), sizeof got);
+      ASSERT_EQ(got, static_cast<double>(static_cast<float>(value_at(read.offset + i))))
+          << "offset " << read.offset << " element " << i;
+    }
+    unsigned char *const after = to + expected * sizeof(double);
+    EXPECT_TRUE(std::all_of(after, base + storage.size() * sizeof(double),
+                            [](unsigned char c) { return c == 0xA5; }))
+        << "bytes after the elements changed, offset " << read.offset;
   }
   mirb_close(h);
 }
