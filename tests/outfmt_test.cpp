@@ -558,6 +558,38 @@ TEST_F(OutputFileTest, MovesOwnership) {
   std::remove(other.c_str());
 }
 
+// Full buffers are written by a thread of the file's own while formatting goes on: moving the
+// file with a block in flight loses nothing, and a failed file leaves no error behind for the
+// next one opened on the same object.
+TEST_F(OutputFileTest, BlocksInFlightSurviveMovesAndFailuresDoNotCarryOver) {
+  const std::string line(99, 'x');
+  m2t::OutputFile first;
+  ASSERT_TRUE(first.open("/dev/full"));
+  for (int i = 0; i < 30000; ++i) first.print("%s\n", line.c_str());  // about 3 buffers
+  EXPECT_FALSE(first.close());
+  EXPECT_EQ(first.error(), ENOSPC);
+
+  ASSERT_TRUE(first.open(path_.c_str()));
+  EXPECT_EQ(first.error(), 0);
+  std::string expected;
+  for (int i = 0; i < 25000; ++i) {
+    first.print("%5d%s\n", i, line.c_str());
+    expected += printf_text("%5d%s\n", i, line.c_str());
+  }
+  m2t::OutputFile second(std::move(first));
+  for (int i = 25000; i < 50000; ++i) {
+    second.print("%5d%s\n", i, line.c_str());
+    expected += printf_text("%5d%s\n", i, line.c_str());
+  }
+  m2t::OutputFile third;
+  third = std::move(second);
+  third.print("end\n");
+  expected += "end\n";
+  EXPECT_TRUE(third.close());
+  EXPECT_EQ(third.error(), 0);
+  EXPECT_TRUE(contents() == expected);
+}
+
 // ---- Long-running check, run by hand: --gtest_also_run_disabled_tests ---------------------------
 
 // 65536 floats of every binary exponent (evenly spread plus random) in the conversions with the

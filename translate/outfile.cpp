@@ -14,7 +14,7 @@ namespace m2t {
 
 bool OutputFile::BufferSink::make_room() {
   file_.used_ = kBufferSize;
-  file_.flush();
+  file_.hand_over();
   set_window(file_.buffer_.get(), file_.buffer_.get() + kBufferSize);
   return true;
 }
@@ -24,7 +24,9 @@ OutputFile::OutputFile(OutputFile &&other) noexcept
       error_(std::exchange(other.error_, 0)),
       path_(std::move(other.path_)),
       buffer_(std::move(other.buffer_)),
-      used_(std::exchange(other.used_, 0)) {}
+      spare_(std::move(other.spare_)),
+      used_(std::exchange(other.used_, 0)),
+      writer_(std::move(other.writer_)) {}
 
 OutputFile &OutputFile::operator=(OutputFile &&other) noexcept {
   if (this != &other) {
@@ -33,7 +35,9 @@ OutputFile &OutputFile::operator=(OutputFile &&other) noexcept {
     error_ = std::exchange(other.error_, 0);
     path_ = std::move(other.path_);
     buffer_ = std::move(other.buffer_);
+    spare_ = std::move(other.spare_);
     used_ = std::exchange(other.used_, 0);
+    writer_ = std::move(other.writer_);
   }
   return *this;
 }
@@ -77,30 +81,34 @@ void OutputFile::write(const char *data, size_t n) {
 bool OutputFile::close() {
   if (is_open()) {
     flush();
+    writer_.reset();  // its thread is idle now; a failure it saw is in error_
     if (::close(fd_) != 0) fail(errno);
     fd_ = -1;
   }
   return error_ == 0;
 }
 
+// The buffer is full: it goes to the writing thread, and formatting goes on in the spare one
+// once the block before has been written from it.
+void OutputFile::hand_over() {
+  if (!writer_) writer_ = std::make_unique<BlockWriter>();
+  if (!spare_) spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  writer_->start(fd_, buffer_.get(), used_);
+  std::swap(buffer_, spare_);
+  used_ = 0;
+}
+
+// Writes out what is buffered, after the block in flight.
 void OutputFile::flush() {
   write_through(buffer_.get(), used_);
   used_ = 0;
 }
 
-// Writes all n bytes, or records the failure. After a failure nothing more is written: a file
-// with a hole in it would be worse than a short one.
+// Writes all n bytes after the block in flight, or records the failure. After a failure nothing
+// more is written: a file with a hole in it would be worse than a short one.
 void OutputFile::write_through(const char *data, size_t n) {
-  while (n > 0 && error_ == 0) {
-    const ssize_t k = ::write(fd_, data, n);
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) {  // no progress without an errno would otherwise loop for ever
-      fail(k < 0 ? errno : EIO);
-      break;
-    }
-    data += k;
-    n -= static_cast<size_t>(k);
-  }
+  if (writer_) fail(writer_->wait());
+  if (error_ == 0) fail(write_all(fd_, data, n));
 }
 
 void OutputFile::fail(int error) {

@@ -1,6 +1,10 @@
 // outfile.h -- a result file being written: formatted lines gathered in a large buffer and
 // written out in big blocks.
 //
+// A full buffer is written on a thread of its own (BlockWriter) while formatting goes on in a
+// second buffer, so that the system's copying of a large file overlaps its formatting; a file
+// that never fills its buffer is written by close(), on the caller's thread.
+//
 // OutputFile owns its file descriptor and its buffer. print() takes the same formats as
 // format_to (outfmt.h) and appends exactly the bytes printf would write. print() expands the
 // format where it is called, for the lines written once per entity and state; print_cold() gives
@@ -19,6 +23,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "translate/block_writer.h"
 #include "translate/outfmt.h"
 
 namespace m2t {
@@ -67,7 +72,8 @@ class OutputFile {
   // reached the file and the close succeeded; otherwise false, with the errno value in error().
   // Writing to a file that is not open counts as an error (EBADF).
   bool close();
-  // The errno value of the first failure since open(), or 0.
+  // The errno value of the first failure since open(), or 0; that of a block still being written
+  // shows once close() has waited for it.
   int error() const { return error_; }
   // The name the file was opened under.
   const std::string &path() const { return path_; }
@@ -94,6 +100,7 @@ class OutputFile {
     print(format, args...);
   }
 
+  void hand_over();
   void flush();
   void write_through(const char *data, size_t n);
   void fail(int error);
@@ -102,8 +109,10 @@ class OutputFile {
   int fd_ = -1;
   int error_ = 0;
   std::string path_;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<char[]> buffer_;  // the lines being formatted
+  std::unique_ptr<char[]> spare_;   // the block being written, once a buffer has filled
   size_t used_ = 0;
+  std::unique_ptr<BlockWriter> writer_;  // declared last: it is stopped before the buffers go
 };
 
 }  // namespace m2t

@@ -1,0 +1,75 @@
+// block_writer.cpp -- BlockWriter: the writing thread and its hand-over of one block at a time.
+#include "translate/block_writer.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace m2t {
+
+int write_all(int fd, const char *data, size_t n) {
+  while (n > 0) {
+    const ssize_t k = ::write(fd, data, n);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return k < 0 ? errno : EIO;  // no progress without an errno would loop for ever
+    data += k;
+    n -= static_cast<size_t>(k);
+  }
+  return 0;
+}
+
+BlockWriter::~BlockWriter() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
+}
+
+void BlockWriter::start(int fd, const char *data, size_t n) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !busy_; });
+  if (error_ != 0 || n == 0) return;
+  if (!thread_.joinable()) {
+    try {
+      thread_ = std::thread(&BlockWriter::run, this);
+    } catch (const std::system_error &) {
+      error_ = write_all(fd, data, n);
+      return;
+    }
+  }
+  fd_ = fd;
+  data_ = data;
+  size_ = n;
+  busy_ = true;
+  lock.unlock();
+  changed_.notify_all();
+}
+
+int BlockWriter::wait() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !busy_; });
+  return error_;
+}
+
+void BlockWriter::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return busy_ || stopping_; });
+    if (!busy_) return;
+    const int fd = fd_;
+    const char *data = data_;
+    const size_t n = size_;
+    lock.unlock();
+    const int error = write_all(fd, data, n);
+    lock.lock();
+    if (error_ == 0) error_ = error;
+    busy_ = false;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace m2t
