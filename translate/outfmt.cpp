@@ -300,7 +300,8 @@ Binary decompose(double v) {
   return {fraction | uint64_t{1} << 52, biased - 1075};
 }
 
-// v x 10^s rounded to an integer, to nearest with ties to even, for a finite v > 0. Returns false
+// v x 10^s rounded to an integer, to nearest with ties to even, for a finite v > 0 given as b, its
+// decomposition. Returns false
 // when s is outside the table, the result is 2^62 or more, or the approximation of 10^s leaves
 // the rounding undecided.
 //
@@ -308,9 +309,8 @@ Binary decompose(double v) {
 // m units: the true fraction lies in [f, f + m). So f above one half rounds up, f + m at or below
 // one half rounds down, and only the narrow band between needs the exact value, which an exact T
 // gives (f itself) and an inexact T does not.
-bool round_scaled(double v, int s, uint64_t &out) {
+bool round_scaled(const Binary &b, int s, uint64_t &out) {
   if (s < kMinScale || s > kMaxScale) return false;
-  const Binary b = decompose(v);
   const PowerOfTen &p = kPowersOfTen[s - kMinScale];
   const int shift = -(b.exponent + p.exponent);  // binary places of the product's fraction
   if (shift < 55) return false;
@@ -346,13 +346,13 @@ bool scientific_fast(double v, int n, uint64_t &digits, int &exponent) {
   int k = floor_log10_pow2(b.exponent + 52);
   if (k + 1 >= kMinScale && k + 1 <= kMaxScale && v >= kPowersOfTenDouble[k + 1 - kMinScale]) ++k;
   uint64_t d;
-  if (!round_scaled(v, n - 1 - k, d)) return false;
+  if (!round_scaled(b, n - 1 - k, d)) return false;
   if (d > high) {  // k one too small
     ++k;
-    if (!round_scaled(v, n - 1 - k, d)) return false;
+    if (!round_scaled(b, n - 1 - k, d)) return false;
   } else if (d <= low) {  // k may be one too large: one more digit tells
     uint64_t finer;
-    if (!round_scaled(v, n - k, finer)) return false;
+    if (!round_scaled(b, n - k, finer)) return false;
     if (finer < high) d = finer, --k;
   }
   if (d == high) d = low, ++k;  // rounded up to the next power of ten
@@ -386,7 +386,7 @@ Decimal scientific_digits(double v, int n, char *buf) {
 // A finite v >= 0 rounded to `precision` decimals, into buf; at least one integer digit.
 Decimal positional_digits(double v, int precision, char *buf) {
   uint64_t d = 0;
-  if (v == 0 || round_scaled(v, precision, d)) {
+  if (v == 0 || round_scaled(decompose(v), precision, d)) {
     char tmp[20];
     char *const end = tmp + sizeof tmp;
     const char *first = put_decimal(end, d);
