@@ -21,9 +21,7 @@ using testdb::reals;
 using testdb::state_dir;
 
 // The title lines of the metadata of the spcforc and swforc tests: "test run", version T1.
-const std::string kTitle =
-    " test run\n"
-    "                         zorvane (version T1)     date 2024-02-29\n";
+const std::string kTitle = testdb::title_text("test run", "T1");
 
 // ---------------------------------------------------------------------------------------------
 // tochar2

@@ -17,9 +17,7 @@ using testdb::reals;
 using testdb::state_dir;
 
 // The title lines of the metadata of the tests: "test run", version T1.
-const std::string kTitle =
-    " test run\n"
-    "                         zorvane (version T1)     date 2024-02-29\n";
+const std::string kTitle = testdb::title_text("test run", "T1");
 
 // The 48 arrays of a state, in the order of the file's lines.
 const char *const kArrays[] = {
