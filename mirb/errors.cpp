@@ -50,8 +50,9 @@ extern "C" void mirb_perror(const char *text) {
       "Write with empty variable name when\nlast file operation was not a write\n",
       "Write attempt with unknown variable type\n",
       "Read unknown type id from file\n",
-      "Illegal directory change\nMost likely a component in the specified path"
-      "already exists as a\n variable\n",
+      // One message: its halves join without a blank ("...pathalready exists...").
+      ("Illegal directory change\nMost likely a component in the specified path"
+       "already exists as a\n variable\n"),
       "Error closing file\n",
       "Attempt to read on non-existant variable\n",
       "Error: missing BEGINSYMBOLTABLE\n",
