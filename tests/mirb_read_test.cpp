@@ -248,6 +248,18 @@ TEST_F(ReadTest, PerrorPrintsTheTextAndClearsTheNumber) {
   testing::internal::CaptureStderr();
   mirb_perror("y");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "y : Unknown error 99\n");
+  // The directory-change text joins its pieces without a blank; the texts after it keep their
+  // numbers.
+  *_mirb_errno() = 12;
+  testing::internal::CaptureStderr();
+  mirb_perror("z");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "z : Illegal directory change\nMost likely a component in the specified path"
+            "already exists as a\n variable\n");
+  *_mirb_errno() = 13;
+  testing::internal::CaptureStderr();
+  mirb_perror("z");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "z : Error closing file\n");
 }
 
 TEST_F(ReadTest, DiagnosticsFollowTheReportLevel) {
