@@ -5,37 +5,61 @@
 // absolute paths, so that the target's current directory can be the one that moves even when
 // both are the same handle. Owns the copy buffer shared by all levels of one copy, which starts
 // small and grows (up to a limit) to the largest variable met, so most variables are copied in
-// one read and one write.
+// one read and one write. Within one encrypted handle a variable is copied in one piece whatever
+// its size: a read ends the cipher stream of the variable being written, so no piece could be
+// appended after the next read.
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "mirb/errors.h"
+#include "mirb/handle.h"
 #include "mirb/mirb.h"
 
 namespace {
 
 constexpr size_t kFirstBuffer = 65536;
-constexpr size_t kLargestBuffer = 10485760;
+constexpr int64_t kLargestBuffer = 10485760;
 
 std::string path_below(const std::string &directory, const char *name) {
   return directory == "/" ? "/" + std::string(name) : directory + "/" + name;
 }
 
+// One copy: its handles and the buffer shared by all its levels.
+struct Copy {
+  int source;
+  int target;
+  std::vector<unsigned char> buffer;
+  int64_t largest_buffer;  // kLargestBuffer, or no limit where variables go in one piece
+};
+
 // Copies the variable `path` of the source into the target's current directory under `name`, in
 // chunks that fit the buffer: the first written with the name, the rest appended. The buffer
-// grows only for a variable whose last element the file does hold. 0, or 1 on failure.
-int copy_variable(int source, int target, const std::string &path, const char *name, int type_id,
-                  int64_t length, std::vector<unsigned char> &buffer) {
+// grows only for a variable whose last element the file does hold; where it cannot grow as far
+// as needed, nothing is written (error 1). 0, or 1 on failure.
+int copy_variable(Copy &copy, const std::string &path, const char *name, int type_id,
+                  int64_t length) {
+  const int source = copy.source, target = copy.target;
+  std::vector<unsigned char> &buffer = copy.buffer;
   const int64_t size = mirb_util_id2size(type_id);
   if (size <= 0 || length < 0) return 1;
   const int64_t bytes = length > INT64_MAX / size ? INT64_MAX : length * size;
-  if (bytes > static_cast<int64_t>(buffer.size()) && buffer.size() < kLargestBuffer) {
+  if (bytes > static_cast<int64_t>(buffer.size()) &&
+      static_cast<int64_t>(buffer.size()) < copy.largest_buffer) {
     unsigned char last[8];
     if (mirb_lread(source, type_id, path.c_str(), length - 1, 1, last) != 1) return 1;
-    buffer = std::vector<unsigned char>(
-        static_cast<size_t>(std::min<int64_t>(bytes, kLargestBuffer)));
+    const int64_t wanted = std::min(bytes, copy.largest_buffer);
+    try {
+      buffer = std::vector<unsigned char>(static_cast<size_t>(wanted));
+    } catch (const std::exception &) {  // bad_alloc, or length_error beyond what a vector holds
+      buffer = std::vector<unsigned char>(kFirstBuffer);
+      mirb::set_error(mirb::kErrMalloc);
+      mirb::report("mirb_copydir: no memory for the %lld bytes of %s\n",
+                   static_cast<long long>(wanted), path.c_str());
+      return 1;
+    }
   }
   const int64_t chunk = static_cast<int64_t>(buffer.size()) / size;
   int64_t done = 0;
@@ -53,8 +77,8 @@ int copy_variable(int source, int target, const std::string &path, const char *n
 // Copies the source's directory `from` (absolute) into the target's directory `to` (relative to
 // the target's current directory, created as needed); the target's current directory ends where
 // it was. 0, or 1 on failure.
-int copy_directory(int source, const std::string &from, int target, const char *to,
-                   std::vector<unsigned char> &buffer) {
+int copy_directory(Copy &copy, const std::string &from, const char *to) {
+  const int source = copy.source, target = copy.target;
   if (mirb_cd(target, to) < 0) return 1;
   MIRBDir *listing = mirb_opendir(source, from.c_str());
   if (!listing) return 1;
@@ -66,8 +90,8 @@ int copy_directory(int source, const std::string &from, int target, const char *
     mirb_readdir(listing, name, &type_id, &length, &file_number);
     if (type_id < 0) break;
     const std::string path = path_below(from, name);
-    result = type_id > 0 ? copy_variable(source, target, path, name, type_id, length, buffer)
-                         : copy_directory(source, path, target, name, buffer);
+    result = type_id > 0 ? copy_variable(copy, path, name, type_id, length)
+                         : copy_directory(copy, path, name);
   }
   mirb_closedir(listing);
   if (result) return 1;
@@ -95,12 +119,13 @@ bool overlapping(const std::string &a, const std::string &b) {
   return below(a, b) || below(b, a);
 }
 
-int copy_tree(int source, const char *source_dir, int target, const char *target_dir,
-              std::vector<unsigned char> &buffer) {
+int copy_tree(Copy &copy, const char *source_dir, const char *target_dir) {
+  const int source = copy.source, target = copy.target;
   if (source != target) {
     // The source handle ends in the parent of its directory, as after a walk through it.
-    const int result = mirb_cd(source, source_dir) < 0 ? 1
-                       : copy_directory(source, mirb_getpwd(source), target, target_dir, buffer);
+    const int result = mirb_cd(source, source_dir) < 0
+                           ? 1
+                           : copy_directory(copy, mirb_getpwd(source), target_dir);
     if (result == 0) mirb_cd(source, "..");
     return result;
   }
@@ -115,7 +140,8 @@ int copy_tree(int source, const char *source_dir, int target, const char *target
     mirb::report("mirb_copydir: %s and %s overlap\n", from.c_str(), to.c_str());
     return 1;
   }
-  return copy_directory(source, from, target, to.c_str(), buffer);
+  if (mirb::handle_record(source, nullptr)->cipher) copy.largest_buffer = INT64_MAX;
+  return copy_directory(copy, from, to.c_str());
 }
 
 }  // namespace
@@ -124,8 +150,8 @@ extern "C" int mirb_copydir(int source, const char *source_dir, int target,
                             const char *target_dir) {
   int result;
   {
-    std::vector<unsigned char> buffer(kFirstBuffer);
-    result = copy_tree(source, source_dir, target, target_dir, buffer);
+    Copy copy{source, target, std::vector<unsigned char>(kFirstBuffer), kLargestBuffer};
+    result = copy_tree(copy, source_dir, target_dir);
   }
   return mirb_flush(target) < 0 ? 1 : result;
 }

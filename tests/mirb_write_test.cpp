@@ -2,6 +2,7 @@
 // modes, refused writes, and copying directory trees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -537,6 +538,44 @@ TEST_F(WriteTest, CopydirWithinOneHandle) {
                                  {"/src/sub/b", testdb::ints({2, 3})},
                                  {"/copy/a", testdb::ints({1})},
                                  {"/copy/sub/b", testdb::ints({2, 3})}}));
+}
+
+// Within one encrypted handle a read ends the cipher stream of the variable being written, so a
+// variable larger than the copy buffer (10 MiB) is copied in one piece: the copy is whole, in the
+// handle and after reopening, where it used to stop after the first 10 MiB.
+TEST_F(WriteTest, CopydirWithinOneEncryptedHandleCopiesLargeVariablesWhole) {
+  const std::string path = dir / "enc";
+  const char *const pass = "copy pass";
+  constexpr int64_t kCount = 1'500'000;  // R*8: 12 MB
+  std::vector<double> values(kCount);
+  for (int64_t i = 0; i < kCount; ++i) values[static_cast<size_t>(i)] = 0.5 * static_cast<double>(i);
+  int h = mirb_open_aes(path.c_str(), WRITEREAD, pass);
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(mirb_cd(h, "/src"), 1);
+  ASSERT_EQ(mirb_write(h, 19, "big", kCount, values.data()), kCount);
+  ASSERT_EQ(write_int(h, "small", 7), 1);
+  ASSERT_EQ(mirb_copydir(h, "/src", h, "/copy"), 0);
+  std::vector<double> back(kCount, -1.0);
+  EXPECT_EQ(mirb_read(h, 19, "/copy/big", 0, kCount, back.data()), kCount);
+  EXPECT_TRUE(back == values);
+  ASSERT_EQ(mirb_close(h), 1);
+
+  std::string name = path;
+  char *names[] = {name.data()};
+  h = mirb_open_many_aes(names, 1, pass);
+  ASSERT_GE(h, 0);
+  int type_id = 0;
+  int64_t length = 0;
+  mirb_query(h, "/copy/big", &type_id, &length);
+  EXPECT_EQ(type_id, 10);  // R*8 as stored
+  EXPECT_EQ(length, kCount);
+  std::fill(back.begin(), back.end(), -1.0);
+  EXPECT_EQ(mirb_read(h, 19, "/copy/big", 0, kCount, back.data()), kCount);
+  EXPECT_TRUE(back == values);
+  int32_t small = 0;
+  EXPECT_EQ(mirb_read(h, 12, "/copy/small", 0, 1, &small), 1);
+  EXPECT_EQ(small, 7);
+  mirb_close(h);
 }
 
 }  // namespace
