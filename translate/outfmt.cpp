@@ -429,14 +429,14 @@ size_t put_exponential(char *out, const Decimal &d, bool alt, bool upper) {
   return static_cast<size_t>(put_exponent(o, d.exponent, upper) - out);
 }
 
-// The common %E field (a nonzero value, up to kMaxFastDigits digits, no '0' flag) written
-// straight into the output, the digits by the fast path: nothing is staged in a buffer to be
-// copied again. False, with nothing written, when the fast path or the window cannot take it.
+// The common %E field (up to kMaxFastDigits digits, no '0' flag) written straight into the
+// output, the digits of a nonzero value by the fast path and those of zero as zeros with the
+// exponent 0: nothing is staged in a buffer to be copied again. False, with nothing written, when the fast path or the window cannot take it.
 bool put_exponential_field(Sink &sink, const Conversion &spec, char sign, double v, int n, bool alt,
                            bool upper) {
-  uint64_t d;
-  int k;
-  if (!scientific_fast(v, n, d, k)) return false;
+  uint64_t d = 0;
+  int k = 0;
+  if (v != 0 && !scientific_fast(v, n, d, k)) return false;
   const size_t sign_length = sign != 0;
   const bool point = n > 1 || alt;
   const size_t length = sign_length + static_cast<size_t>(n) + point + exponent_length(k);
@@ -448,7 +448,11 @@ bool put_exponential_field(Sink &sink, const Conversion &spec, char sign, double
   if (!left) fill_bytes(' ', total - length, p);
   *o = sign;
   o += sign_length;
-  put_decimal(o + 1 + n, d);  // the digits one place on: the first moves in front of the point
+  // The digits one place on: the first moves in front of the point.
+  if (v == 0)
+    fill_bytes('0', static_cast<size_t>(n) + 1, o);
+  else
+    put_decimal(o + 1 + n, d);
   o[0] = o[1];
   if (point) o[1] = '.';
   o = put_exponent(o + n + point, k, upper);
@@ -522,7 +526,7 @@ void format_real(Sink &sink, Conversion spec, double v) {
   char *const out = body + sign_length;
   size_t n;
   if (conversion == 'e' || conversion == 'E') {
-    if (v != 0 && precision < kMaxFastDigits && !(spec.flags & kZero) &&
+    if (precision < kMaxFastDigits && !(spec.flags & kZero) &&
         put_exponential_field(sink, spec, sign, v, precision + 1, alt, upper))
       return;
     n = put_exponential(out, scientific_digits(v, precision + 1, digits), alt, upper);
