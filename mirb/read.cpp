@@ -80,7 +80,8 @@ unsigned char *deliver(const unsigned char *stored, int64_t count, const Deliver
     for (int64_t done = 0; done < count; done += per_piece) {
       const int64_t k = std::min(per_piece, count - done);
       how.conv(stored + done * how.stored_size, piece, k);
-      copy_around_cache(out + done * how.wanted_size, piece, static_cast<size_t>(k * how.wanted_size));
+      copy_around_cache(out + done * how.wanted_size, piece,
+                        static_cast<size_t>(k * how.wanted_size));
     }
   }
   return out + count * how.wanted_size;
@@ -163,7 +164,8 @@ int64_t read_plain(Source &source, int64_t position, const Delivery &how, int64_
   const int stored_size = how.stored_size;
   const size_t size = static_cast<size_t>(stored_size);
   unsigned char *out = static_cast<unsigned char *>(buffer);
-  if (!how.conv) return static_cast<int64_t>(source.copy(position, out, static_cast<size_t>(n) * size) / size);
+  if (!how.conv)
+    return static_cast<int64_t>(source.copy(position, out, static_cast<size_t>(n) * size) / size);
   int64_t done = 0;
   while (done < n) {
     size_t got;
@@ -237,7 +239,7 @@ int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n
   }
   Source source(file);
   const Delivery how = {conv, stored_size, wanted_size,
-                        conv && n * wanted_size >= static_cast<int64_t>(kAroundCacheBytes)};
+                        conv && n >= static_cast<int64_t>(kAroundCacheBytes) / wanted_size};
   int64_t delivered = 0;
   if (file->cipher) {
     // The bytes of the whole element stream; a length or position that a damaged table claims

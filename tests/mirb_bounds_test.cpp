@@ -67,6 +67,12 @@ TEST_F(BoundsTest, CountsClaimingMoreThanTheFileHolds) {
     EXPECT_EQ(mirb_read(h, 12, "/x", offset, 4, values), 0) << offset;
     EXPECT_EQ(*_mirb_errno(), 4) << offset;
   }
+  // Converted (I*4 read as 64-bit integers), the claimed count is far beyond any output size.
+  std::vector<int64_t> wide(4096, -1);
+  *_mirb_errno() = 0;
+  EXPECT_LT(mirb_read(h, MIRB_LONG, "/x", 0, int64_t{1} << 60, wide.data()), int64_t{1} << 60);
+  EXPECT_EQ(*_mirb_errno(), 4);
+  EXPECT_EQ(wide[1], 2);
   EXPECT_GE(mirb_totalmemory(h), int64_t{1} << 62);
 
   const int target = mirb_open((dir / "copy").c_str(), WRITEONLY);

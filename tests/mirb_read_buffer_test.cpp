@@ -94,7 +94,8 @@ TEST_P(ReadBufferTest, ConvertedReadsLargerThanTheCacheEqualTheValues) {
                        : mirb_open((dir / "db").c_str(), WRITEONLY);
     ASSERT_GE(h, 0);
     std::vector<float> values(kCount);
-    for (int64_t i = 0; i < kCount; ++i) values[static_cast<size_t>(i)] = static_cast<float>(value_at(i));
+    for (int64_t i = 0; i < kCount; ++i)
+      values[static_cast<size_t>(i)] = static_cast<float>(value_at(i));
     ASSERT_EQ(mirb_write(h, 18, "/r4", kCount, values.data()), kCount);
     ASSERT_EQ(mirb_close(h), 1);
   }
@@ -109,7 +110,8 @@ TEST_P(ReadBufferTest, ConvertedReadsLargerThanTheCacheEqualTheValues) {
     std::vector<double> storage(static_cast<size_t>(read.count) + 4);
     unsigned char *const base = reinterpret_cast<unsigned char *>(storage.data());
     std::fill(base, base + storage.size() * sizeof(double), 0xA5);
-    unsigned char *const to = base + (16 - reinterpret_cast<uintptr_t>(base) % 16) % 16 + read.misalign;
+    unsigned char *const to =
+        base + (16 - reinterpret_cast<uintptr_t>(base) % 16) % 16 + read.misalign;
     ASSERT_EQ(mirb_read(h, 19, "/r4", read.offset, read.count, to), expected) << read.offset;
     for (int64_t i = 0; i < expected; ++i) {
       double got;

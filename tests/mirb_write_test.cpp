@@ -548,7 +548,8 @@ TEST_F(WriteTest, CopydirWithinOneEncryptedHandleCopiesLargeVariablesWhole) {
   const char *const pass = "copy pass";
   constexpr int64_t kCount = 1'500'000;  // R*8: 12 MB
   std::vector<double> values(kCount);
-  for (int64_t i = 0; i < kCount; ++i) values[static_cast<size_t>(i)] = 0.5 * static_cast<double>(i);
+  for (int64_t i = 0; i < kCount; ++i)
+    values[static_cast<size_t>(i)] = 0.5 * static_cast<double>(i);
   int h = mirb_open_aes(path.c_str(), WRITEREAD, pass);
   ASSERT_GE(h, 0);
   ASSERT_EQ(mirb_cd(h, "/src"), 1);
