@@ -154,7 +154,8 @@ struct Transducers {
     read_or_zeros(handle, "rigidwall", t, walls);
     order.resize(ids.size());
     for (size_t k = 0; k < ids.size(); ++k) order[k] = {ids[k], static_cast<int32_t>(k)};
-    std::qsort(order.data(), order.size(), sizeof(Transducer), ipsort);
+    // qsort takes no null array, which an empty vector may hold.
+    if (!order.empty()) std::qsort(order.data(), order.size(), sizeof(Transducer), ipsort);
   }
 
   // The force summations of state `name`; false when one of its variables is missing.
