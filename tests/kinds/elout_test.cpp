@@ -471,6 +471,33 @@ TEST_F(Elout, SolidsWithHistoryVariables) {
   EXPECT_EQ(run_.console(), messages(1));
 }
 
+TEST_F(Elout, HistoryLinesBeyondTheValuesHoldTheLabelWithinTheStoredData) {
+  // One point of eight history values. nhv 16 asks for a second line, which holds the label
+  // alone; a damaged nhv of 2^31-1 gets no more lines than the state stores history values (9).
+  struct Case {
+    int32_t nhv;
+    int lines;
+  };
+  for (const Case c : {Case{16, 2}, Case{INT32_MAX, 9}}) {
+    SCOPED_TRACE(c.nhv);
+    std::vector<Entry> e;
+    metadata(e, "/elout/solid_hist", "history run", 1, "walls");
+    Dir s = state(e, "/elout/solid_hist", 1, 0.5f, 10);
+    s.add("nhv", ints({c.nhv})).add("ids", ints({5})).add("mats", ints({50}));
+    s.add("ndata", ints({9})).add("data", reals({1, 1, 2, 3, 4, 5, 6, 7, 8}));
+    s.add("nhist", ints({9})).add("hist", reals({1, 1, 2, 3, 4, 5, 6, 7, 8}));
+    const std::string kind = " element part ID   (solid)\n";
+    const std::string label = "       1 elastic ";
+    std::string histories = label + kPlusSix + "  7.0000E+00  8.0000E+00\n";
+    for (int l = 1; l < c.lines; ++l) histories += label + "\n";
+    const std::string expected =
+        title_lines("history run") + legend_block("        1     walls\n") +
+        hist_stress_head(kind) + "       5-     50\n" + label + kPlusSix +
+        "    7.0000E+00    8.0000E+00\n" + history_head(kind) + "       5-     50\n" + histories;
+    EXPECT_EQ(convert(e), expected);
+  }
+}
+
 TEST_F(Elout, HistoryKindsDifferByKindLineAndThirdBlock) {
   struct Case {
     const char *dir;

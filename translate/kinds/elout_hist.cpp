@@ -58,13 +58,31 @@ void stress_block(OutputFile &out, const HistBuffers &r, const StateTime &t) {
   }
 }
 
+// The number of history lines of each integration point: (nhv - 1) / 8 + 1, as long as the
+// block keeps within the state's data: no more lines than the fullest point fills, or, where nhv
+// asks for more (lines holding only the label), no more lines in all than the state stores
+// history values. A damaged nhv thus cannot multiply the block beyond what the state holds.
+int64_t history_lines(const HistBuffers &r, int32_t nhv) {
+  int64_t most = 1;  // the values of the fullest point, its state code included
+  int64_t points = 0;
+  for (size_t e = 0; e < r.ids.size(); ++e) {
+    const int32_t m = r.ndata[e] / kDataPerPoint;
+    if (m <= 0) continue;
+    most = std::max<int64_t>(most, r.nhist[e] / m);
+    points += m;
+  }
+  const int64_t filled = most <= 1 ? 1 : (most - 2) / kHistoryPerLine + 1;
+  const int64_t stored = points > 0 ? static_cast<int64_t>(r.hist.size()) / points : 0;
+  return std::min((int64_t{nhv} - 1) / kHistoryPerLine + 1, std::max(filled, stored));
+}
+
 void history_block(OutputFile &out, const HistBuffers &r, const StateTime &t, int32_t nhv) {
   block_title(out, kHistoryTitle, TimeLine::single_line, t);
   out.print_cold("%s", r.layout->kind_line);
   out.print_cold(
       "     ipt            history 1   history 2   history 3   history 4"
       "   history 5   history 6   history 7   history 8\n");
-  const int64_t lines = (int64_t{nhv} - 1) / kHistoryPerLine + 1;  // per integration point
+  const int64_t lines = history_lines(r, nhv);  // per integration point
   size_t h = 0;
   for (size_t e = 0; e < r.ids.size(); ++e) {
     element_line(out, r.ids[e], r.mats[e]);
