@@ -117,18 +117,12 @@ int64_t file_size(const MIRBMember &member) {
   return stat(fullfilename(member).c_str(), &info) == 0 ? info.st_size : -1;
 }
 
-// A variable to copy: its node and its path.
-struct Copy {
-  const MIRBTable *node;
-  std::string path;
-};
-
 enum class Copied { kWhole, kCutShort, kWriteFailed };
 
 // Copies the variable into `target` in chunks of the buffer; *saved is the number of elements
 // written. A read that comes short (the file shrank or fails) ends the copy with what was read.
-Copied copy_variable(int source, int target, const Copy &copy, std::vector<unsigned char> &buffer,
-                     int64_t *saved) {
+Copied copy_variable(int source, int target, const SalvagedVariable &copy,
+                     std::vector<unsigned char> &buffer, int64_t *saved) {
   const size_t slash = copy.path.rfind('/');
   const std::string directory = slash == 0 ? "/" : copy.path.substr(0, slash);
   const std::string name = copy.path.substr(slash + 1);
@@ -142,9 +136,8 @@ Copied copy_variable(int source, int target, const Copy &copy, std::vector<unsig
     const int64_t n = std::min(chunk, length - *saved);
     // A link is copied as the link itself.
     const int64_t got =
-        n > 0 ? std::max<int64_t>(mirb_lread(source, id, copy.path.c_str(), *saved, n,
-                                             buffer.data()),
-                                  0)
+        n > 0 ? std::max<int64_t>(
+                    mirb_lread(source, id, copy.path.c_str(), *saved, n, buffer.data()), 0)
               : 0;
     // An empty variable is written all the same; after a short read, what was read.
     if (got > 0 || n == 0) {
@@ -164,8 +157,7 @@ std::string failure(const std::string &what, int error_number) {
 
 }  // namespace
 
-SalvageSource::SalvageSource(const std::string &db, const char *pass_phrase,
-                             SalvageResult *result)
+SalvageSource::SalvageSource(const std::string &db, const char *pass_phrase, SalvageResult *result)
     : db_(db), pass_phrase_(pass_phrase ? pass_phrase : "") {
   if (!family_files(db, &files_) || files_.empty()) {
     result->error = "no such file, nor members of its family";
@@ -177,11 +169,12 @@ SalvageSource::SalvageSource(const std::string &db, const char *pass_phrase,
     return;
   }
   MIRBFile *file = da_store[static_cast<size_t>(handle_)].get();
+  std::vector<MIRBTable *> order;
   std::unordered_set<MIRBTable *> listed;
   for (std::string path : files_) {
     file->members.push_back(newIFile(path.data()));
     MIRBMember &member = *file->members.back();
-    SalvageLoader loader(file, member, order_, listed);
+    SalvageLoader loader(file, member, order, listed);
     SalvagedMember saved;
     saved.path = path;
     saved.state = state_of(load_member(file, member, loader));
@@ -191,6 +184,16 @@ SalvageSource::SalvageSource(const std::string &db, const char *pass_phrase,
     result->members.push_back(saved);
   }
   file->cwd = file->root;
+  std::unordered_map<const MIRBMember *, int64_t> sizes;
+  for (const MIRBTable *node : order) {
+    const char *found = file->GetPath(file, const_cast<MIRBTable *>(node));
+    auto size = sizes.try_emplace(node->member, -1).first;
+    if (size->second < 0) size->second = file_size(*node->member);
+    if (found && data_in_file(file, node, size->second))
+      copies_.push_back({node, found});
+    else
+      result->unsaved.push_back(found ? found : "");
+  }
 }
 
 SalvageSource::~SalvageSource() {
@@ -202,19 +205,7 @@ bool SalvageSource::write(const std::string &out, SalvageResult *result) {
   result->error = output_refusal(out, db_, files_);
   if (!result->error.empty()) return false;
 
-  MIRBFile *file = da_store[static_cast<size_t>(handle_)].get();
-  std::unordered_map<const MIRBMember *, int64_t> sizes;
-  std::vector<Copy> copies;
-  for (const MIRBTable *node : order_) {
-    const char *found = file->GetPath(file, const_cast<MIRBTable *>(node));
-    auto size = sizes.try_emplace(node->member, -1).first;
-    if (size->second < 0) size->second = file_size(*node->member);
-    if (found && data_in_file(file, node, size->second))
-      copies.push_back({node, found});
-    else
-      result->unsaved.push_back(found ? found : "");
-  }
-  if (copies.empty()) {
+  if (copies_.empty()) {
     result->error = "not written: nothing to save";
     return false;
   }
@@ -230,7 +221,7 @@ bool SalvageSource::write(const std::string &out, SalvageResult *result) {
     return false;
   }
   std::vector<unsigned char> buffer(kCopyBuffer);
-  for (const Copy &copy : copies) {
+  for (const SalvagedVariable &copy : copies_) {
     int64_t saved = 0;
     const Copied copied = copy_variable(handle_, target, copy, buffer, &saved);
     if (copied == Copied::kWriteFailed) {
@@ -239,7 +230,8 @@ bool SalvageSource::write(const std::string &out, SalvageResult *result) {
       return false;
     }
     if (saved > 0 || copy.node->length == 0) ++result->saved;
-    if (copied == Copied::kCutShort) result->cut_short.push_back({copy.path, saved, copy.node->length});
+    if (copied == Copied::kCutShort)
+      result->cut_short.push_back({copy.path, saved, copy.node->length});
   }
   errno = 0;
   if (mirb_close(target) < 0) {

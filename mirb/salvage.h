@@ -38,12 +38,19 @@ struct SalvageResult {
   std::string error;                        // why nothing was written, when writing failed
 };
 
+// A variable to copy: its node in the tree of the database read, and its path.
+struct SalvagedVariable {
+  const MIRBTable *node;
+  std::string path;
+};
+
 // The family of a database read for salvage (read-only; encrypted under a non-empty pass phrase),
 // keeping of every member the tables read whole before its chain's first fault. A variable listed
 // in several entries is kept once, as the entry read last describes it.
 class SalvageSource {
  public:
-  // Reads the family of `db`; each member's outcome goes into result->members. ok() is false
+  // Reads the family of `db`; each member's outcome goes into result->members, and every
+  // variable kept whose data its file does not hold then into result->unsaved. ok() is false
   // (with result->error) when the family cannot be found or read.
   SalvageSource(const std::string &db, const char *pass_phrase, SalvageResult *result);
   ~SalvageSource();
@@ -52,11 +59,11 @@ class SalvageSource {
 
   bool ok() const { return handle_ >= 0; }
 
-  // Writes the variables kept, in the order of their entries, into the new database `out`
-  // (encrypted under the same pass phrase) with the library's writer, under a temporary name
-  // that replaces OUT and its family only once the new database is complete. Writes nothing when
-  // `out` would land on a file of the database's family (see output_refusal), or when no
-  // variable is left to save. True when `out` was written; cut-short and unsaved variables are
+  // Writes the variables kept (but the unsaved ones), in the order of their entries, into the new
+  // database `out` (encrypted under the same pass phrase) with the library's writer, under a
+  // temporary name that replaces OUT and its family only once the new database is complete. Writes
+  // nothing when `out` would land on a file of the database's family (see output_refusal), or when
+  // no variable is left to save. True when `out` was written; cut-short and unsaved variables are
   // noted in `result`.
   bool write(const std::string &out, SalvageResult *result);
 
@@ -65,7 +72,9 @@ class SalvageSource {
   std::string pass_phrase_;
   std::vector<std::string> files_;  // the files of the family, as found
   int handle_ = -1;
-  std::vector<MIRBTable *> order_;  // the variables kept, each once, in the order of entries
+  // The variables kept whose data lie in their file when it was read, each once, in the order of
+  // their entries.
+  std::vector<SalvagedVariable> copies_;
 };
 
 // Reads `db` and writes what it holds into `out` (SalvageSource). False when nothing was written.

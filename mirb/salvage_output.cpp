@@ -130,7 +130,8 @@ bool PendingOutput::commit() {
     if (suffix.empty() || std::find(suffixes.begin(), suffixes.end(), suffix) != suffixes.end() ||
         lstat(old.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
       continue;
-    if (unlink(old.c_str()) != 0) return fail("its old member " + old + " cannot be removed", errno);
+    if (unlink(old.c_str()) != 0)
+      return fail("its old member " + old + " cannot be removed", errno);
   }
   // Members from the last to the base, so that OUT's name is the last to change.
   for (size_t i = written.size(); i-- > 0;)
