@@ -159,7 +159,12 @@ std::string failure(const std::string &what, int error_number) {
 
 SalvageSource::SalvageSource(const std::string &db, const char *pass_phrase, SalvageResult *result)
     : db_(db), pass_phrase_(pass_phrase ? pass_phrase : "") {
-  if (!family_files(db, &files_) || files_.empty()) {
+  errno = 0;
+  if (!family_files(db, &files_)) {
+    result->error = failure("its directory cannot be listed", errno);
+    return;
+  }
+  if (files_.empty()) {
     result->error = "no such file, nor members of its family";
     return;
   }

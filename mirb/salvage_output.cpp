@@ -69,6 +69,9 @@ std::string output_refusal(const std::string &out, const std::string &db,
                            const std::vector<std::string> &inputs) {
   const auto [out_directory, out_name] = split(out);
   if (out_name.empty()) return "names no file; nothing written";
+  const long longest = pathconf(out_directory.c_str(), _PC_NAME_MAX);
+  if (longest > 0 && out_name.size() > static_cast<size_t>(longest))
+    return "has a file name too long; nothing written";
   struct stat info;
   if (stat(out.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
     return "is a directory; nothing written";

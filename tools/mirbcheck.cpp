@@ -16,10 +16,11 @@
 // on standard error.
 //
 // With --salvage, the variables of every symbol table read whole before a member's first fault
-// are copied into the new database OUT, and one line per member says what was saved.
+// are copied into a new database beside OUT that replaces OUT only once complete, and one line
+// per member says what was saved.
 //
-// Exit status: 0 whole (or, with --salvage, OUT written), 1 damaged (or OUT not written), 2 not a
-// database, 64 usage error.
+// Exit status: 0 whole (or, with --salvage, OUT written), 1 damaged (or OUT not written, or a
+// variable in it cut short), 2 not a database, 64 usage error.
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -47,11 +48,12 @@ const tools::ToolSpec kSpec = {
     "      --salvage OUT\n"
     "                 instead of checking, copy the variables of every symbol table that\n"
     "                 each member's chain reaches whole before its first fault into the new\n"
-    "                 database OUT (never a file of DB's family); DB is only read\n"
+    "                 database OUT (never a file or a member name of DB's family); DB is only\n"
+    "                 read, and OUT is replaced only once the new one is complete\n"
     "      --help     show this help and exit\n"
     "\n"
-    "Exit status: 0 whole (with --salvage: OUT written), 1 damaged (OUT not written),\n"
-    "2 not a database, 64 usage error.\n",
+    "Exit status: 0 whole (with --salvage: OUT written), 1 damaged (OUT not written, or a\n"
+    "variable cut short), 2 not a database, 64 usage error.\n",
     "salvage"};
 
 constexpr int kExitDamaged = 1;
@@ -129,9 +131,6 @@ int salvage(const std::string &name, const std::string &out, const char *phrase)
   }
   for (const std::string &path : result.unsaved)
     std::printf("%s: its data are not in the file, not saved\n", tools::escape_text(path).c_str());
-  for (const mirb::CutShortVariable &variable : result.cut_short)
-    std::printf("%s: cut short, %" PRId64 " of %" PRId64 " elements saved\n",
-                tools::escape_text(variable.path).c_str(), variable.saved, variable.length);
   if (!written) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %s: %s\n", kSpec.program,
@@ -139,6 +138,9 @@ int salvage(const std::string &name, const std::string &out, const char *phrase)
                  result.error.c_str());
     return any_database ? kExitDamaged : kExitNotDatabase;
   }
+  for (const mirb::CutShortVariable &variable : result.cut_short)
+    std::printf("%s: cut short, %" PRId64 " of %" PRId64 " elements saved\n",
+                tools::escape_text(variable.path).c_str(), variable.saved, variable.length);
   return result.cut_short.empty() ? 0 : kExitDamaged;
 }
 
