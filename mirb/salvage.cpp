@@ -220,6 +220,7 @@ bool SalvageSource::write(const std::string &out, SalvageResult *result) {
     result->error = pending.error();
     return false;
   }
+  errno = 0;
   const int target = mirb_open_aes(pending.name().c_str(), WRITEONLY, pass_phrase_.c_str());
   if (target < 0) {
     result->error = failure("cannot be created", errno);

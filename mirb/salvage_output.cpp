@@ -79,7 +79,7 @@ std::string output_refusal(const std::string &out, const std::string &db,
   const std::vector<FileId> input_ids = ids_of(inputs);
   for (const std::string &path : family_of(out))
     if (is_one_of(path, input_ids)) return refusal;
-  if (is_one_of(out, input_ids)) return refusal;  // OUT a link into the family, from elsewhere
+  if (is_one_of(out, input_ids)) return refusal;  // OUT's directory may not be listable
   const auto [db_directory, db_name] = split(db);
   FileId out_dir, db_dir;
   if (file_id(out_directory, &out_dir) && file_id(db_directory, &db_dir) && out_dir == db_dir &&

@@ -103,17 +103,20 @@ TEST(MirbcheckSalvageOutput, ReplacesOutAndTheOldMembersItHasNoNewFileFor) {
 
 TEST(MirbcheckSalvageOutput, RefusesEveryFileAndNameOfTheDatabasesFamily) {
   struct Case {
-    const char *out;
+    std::string out;
     const char *db;
-    const char *error;
+    std::string error;  // after "mirbcheck: OUT: "
   };
-  const char *file = ": is a file of the database ";
-  const char *name = ": is a name of the family of the database ";
+  const std::string file = "is a file of the database ";
+  const std::string name = "is a name of the family of the database ";
   // New members of d2's family by name; d2 itself, through a link to it; e, whose family holds
-  // the database e%001.
-  for (const Case &c : {Case{"d2%001", "d2", name}, Case{"./d2%5", "d2", name},
-                        Case{"sub/../d2%", "./d2", name}, Case{"d2", "sub/../d2", file},
-                        Case{"link", "d2", file}, Case{"e", "e%001", file}}) {
+  // the database e%001; and names that can hold no database.
+  for (const Case &c :
+       {Case{"d2%001", "d2", name + "d2"}, Case{"./d2%5", "d2", name + "d2"},
+        Case{"sub/../d2%", "./d2", name + "./d2"}, Case{"d2", "sub/../d2", file + "sub/../d2"},
+        Case{"link", "d2", file + "d2"}, Case{"e", "e%001", file + "e%001"},
+        Case{"sub", "d2", "is a directory"}, Case{"sub/", "d2", "names no file"},
+        Case{std::string(300, 'n'), "d2", "has a file name too long"}}) {
     SCOPED_TRACE(c.out);
     testdb::TempDir dir;
     ASSERT_TRUE(testdb::write_database(dir / "d2", kNew));
@@ -124,8 +127,7 @@ TEST(MirbcheckSalvageOutput, RefusesEveryFileAndNameOfTheDatabasesFamily) {
 
     const testdb::ProgramResult result = mirbcheck(dir, {"--salvage", c.out, c.db});
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              std::string("mirbcheck: ") + c.out + c.error + c.db + "; nothing written\n");
+    EXPECT_EQ(result.err, "mirbcheck: " + c.out + ": " + c.error + "; nothing written\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(snapshot(dir), before);
   }
