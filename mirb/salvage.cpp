@@ -1,19 +1,22 @@
-// salvage.cpp -- salvage_database: the whole tables of every member, read by the chain reader
-// with a visitor that enters a table's entries only once the table's end record has been read
-// and stops at the first fault, then copied variable by variable into a new database.
+// salvage.cpp -- SalvageSource: the whole tables of every member, read by the chain reader with a
+// visitor that enters a table's entries only once the table's end record has been read and stops
+// at the first fault, then copied variable by variable into a new database, each checked against
+// its length as it is read (the file may shrink while it is copied).
 #include "mirb/salvage.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "mirb/handle.h"
 #include "mirb/inspect.h"
-#include "mirb/member_paths.h"
 #include "mirb/mirb.h"
+#include "mirb/salvage_output.h"
 #include "mirb/tree_loader.h"
 
 namespace mirb {
@@ -101,27 +104,6 @@ SalvagedMember::State state_of(MemberLoad load) {
   return SalvagedMember::State::kNoDatabase;
 }
 
-using FileId = std::pair<dev_t, ino_t>;
-
-// Whether `out`, or a file of its family (which opening it for writing removes), is one of
-// `inputs`.
-bool touches_inputs(const std::string &out, const std::vector<std::string> &inputs) {
-  std::vector<FileId> ids;
-  for (const std::string &path : inputs) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) ids.emplace_back(info.st_dev, info.st_ino);
-  }
-  std::vector<std::string> outputs{out};
-  family_files(out, &outputs);
-  for (const std::string &path : outputs) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0 &&
-        std::find(ids.begin(), ids.end(), FileId{info.st_dev, info.st_ino}) != ids.end())
-      return true;
-  }
-  return false;
-}
-
 // Whether the elements of `node` lie inside its member file.
 bool data_in_file(const MIRBFile *file, const MIRBTable *node, int64_t file_size) {
   int64_t bytes, end;
@@ -135,77 +117,66 @@ int64_t file_size(const MIRBMember &member) {
   return stat(fullfilename(member).c_str(), &info) == 0 ? info.st_size : -1;
 }
 
-// Copies the variable `path` of `source` into `target` in chunks of the buffer. 0 when done, 1
-// when it cannot be read, -1 when the target cannot be written.
-int copy_variable(int source, int target, const std::string &path, const MIRBTable *node,
-                  std::vector<unsigned char> &buffer) {
-  const size_t slash = path.rfind('/');
-  const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
-  const std::string name = path.substr(slash + 1);
-  if (mirb_cd(target, directory.c_str()) < 0) return -1;
-  const int id = node->type->id;
-  const int64_t chunk = static_cast<int64_t>(buffer.size()) / node->type->size;
-  int64_t done = 0;
+enum class Copied { kWhole, kCutShort, kWriteFailed };
+
+// Copies the variable into `target` in chunks of the buffer; *saved is the number of elements
+// written. A read that comes short (the file shrank or fails) ends the copy with what was read.
+Copied copy_variable(int source, int target, const SalvagedVariable &copy,
+                     std::vector<unsigned char> &buffer, int64_t *saved) {
+  const size_t slash = copy.path.rfind('/');
+  const std::string directory = slash == 0 ? "/" : copy.path.substr(0, slash);
+  const std::string name = copy.path.substr(slash + 1);
+  *saved = 0;
+  errno = 0;
+  if (mirb_cd(target, directory.c_str()) < 0) return Copied::kWriteFailed;
+  const int id = copy.node->type->id;
+  const int64_t length = copy.node->length;
+  const int64_t chunk = static_cast<int64_t>(buffer.size()) / copy.node->type->size;
   do {
-    const int64_t n = std::min(chunk, node->length - done);
+    const int64_t n = std::min(chunk, length - *saved);
     // A link is copied as the link itself.
-    if (mirb_lread(source, id, path.c_str(), done, n, buffer.data()) != n) return 1;
-    if (mirb_write(target, id, done == 0 ? name.c_str() : "", n, buffer.data()) != n) return -1;
-    done += n;
-  } while (done < node->length);
-  return 0;
+    const int64_t got =
+        n > 0 ? std::max<int64_t>(
+                    mirb_lread(source, id, copy.path.c_str(), *saved, n, buffer.data()), 0)
+              : 0;
+    // An empty variable is written all the same; after a short read, what was read.
+    if (got > 0 || n == 0) {
+      errno = 0;
+      if (mirb_write(target, id, *saved == 0 ? name.c_str() : "", got, buffer.data()) != got)
+        return Copied::kWriteFailed;
+    }
+    *saved += got;
+    if (got < n) return Copied::kCutShort;
+  } while (*saved < length);
+  return Copied::kWhole;
 }
 
-bool copy_saved(int source, const std::string &out, const char *pass_phrase,
-                const std::vector<MIRBTable *> &order, SalvageResult *result) {
-  const int target = mirb_open_aes(out.c_str(), WRITEONLY, pass_phrase);
-  if (target < 0) {
-    result->error = "cannot be created";
-    return false;
-  }
-  MIRBFile *file = da_store[static_cast<size_t>(source)].get();
-  std::unordered_map<const MIRBMember *, int64_t> sizes;
-  std::vector<unsigned char> buffer(kCopyBuffer);
-  bool written = true;
-  for (const MIRBTable *node : order) {
-    const char *found = file->GetPath(file, const_cast<MIRBTable *>(node));
-    const std::string path = found ? found : "";
-    auto size = sizes.try_emplace(node->member, -1).first;
-    if (size->second < 0) size->second = file_size(*node->member);
-    const int copied = !found || !data_in_file(file, node, size->second)
-                           ? 1
-                           : copy_variable(source, target, path, node, buffer);
-    if (copied > 0) result->unsaved.push_back(path);
-    if (copied < 0) {
-      written = false;
-      break;
-    }
-  }
-  if (mirb_close(target) < 0 || !written) {
-    result->error = "cannot be written";
-    return false;
-  }
-  return true;
+std::string failure(const std::string &what, int error_number) {
+  return error_number == 0 ? what : what + " (" + std::strerror(error_number) + ")";
 }
 
 }  // namespace
 
-bool salvage_database(const std::string &db, const std::string &out, const char *pass_phrase,
-                      SalvageResult *result) {
-  std::vector<std::string> files;
-  if (!family_files(db, &files) || files.empty()) {
+SalvageSource::SalvageSource(const std::string &db, const char *pass_phrase, SalvageResult *result)
+    : db_(db), pass_phrase_(pass_phrase ? pass_phrase : "") {
+  errno = 0;
+  if (!family_files(db, &files_)) {
+    result->error = failure("its directory cannot be listed", errno);
+    return;
+  }
+  if (files_.empty()) {
     result->error = "no such file, nor members of its family";
-    return false;
+    return;
   }
-  const int handle = open_empty_handle(pass_phrase);
-  if (handle < 0) {
+  handle_ = open_empty_handle(pass_phrase);
+  if (handle_ < 0) {
     result->error = "cannot be opened";
-    return false;
+    return;
   }
-  MIRBFile *file = da_store[static_cast<size_t>(handle)].get();
+  MIRBFile *file = da_store[static_cast<size_t>(handle_)].get();
   std::vector<MIRBTable *> order;
   std::unordered_set<MIRBTable *> listed;
-  for (std::string path : files) {
+  for (std::string path : files_) {
     file->members.push_back(newIFile(path.data()));
     MIRBMember &member = *file->members.back();
     SalvageLoader loader(file, member, order, listed);
@@ -218,13 +189,76 @@ bool salvage_database(const std::string &db, const std::string &out, const char 
     result->members.push_back(saved);
   }
   file->cwd = file->root;
-  bool done = false;
-  if (touches_inputs(out, member_paths(handle)))
-    result->error = "is a file of the database " + db + "; nothing written";
-  else
-    done = copy_saved(handle, out, pass_phrase, order, result);
-  mirb_close(handle);
-  return done;
+  std::unordered_map<const MIRBMember *, int64_t> sizes;
+  for (const MIRBTable *node : order) {
+    const char *found = file->GetPath(file, const_cast<MIRBTable *>(node));
+    auto size = sizes.try_emplace(node->member, -1).first;
+    if (size->second < 0) size->second = file_size(*node->member);
+    if (found && data_in_file(file, node, size->second))
+      copies_.push_back({node, found});
+    else
+      result->unsaved.push_back(found ? found : "");
+  }
+}
+
+SalvageSource::~SalvageSource() {
+  if (handle_ >= 0) mirb_close(handle_);
+}
+
+bool SalvageSource::write(const std::string &out, SalvageResult *result) {
+  if (!ok()) return false;
+  result->error = output_refusal(out, db_, files_);
+  if (!result->error.empty()) return false;
+
+  if (copies_.empty()) {
+    result->error = "not written: nothing to save";
+    return false;
+  }
+
+  PendingOutput pending(out);
+  if (!pending.ok()) {
+    result->error = pending.error();
+    return false;
+  }
+  errno = 0;
+  const int target = mirb_open_aes(pending.name().c_str(), WRITEONLY, pass_phrase_.c_str());
+  if (target < 0) {
+    result->error = failure("cannot be created", errno);
+    return false;
+  }
+  std::vector<unsigned char> buffer(kCopyBuffer);
+  for (const SalvagedVariable &copy : copies_) {
+    int64_t saved = 0;
+    const Copied copied = copy_variable(handle_, target, copy, buffer, &saved);
+    if (copied == Copied::kWriteFailed) {
+      result->error = failure("cannot be written", errno);
+      mirb_close(target);
+      return false;
+    }
+    if (saved > 0 || copy.node->length == 0) ++result->saved;
+    if (copied == Copied::kCutShort)
+      result->cut_short.push_back({copy.path, saved, copy.node->length});
+  }
+  errno = 0;
+  if (mirb_close(target) < 0) {
+    result->error = failure("cannot be written", errno);
+    return false;
+  }
+  if (result->saved == 0) {
+    result->error = "not written: nothing to save";
+    return false;
+  }
+  if (!pending.commit()) {
+    result->error = pending.error();
+    return false;
+  }
+  return true;
+}
+
+bool salvage_database(const std::string &db, const std::string &out, const char *pass_phrase,
+                      SalvageResult *result) {
+  SalvageSource source(db, pass_phrase, result);
+  return source.write(out, result);
 }
 
 }  // namespace mirb

@@ -405,11 +405,12 @@ TEST(MirbcheckSalvage, NeverWritesOverTheDatabaseAndSkipsDataTheFileDoesNotHold)
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(testdb::read_file(dir / "db"), std::string(f.bytes().begin(), f.bytes().end()));
   }
+  // Its only variable cannot be saved: nothing is, and OUT is not written.
   const testdb::ProgramResult saved = mirbcheck(dir, {"--salvage", "out", "db"});
-  EXPECT_EQ(saved.out,
-            "db: saved tables=1 variables=1\n"
-            "/x: its data are not in the file, not saved\n");
-  EXPECT_EQ(saved.status, 0);
+  EXPECT_EQ(saved.out, "/x: its data are not in the file, not saved\n");
+  EXPECT_EQ(saved.err, "mirbcheck: out: not written: nothing to save\n");
+  EXPECT_EQ(saved.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out"));
 }
 
 }  // namespace

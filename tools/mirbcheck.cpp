@@ -16,10 +16,11 @@
 // on standard error.
 //
 // With --salvage, the variables of every symbol table read whole before a member's first fault
-// are copied into the new database OUT, and one line per member says what was saved.
+// are copied into a new database beside OUT that replaces OUT only once complete, and one line
+// per member says what was saved.
 //
-// Exit status: 0 whole (or, with --salvage, OUT written), 1 damaged (or OUT not written), 2 not a
-// database, 64 usage error.
+// Exit status: 0 whole (or, with --salvage, OUT written), 1 damaged (or OUT not written, or a
+// variable in it cut short), 2 not a database, 64 usage error.
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -47,11 +48,12 @@ const tools::ToolSpec kSpec = {
     "      --salvage OUT\n"
     "                 instead of checking, copy the variables of every symbol table that\n"
     "                 each member's chain reaches whole before its first fault into the new\n"
-    "                 database OUT (never a file of DB's family); DB is only read\n"
+    "                 database OUT (never a file or a member name of DB's family); DB is only\n"
+    "                 read, and OUT is replaced only once the new one is complete\n"
     "      --help     show this help and exit\n"
     "\n"
-    "Exit status: 0 whole (with --salvage: OUT written), 1 damaged (OUT not written),\n"
-    "2 not a database, 64 usage error.\n",
+    "Exit status: 0 whole (with --salvage: OUT written), 1 damaged (OUT not written, or a\n"
+    "variable cut short), 2 not a database, 64 usage error.\n",
     "salvage"};
 
 constexpr int kExitDamaged = 1;
@@ -95,31 +97,37 @@ int check(const std::string &name, const std::vector<std::string> &files, const 
   return problems > 0 ? kExitDamaged : 0;
 }
 
+// The line of one file of the family; database members only once OUT is complete.
+void print_member(const mirb::SalvagedMember &member, bool written) {
+  const std::string path = tools::escape_text(member.path);
+  using State = mirb::SalvagedMember::State;
+  switch (member.state) {
+    case State::kWhole:
+    case State::kDamaged:
+      if (!written) return;
+      std::printf("%s: saved tables=%" PRId64 " variables=%" PRId64, path.c_str(), member.tables,
+                  member.variables);
+      if (member.state == State::kDamaged) std::printf(" damaged_from=%" PRId64, member.damage);
+      std::printf("\n");
+      return;
+    case State::kNoDatabase:
+    case State::kCannotOpen:
+      std::printf("%s: not a MIRB database file, nothing saved\n", path.c_str());
+      return;
+    case State::kNotRegular:
+      std::printf("%s: not a regular file, skipped\n", path.c_str());
+      return;
+  }
+}
+
 int salvage(const std::string &name, const std::string &out, const char *phrase) {
   mirb::SalvageResult result;
   const bool written = mirb::salvage_database(name, out, phrase, &result);
   bool any_database = false;
   for (const mirb::SalvagedMember &member : result.members) {
-    const std::string path = tools::escape_text(member.path);
     using State = mirb::SalvagedMember::State;
-    switch (member.state) {
-      case State::kWhole:
-      case State::kDamaged:
-        any_database = true;
-        std::printf("%s: saved tables=%" PRId64 " variables=%" PRId64, path.c_str(), member.tables,
-                    member.variables);
-        if (member.state == State::kDamaged)
-          std::printf(" damaged_from=%" PRId64, member.damage);
-        std::printf("\n");
-        break;
-      case State::kNoDatabase:
-      case State::kCannotOpen:
-        std::printf("%s: not a MIRB database file, nothing saved\n", path.c_str());
-        break;
-      case State::kNotRegular:
-        std::printf("%s: not a regular file, skipped\n", path.c_str());
-        break;
-    }
+    any_database = any_database || member.state == State::kWhole || member.state == State::kDamaged;
+    print_member(member, written);
   }
   for (const std::string &path : result.unsaved)
     std::printf("%s: its data are not in the file, not saved\n", tools::escape_text(path).c_str());
@@ -128,9 +136,12 @@ int salvage(const std::string &name, const std::string &out, const char *phrase)
     std::fprintf(stderr, "%s: %s: %s\n", kSpec.program,
                  tools::escape_text(result.members.empty() ? name : out).c_str(),
                  result.error.c_str());
-    return result.members.empty() || !any_database ? kExitNotDatabase : kExitDamaged;
+    return any_database ? kExitDamaged : kExitNotDatabase;
   }
-  return any_database ? 0 : kExitNotDatabase;
+  for (const mirb::CutShortVariable &variable : result.cut_short)
+    std::printf("%s: cut short, %" PRId64 " of %" PRId64 " elements saved\n",
+                tools::escape_text(variable.path).c_str(), variable.saved, variable.length);
+  return result.cut_short.empty() ? 0 : kExitDamaged;
 }
 
 }  // namespace
