@@ -38,6 +38,8 @@ struct Kind {
   void (*write)(DemoWriter &);
 };
 
+void PrintTo(const Kind &kind, std::ostream *os) { *os << kind.row; }
+
 const Kind kKinds[] = {
 #define M2T_KIND(row, translator) {#row, write_demo_##row},
 #include "translate/kinds/kinds.def"
