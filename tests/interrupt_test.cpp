@@ -120,7 +120,8 @@ Interrupted interrupt_m2t(const testdb::TempDir &dir, const std::vector<int> &si
   auto drain = [&] {
     char chunk[4096];
     ssize_t n;
-    while ((n = read(out[0], chunk, sizeof chunk)) > 0) printed.append(chunk, static_cast<size_t>(n));
+    while ((n = read(out[0], chunk, sizeof chunk)) > 0)
+      printed.append(chunk, static_cast<size_t>(n));
   };
   int status = 0;
   if (drain_first) drain();
