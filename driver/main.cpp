@@ -12,10 +12,13 @@
 #include "driver/group_run.h"
 #include "driver/grouping.h"
 #include "tools/pass_phrase.h"
+#include "translate/console.h"
+#include "translate/interrupt.h"
 #include "translate/output_path.h"
 #include "translate/translation.h"
 
 int main(int argc, char **argv) {
+  m2t::console_line_buffered();
   m2t::CommandLine line;
   const int status = m2t::read_command_line(argc, argv, line);
   if (status != m2t::kGoOn) return status;
@@ -30,6 +33,8 @@ int main(int argc, char **argv) {
   m2t::sort_files(line.files);
   std::vector<m2t::Group> groups;
   if (!m2t::form_groups(line.files, line.job_ids, groups)) return 1;
+  // From here on an interruption removes the result file being written (until here, none is).
+  m2t::handle_interruptions();
   for (const m2t::Group &group : groups) {
     m2t::m2t_set_output_path(group.prefix.c_str());  // at most 127 characters: always fits
     if (!m2t::run_group(&line.files[group.start], static_cast<int>(group.count),
@@ -38,6 +43,7 @@ int main(int argc, char **argv) {
       return 1;
     }
   }
+  m2t::stop_if_interrupted();  // a signal after the last result file still ends the run as one
   // A result file that could not be written completely has been reported on standard error.
   return m2t::output_failures() == 0 ? 0 : 1;
 }

@@ -1,10 +1,13 @@
 // block_writer.cpp -- BlockWriter: the writing thread and its hand-over of one block at a time.
 #include "translate/block_writer.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+
+#include "translate/interrupt.h"
 
 namespace m2t {
 
@@ -34,12 +37,18 @@ void BlockWriter::start(int fd, const char *data, size_t n) {
   changed_.wait(lock, [this] { return !busy_; });
   if (error_ != 0 || n == 0) return;
   if (!thread_.joinable()) {
+    // The thread inherits the signal mask: interruptions are left to the converting thread.
+    const sigset_t interruptions = interruption_signals();
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &interruptions, &before);
     try {
       thread_ = std::thread(&BlockWriter::run, this);
     } catch (const std::system_error &) {
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
       error_ = write_all(fd, data, n);
       return;
     }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   fd_ = fd;
   data_ = data;

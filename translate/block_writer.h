@@ -4,8 +4,8 @@
 // A block handed to start() must stay untouched until wait() has returned. Blocks reach the file
 // in the order they were started. After a failed write nothing more is written (a file with a
 // hole in it would be worse than a short one) and wait() returns the errno value. The thread
-// starts with the first block; where no thread can be started, blocks are written on the
-// caller's.
+// starts with the first block, with the signals that interrupt a run blocked (interrupt.h);
+// where no thread can be started, blocks are written on the caller's.
 #ifndef M2T_TRANSLATE_BLOCK_WRITER_H
 #define M2T_TRANSLATE_BLOCK_WRITER_H
 

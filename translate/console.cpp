@@ -7,4 +7,6 @@ namespace m2t {
 
 void write_console(const char *text, size_t n) { std::fwrite(text, 1, n, stdout); }
 
+void console_line_buffered() { std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ); }
+
 }  // namespace m2t

@@ -19,6 +19,12 @@ namespace m2t {
 // Writes n bytes of text to standard output.
 void write_console(const char *text, size_t n);
 
+// Makes standard output line-buffered; called before anything is printed. Each console line then
+// reaches it as it is printed, also on a pipe or in a file: beside the messages on standard error
+// the lines stand in the order they were printed, and a run that is interrupted or killed has
+// shown every line it printed.
+void console_line_buffered();
+
 template <class... Args>
 void console_print(FormatString<std::decay_t<Args>...> format, const Args &...args) {
   char text[256];

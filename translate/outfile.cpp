@@ -26,6 +26,7 @@ OutputFile::OutputFile(OutputFile &&other) noexcept
       buffer_(std::move(other.buffer_)),
       spare_(std::move(other.spare_)),
       used_(std::exchange(other.used_, 0)),
+      incomplete_(std::move(other.incomplete_)),
       writer_(std::move(other.writer_)) {}
 
 OutputFile &OutputFile::operator=(OutputFile &&other) noexcept {
@@ -37,6 +38,7 @@ OutputFile &OutputFile::operator=(OutputFile &&other) noexcept {
     buffer_ = std::move(other.buffer_);
     spare_ = std::move(other.spare_);
     used_ = std::exchange(other.used_, 0);
+    incomplete_ = std::move(other.incomplete_);
     writer_ = std::move(other.writer_);
   }
   return *this;
@@ -45,13 +47,18 @@ OutputFile &OutputFile::operator=(OutputFile &&other) noexcept {
 OutputFile::~OutputFile() { close_or_report(); }
 
 bool OutputFile::open(const char *path) {
+  stop_if_interrupted();
   close_or_report();
   error_ = 0;
   used_ = 0;
   path_ = path;
+  // Registered before it exists, so that an interruption right after the creation removes it.
+  error_ = incomplete_.hold(path);
+  if (error_ != 0) return false;
   fd_ = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     error_ = errno;
+    incomplete_.release();
     return false;
   }
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
@@ -84,6 +91,7 @@ bool OutputFile::close() {
     writer_.reset();  // its thread is idle now; a failure it saw is in error_
     if (::close(fd_) != 0) fail(errno);
     fd_ = -1;
+    incomplete_.release();  // written to its end, or reported as not
   }
   return error_ == 0;
 }
@@ -91,6 +99,7 @@ bool OutputFile::close() {
 // The buffer is full: it goes to the writing thread, and formatting goes on in the spare one
 // once the block before has been written from it.
 void OutputFile::hand_over() {
+  stop_if_interrupted();
   if (!writer_) writer_ = std::make_unique<BlockWriter>();
   if (!spare_) spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
   writer_->start(fd_, buffer_.get(), used_);
@@ -107,6 +116,7 @@ void OutputFile::flush() {
 // Writes all n bytes after the block in flight, or records the failure. After a failure nothing
 // more is written: a file with a hole in it would be worse than a short one.
 void OutputFile::write_through(const char *data, size_t n) {
+  stop_if_interrupted();
   if (writer_) fail(writer_->wait());
   if (error_ == 0) fail(write_all(fd_, data, n));
 }

@@ -13,6 +13,10 @@
 // the first one stops all further writing, and close() reports it (false, with the errno value in
 // error()). A file still open when its object is destroyed is closed then, and a failure at that
 // point is reported on standard error, since no caller is left to see it.
+//
+// From open() until it is closed, the file counts as incomplete: an interrupted run removes it
+// (interrupt.h). open(), and every block that goes to the file, first end the run when it has been
+// interrupted.
 #ifndef M2T_TRANSLATE_OUTFILE_H
 #define M2T_TRANSLATE_OUTFILE_H
 
@@ -24,6 +28,7 @@
 #include <utility>
 
 #include "translate/block_writer.h"
+#include "translate/interrupt.h"
 #include "translate/outfmt.h"
 
 namespace m2t {
@@ -40,7 +45,8 @@ class OutputFile {
   ~OutputFile();
 
   // Creates or truncates the file at path for writing (as fopen with "w"); a file already open
-  // here is closed first. Returns false, with the errno value in error(), when it cannot be opened.
+  // here is closed first. Returns false, with the errno value in error(), when it cannot be opened
+  // (or when its path cannot be registered as incomplete: see IncompleteFile).
   bool open(const char *path);
   bool is_open() const { return fd_ >= 0; }
 
@@ -112,6 +118,7 @@ class OutputFile {
   std::unique_ptr<char[]> buffer_;  // the lines being formatted
   std::unique_ptr<char[]> spare_;   // the block being written, once a buffer has filled
   size_t used_ = 0;
+  IncompleteFile incomplete_;            // from open() until close()
   std::unique_ptr<BlockWriter> writer_;  // declared last: it is stopped before the buffers go
 };
 

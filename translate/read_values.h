@@ -2,7 +2,9 @@
 //
 // Each read asks the library for elements converted to the C++ type given (char: characters,
 // int32_t, int64_t, float, double) and succeeds only when exactly the count asked for came back;
-// anything else is treated as a missing variable.
+// anything else is treated as a missing variable. All of them go through read_elements, which
+// also reports a read that the file could not deliver (read_errors.h) and is where an
+// interrupted run ends (interrupt.h).
 //
 // Arrays whose length changes from state to state go into an ArrayBuffer, which a translator
 // keeps for its whole run: it grows when a state needs more and never shrinks, so the state loop
@@ -43,13 +45,20 @@ constexpr int type_id_of() {
   }
 }
 
+// Reads elements offset .. offset+count-1 of `name` converted to type_id into buffer, as
+// mirb_read does, and gives its result. When fewer came back than the variable holds because its
+// member file could not deliver them, the fault is reported; a variable that is absent or shorter
+// than asked is not.
+int64_t read_elements(int handle, int type_id, const char *name, int64_t offset, int64_t count,
+                      void *buffer);
+
 // Reads elements 0 .. count-1 of `name` into values; true when all count of them were read.
 // A null `values` for a count above 0 (a buffer that could not be made) reads nothing and gives
 // false.
 template <class T>
 bool read_values(int handle, const char *name, T *values, int64_t count) {
   if (!values && count > 0) return false;
-  return mirb_read(handle, type_id_of<T>(), name, 0, count, values) == count;
+  return read_elements(handle, type_id_of<T>(), name, 0, count, values) == count;
 }
 
 // Reads the first element of `name`; true when it was read.
@@ -70,7 +79,7 @@ bool holds(int handle, const char *name, int64_t count) {
   T last;
   return count <= 0 ? variable_length(handle, name) >= 0
                     : variable_length(handle, name) >= count &&
-                          mirb_read(handle, type_id_of<T>(), name, count - 1, 1, &last) == 1;
+                          read_elements(handle, type_id_of<T>(), name, count - 1, 1, &last) == 1;
 }
 
 // A buffer of values that grows and never shrinks. Its contents after resize() are unspecified:

@@ -9,6 +9,7 @@
 #include "translate/input_guard.h"
 #include "translate/legend.h"
 #include "translate/progress_line.h"
+#include "translate/read_errors.h"
 #include "translate/title.h"
 
 namespace m2t {
@@ -19,7 +20,7 @@ namespace {
 int failures = 0;
 }  // namespace
 
-int output_failures() { return failures; }
+int output_failures() { return failures + read_fault_count(); }
 
 void write_message(const OutputFile *file, const char *name) {
   if (file)
@@ -38,6 +39,7 @@ Translation::Translation(int handle) : handle_(handle) { progress_kind_begins(ha
 
 Translation::~Translation() {
   progress_kind_ends();
+  read_faults_kind_ends();
   for (const std::unique_ptr<OutputFile> &file : files_) {
     if (!file->close()) {
       std::fprintf(stderr, "m2t: error writing %s: %s\n", file->path().c_str(),

@@ -56,8 +56,9 @@ extern char output_file[kOutputPathSize];
 void write_message(const OutputFile *file, const char *name);
 
 // Number of output files that could not be written completely, whose name did not fit, or that
-// would have replaced an input, since the program started; the driver turns a non-zero count into
-// exit status 1.
+// would have replaced an input, and of reads that the database's files could not deliver
+// (read_errors.h), since the program started; the driver turns a non-zero count into exit status
+// 1.
 int output_failures();
 
 enum class Announce { message, silent };
