@@ -76,6 +76,15 @@ Yields (dirpath, dirnames, filenames) for every directory: its absolute path, th
 subdirectories and of its variables (links included, not followed), each in the library's order.
 Removing names from dirnames keeps the walk out of them.)";
 
+// __enter__ of a Database or a Writer: the object itself, or ValueError once it is closed, as
+// for every other use of a closed object.
+template <class Owner>
+py::object enter_open(py::object self, const char *owner) {
+  if (self.cast<const Owner &>().closed())
+    throw py::value_error(std::string("operation on a closed ") + owner);
+  return self;
+}
+
 py::object info_tuple(Database &db, const py::handle &path) {
   return py::module_::import("mirb._mirb").attr("Info")(*db.info(path));
 }
@@ -109,7 +118,8 @@ PYBIND11_MODULE(_mirb, m) {
            py::arg("passphrase") = py::none(), "__init__(self, paths, passphrase=None)\n--\n\nSame as mirb.open(paths, passphrase).")
       .def("close", &Database::close, "close($self)\n--\n\nClose the database (again: nothing happens).")
       .def_property_readonly("closed", &Database::closed, "True once closed.")
-      .def("__enter__", [](py::object self) { return self; }, "__enter__($self)\n--\n\n")
+      .def("__enter__", [](py::object self) { return enter_open<Database>(self, "mirb.Database"); },
+           "__enter__($self)\n--\n\n")
       .def("__exit__", [](Database &db, const py::args &) { db.close(); },
            "__exit__($self, *exc_info)\n--\n\nClose the database.")
       .def("__repr__", &Database::repr)
@@ -152,7 +162,8 @@ PYBIND11_MODULE(_mirb, m) {
            "flush($self)\n--\n\nWrite the index of everything written so far, so that readers see it.")
       .def("close", &Writer::close, "close($self)\n--\n\nFinish the database (again: nothing happens).")
       .def_property_readonly("closed", &Writer::closed, "True once closed.")
-      .def("__enter__", [](py::object self) { return self; }, "__enter__($self)\n--\n\n")
+      .def("__enter__", [](py::object self) { return enter_open<Writer>(self, "mirb.Writer"); },
+           "__enter__($self)\n--\n\n")
       .def("__exit__", [](Writer &writer, const py::args &) { writer.close(); },
            "__exit__($self, *exc_info)\n--\n\nClose the writer, finishing the database.")
       .def("__repr__", &Writer::repr);
