@@ -19,7 +19,7 @@
 // are copied into the new database OUT, and one line per member says what was saved.
 //
 // Exit status: 0 whole (or, with --salvage, OUT written), 1 damaged (or OUT not written), 2 not a
-// database, 64 usage error.
+// database, 64 usage error, 74 standard output could not be written.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -56,7 +56,7 @@ const tools::ToolSpec kSpec = {
     "      --help     show this help and exit\n"
     "\n"
     "Exit status: 0 whole (with --salvage: OUT written), 1 damaged (OUT not written),\n"
-    "2 not a database, 64 usage error.\n",
+    "2 not a database, 64 usage error, 74 standard output could not be written.\n",
     "salvage"};
 
 constexpr int kExitDamaged = 1;

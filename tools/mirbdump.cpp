@@ -45,7 +45,7 @@ const tools::ToolSpec kSpec = {
     "      --help   show this help and exit\n"
     "\n"
     "Exit status: 0 every path dumped, 1 a path missing or unreadable (the others are still\n"
-    "dumped), 64 usage error.\n"};
+    "dumped), 64 usage error, 74 standard output could not be written.\n"};
 
 constexpr int kTextType = 1;  // I*1: characters
 constexpr int kLinkType = 11;

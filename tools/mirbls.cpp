@@ -33,7 +33,8 @@ const tools::ToolSpec kSpec = {
     "               of PASSFILE (default: the environment variable MIRB_PASSPHRASE)\n"
     "      --help   show this help and exit\n"
     "\n"
-    "Exit status: 0 listed, 1 the database or PATH cannot be read, 64 usage error.\n"};
+    "Exit status: 0 listed, 1 the database or PATH cannot be read, 64 usage error,\n"
+    "74 standard output could not be written.\n"};
 
 struct Options {
   bool long_format = false;

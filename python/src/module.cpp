@@ -65,7 +65,8 @@ Row i is the variable name (a path below the state directory) in the i-th state 
 /kind in numeric order (see states); start, count, dtype and out are those of read, applied to
 every row, so history("nodout", "x_displacement", start=5, count=1) is the history of the sixth
 node. The rows are read in one pass into one array. KeyError names the first state without the
-variable; states whose variables differ in length raise ValueError.)";
+variable; states whose variables differ in length raise ValueError, and so does a kind or name
+with a ".." component (a name stays below its state directory).)";
 
 const char *const kWalkDoc = R"(walk($self, path="/")
 --
@@ -139,8 +140,8 @@ PYBIND11_MODULE(_mirb, m) {
            py::arg("count") = py::none(), py::arg("dtype") = py::none(), py::kw_only(),
            py::arg("out") = py::none(), kReadDoc)
       .def("states", &Database::states, py::arg("kind"),
-           "states($self, kind)\n--\n\nAbsolute paths of the state directories (d followed by digits) of /kind, in numeric "
-           "order.")
+           "states($self, kind)\n--\n\nAbsolute paths of the state directories (d followed by "
+           "digits) of /kind, in numeric order; a kind with a \"..\" component raises ValueError.")
       .def("history", &Database::history, py::arg("kind"), py::arg("name"), py::arg("start") = 0,
            py::arg("count") = py::none(), py::arg("dtype") = py::none(), py::kw_only(),
            py::arg("out") = py::none(), kHistoryDoc);
