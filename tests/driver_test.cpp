@@ -431,7 +431,8 @@ TEST_F(DriverTest, LostStandardOutputMakesTheRunFail) {
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     std::filesystem::remove(path("glstat"));
-    const testdb::ProgramResult r = testdb::run_with_lost_output(c.how, M2T_PATH, c.args, dir_.path());
+    const testdb::ProgramResult r =
+        testdb::run_with_lost_output(c.how, M2T_PATH, c.args, dir_.path());
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
     if (c.args.back() == "run1") EXPECT_EQ(output("glstat"), kTitle + kState);

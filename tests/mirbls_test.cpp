@@ -239,7 +239,8 @@ TEST_F(ListingTest, LostStandardOutputFails) {
     testdb::LostOutput how;
     std::string err;
   } cases[] = {
-      {testdb::LostOutput::full, "mirbls: error writing standard output: No space left on device\n"},
+      {testdb::LostOutput::full,
+       "mirbls: error writing standard output: No space left on device\n"},
       {testdb::LostOutput::closed, "mirbls: error writing standard output: Bad file descriptor\n"},
   };
   for (const auto &c : cases) {
