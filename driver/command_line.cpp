@@ -23,12 +23,14 @@ int read_command_line(int argc, char **argv, CommandLine &line) {
     print_help(argv[0]);
     return 1;
   }
-  // --help and --version answer as -h and -v do; an unknown long option is reported as '-'.
+  // --help and --version answer as -h and -v do. An unknown long option is reported as '-' on
+  // standard output, and named whole on standard error.
   static const option kLongOptions[] = {{"help", no_argument, nullptr, 'h'},
                                         {"version", no_argument, nullptr, 'v'},
                                         {nullptr, 0, nullptr, 0}};
   opterr = 0;
-  for (int option; (option = getopt_long(argc, argv, "hvjp:", kLongOptions, nullptr)) != -1;) {
+  // The leading ':' tells a missing argument (':') from an unknown option ('?').
+  for (int option; (option = getopt_long(argc, argv, ":hvjp:", kLongOptions, nullptr)) != -1;) {
     switch (option) {
       case 'h':
         print_help(argv[0]);
@@ -42,8 +44,12 @@ int read_command_line(int argc, char **argv, CommandLine &line) {
       case 'p':
         line.pass_file = optarg;
         break;
+      case ':':
+        std::fprintf(stderr, "m2t: option -p needs the name of a pass file: -p PASSFILE\n");
+        return 2;
       default:
         std::printf("Unrecognized option %c\n", optopt ? optopt : '-');
+        if (!optopt) std::fprintf(stderr, "m2t: unrecognized option '%s'\n", argv[optind - 1]);
         print_help(argv[0]);
         return 2;
     }

@@ -2,7 +2,8 @@
 //
 // Reads the command line, sorts and groups the database files, and converts each group in turn
 // with its output prefix set. An encrypted database is read with the pass phrase of the pass
-// file named with -p, else of MIRB_PASSPHRASE; a plain one is read as plain either way.
+// file named with -p, else of MIRB_PASSPHRASE; a plain one is read as plain either way. No output
+// file replaces an input: a database file named, a member of its family, or the pass file.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -12,13 +13,16 @@
 #include "driver/group_run.h"
 #include "driver/grouping.h"
 #include "tools/pass_phrase.h"
+#include "tools/standard_output.h"
 #include "translate/console.h"
+#include "translate/input_guard.h"
 #include "translate/interrupt.h"
 #include "translate/output_path.h"
 #include "translate/translation.h"
 
-int main(int argc, char **argv) {
-  m2t::console_line_buffered();
+namespace {
+
+int convert(int argc, char **argv) {
   m2t::CommandLine line;
   const int status = m2t::read_command_line(argc, argv, line);
   if (status != m2t::kGoOn) return status;
@@ -30,6 +34,7 @@ int main(int argc, char **argv) {
     return 1;
   }
 
+  m2t::guard_run_inputs(line.files, line.pass_file);
   m2t::sort_files(line.files);
   std::vector<m2t::Group> groups;
   if (!m2t::form_groups(line.files, line.job_ids, groups)) return 1;
@@ -46,4 +51,14 @@ int main(int argc, char **argv) {
   m2t::stop_if_interrupted();  // a signal after the last result file still ends the run as one
   // A result file that could not be written completely has been reported on standard error.
   return m2t::output_failures() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  tools::hold_standard_streams();
+  m2t::console_line_buffered();
+  // Standard output carries the progress and open messages, in order with the library's own
+  // messages there: losing it is a failure, as losing a result file is.
+  return tools::exit_status_after_output("m2t", convert(argc, argv), 1);
 }

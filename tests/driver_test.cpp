@@ -18,6 +18,7 @@
 #include "driver/group_run.h"
 #include "mirb/mirb.h"
 #include "tests/support/fixture.h"
+#include "tests/support/lost_output.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -111,6 +112,7 @@ TEST_F(DriverTest, OptionsHelpAndBannerEndTheRunWithTheirStatus) {
     std::vector<std::string> args;
     std::string out;
     int status;
+    std::string err = "";
   };
   const Case cases[] = {
       {{}, kHelp, 1},
@@ -121,8 +123,12 @@ TEST_F(DriverTest, OptionsHelpAndBannerEndTheRunWithTheirStatus) {
       {{"-v", "-q", "absent.db"}, kBanner + "Unrecognized option q\n" + kHelp, 2},
       {{"--help", "absent.db"}, kHelp, 3},
       {{"--version"}, kBanner, 0},
-      {{"--verbose", "absent.db"}, "Unrecognized option -\n" + kHelp, 2},
-      {{"absent.db", "-p"}, "Unrecognized option p\n" + kHelp, 2},
+      // An unknown long option: the line on standard output names only its '-'.
+      {{"--verbose", "absent.db"}, "Unrecognized option -\n" + kHelp, 2,
+       "m2t: unrecognized option '--verbose'\n"},
+      {{"absent.db", "--frobnicate=7"}, "Unrecognized option -\n" + kHelp, 2,
+       "m2t: unrecognized option '--frobnicate=7'\n"},
+      {{"absent.db", "-p"}, "", 2, "m2t: option -p needs the name of a pass file: -p PASSFILE\n"},
       {{"glstat"}, "", 0},  // a kind name alone: no database, nothing to do
       {{"-j", "nodout", "glstat"}, "", 0},
   };
@@ -130,7 +136,7 @@ TEST_F(DriverTest, OptionsHelpAndBannerEndTheRunWithTheirStatus) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     const testdb::ProgramResult r = m2t(c.args);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
   }
   EXPECT_EQ(files_in(dir_.path()), std::vector<std::string>{});
@@ -251,6 +257,58 @@ TEST_F(DriverTest, AnOutputFileNeverReplacesTheDatabaseBeingConverted) {
   }
 }
 
+// The guard holds for the whole run: an output of one group never falls on a file of another
+// group's database (a member of its family included), nor on the pass file. The output refused
+// is neither created nor truncated; the other outputs are written.
+TEST_F(DriverTest, NoOutputReplacesAnyInputOfTheRun) {
+  const auto a_then_b = [](int b_states) {
+    return "Extracting GLSTAT data\nUnable to open : ./a.glstat\n"
+           "Extracting GLSTAT data\nWriting : ./b.glstat\n      " +
+           std::to_string(b_states) + " states extracted\n";
+  };
+  const std::string other = " is a file of another database named on the command line";
+  struct Case {
+    const char *name;
+    std::vector<std::string> databases;  // each with metadata and one state d00000<i+1>
+    std::string link, target;            // a symbolic link, when set
+    std::string pass_file;               // a file holding a pass phrase, when set
+    std::vector<std::string> args;
+    std::string out, err, victim;        // victim: the input that must keep its bytes
+  };
+  const Case cases[] = {
+      {"another group's database", {"a.db", "b.db"}, "a.glstat", "b.db", "",
+       {"-j", "a.db", "b.db", "glstat"}, a_then_b(1),
+       "m2t: ./a.glstat" + other + "; not overwritten\n", "b.db"},
+      {"a member of another group's family", {"a.db", "b.db", "b.db%001"}, "a.glstat",
+       "b.db%001", "", {"-j", "b.db", "a.db"}, a_then_b(2),
+       "m2t: ./a.glstat" + other + "; not overwritten\n", "b.db%001"},
+      {"the pass file", {"run1"}, "", "", "glstat", {"-p", "glstat", "run1"},
+       "Extracting GLSTAT data\nUnable to open : ./glstat\n",
+       "m2t: ./glstat is the pass file; not overwritten\n", "glstat"},
+      {"the pass file through a link", {"x.db"}, "x.glstat", "pass", "pass",
+       {"-j", "x.db", "-p", "pass"}, "Extracting GLSTAT data\nUnable to open : ./x.glstat\n",
+       "m2t: ./x.glstat is the pass file; not overwritten\n", "pass"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    testdb::TempDir dir;
+    for (size_t i = 0; i < c.databases.size(); ++i)
+      write_glstat(dir / c.databases[i], true, {"d00000" + std::to_string(i + 1)});
+    if (!c.pass_file.empty()) std::ofstream(dir / c.pass_file) << "hunter2x\n";
+    if (!c.link.empty()) {
+      ASSERT_EQ(symlink(c.target.c_str(), (dir / c.link).c_str()), 0);
+    }
+    const std::string before = testdb::read_file(dir / c.victim);
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "m2t");
+    const testdb::ProgramResult r = testdb::run_program(M2T_PATH, args, dir.path());
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(testdb::read_file(dir / c.victim), before);
+  }
+}
+
 TEST_F(DriverTest, InputBeyondTheFixedCapacitiesIsRefused) {
   std::vector<std::string> many(1024, "absent.db");
   const testdb::ProgramResult files = m2t(many);
@@ -281,6 +339,9 @@ TEST_F(DriverTest, ReadsEncryptedDatabasesWithThePassPhraseAndPlainOnesAsPlain) 
   std::ofstream(path("lf"), std::ios::binary) << phrase << "\n";
   std::ofstream(path("crlf"), std::ios::binary) << phrase << "\r\nsecond line\n";
   std::ofstream(path("wrong"), std::ios::binary) << "hunter3y\n";
+  // The longest pass phrase taken, and one byte more (read no further: /dev/zero never ends).
+  std::ofstream(path("long"), std::ios::binary) << std::string(4096, 'k') << "\r\n";
+  std::ofstream(path("too_long"), std::ios::binary) << std::string(4097, 'k');
   ASSERT_EQ(mkdir(path("passdir").c_str(), 0700), 0);
 
   const std::string two_states =
@@ -309,6 +370,11 @@ TEST_F(DriverTest, ReadsEncryptedDatabasesWithThePassPhraseAndPlainOnesAsPlain) 
        "m2t: cannot read pass file nofile: No such file or directory\n", "", 1},
       {"directory as pass file", {"-p", "passdir", "secret"}, nullptr, "",
        "m2t: cannot read pass file passdir: Is a directory\n", "", 1},
+      {"longest pass phrase", {"-p", "long", "plain"}, nullptr, one_state, "", kTitle + kState, 0},
+      {"pass phrase too long", {"-p", "too_long", "plain"}, nullptr, "",
+       "m2t: pass file too_long: its first line is longer than 4096 bytes\n", "", 1},
+      {"endless pass file", {"-p", "/dev/zero", "plain"}, nullptr, "",
+       "m2t: pass file /dev/zero: its first line is longer than 4096 bytes\n", "", 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,6 +389,53 @@ TEST_F(DriverTest, ReadsEncryptedDatabasesWithThePassPhraseAndPlainOnesAsPlain) 
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(output("glstat"), c.glstat);
+  }
+}
+
+// A pass file given by process substitution is a pipe whose writer is there: it is read as a file.
+TEST_F(DriverTest, ReadsThePassPhraseFromProcessSubstitution) {
+  const int handle = mirb_open_aes(path("secret").c_str(), WRITEONLY, "hunter2x");
+  ASSERT_GE(handle, 0);
+  std::vector<Entry> entries = glstat_metadata();
+  add_glstat_state(entries, "d000001");
+  ASSERT_TRUE(testdb::write_entries(handle, entries, testdb::FlushEvery::end));
+  ASSERT_EQ(mirb_close(handle), 1);
+  const testdb::ProgramResult r = testdb::run_program(
+      "/bin/bash",
+      {"bash", "-c", std::string("'") + M2T_PATH + "' -p <(printf 'hunter2x\\n') secret"},
+      dir_.path());
+  EXPECT_EQ(r.out, "Extracting GLSTAT data\nWriting : ./glstat\n      1 states extracted\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(output("glstat"), kTitle + kState);
+}
+
+// Messages that never reached standard output make the run fail, as a result file that could
+// not be written does. A closed standard output is not taken by a result file opened later.
+TEST_F(DriverTest, LostStandardOutputMakesTheRunFail) {
+  write_glstat(path("run1"), true, {"d000001"});
+  struct Case {
+    testdb::LostOutput how;
+    std::vector<std::string> args;
+    std::string err;
+    int status;
+  };
+  const std::string full = "m2t: error writing standard output: No space left on device\n";
+  const std::string closed = "m2t: error writing standard output: Bad file descriptor\n";
+  const Case cases[] = {
+      {testdb::LostOutput::full, {"m2t", "run1"}, full, 1},
+      {testdb::LostOutput::closed, {"m2t", "run1"}, closed, 1},
+      {testdb::LostOutput::full, {"m2t", "-v"}, full, 1},
+      {testdb::LostOutput::full, {"m2t", "-h"}, full, 3},  // a failure status is kept
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::filesystem::remove(path("glstat"));
+    const testdb::ProgramResult r =
+        testdb::run_with_lost_output(c.how, M2T_PATH, c.args, dir_.path());
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+    if (c.args.back() == "run1") EXPECT_EQ(output("glstat"), kTitle + kState);
   }
 }
 

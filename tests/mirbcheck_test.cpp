@@ -15,6 +15,7 @@
 #include "mirb/mirb.h"
 #include "tests/support/encrypted_db.h"
 #include "tests/support/fixture.h"
+#include "tests/support/lost_output.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -411,6 +412,45 @@ TEST(MirbcheckSalvage, NeverWritesOverTheDatabaseAndSkipsDataTheFileDoesNotHold)
   EXPECT_EQ(saved.err, "mirbcheck: out: not written: nothing to save\n");
   EXPECT_EQ(saved.status, 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+}
+
+// A symbolic link named like a member that leads to no file (dangling, or in a loop) holds no
+// member: readers skip it and open the database, and mirbcheck says so without calling it damage.
+TEST(MirbcheckAgreesWithReaders, LinksToNothingAreSkipped) {
+  testdb::TempDir dir;
+  testdb::one_variable_file().save(dir / "db");
+  ASSERT_EQ(symlink("nowhere", (dir / "db%001").c_str()), 0);
+  ASSERT_EQ(symlink("db%002", (dir / "db%002").c_str()), 0);
+  const testdb::ProgramResult result = mirbcheck(dir, {"db"});
+  EXPECT_EQ(result.out, "summary: members=1 tables=1 variables=1 data_bytes=8 problems=0\n");
+  EXPECT_EQ(result.err,
+            "mirbcheck: db%001: a symbolic link that leads to no file (No such file or "
+            "directory), skipped\n"
+            "mirbcheck: db%002: a symbolic link that leads to no file (Too many levels of "
+            "symbolic links), skipped\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_GE(open_one(dir / "db"), 0);
+}
+
+// A database whose directory cannot be listed is reported with the system's reason, not as a
+// missing file.
+TEST(MirbcheckNotADatabase, DirectoryThatCannotBeListed) {
+  testdb::TempDir dir;
+  std::ofstream(dir / "notes") << "hello world\n";
+  const testdb::ProgramResult result = mirbcheck(dir, {"notes/db"});
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "mirbcheck: notes/db: its directory cannot be listed: Not a directory\n");
+  EXPECT_EQ(result.status, 2);
+}
+
+// A report that never reached standard output is a failure of its own (exit status 74).
+TEST(MirbcheckWhole, LostStandardOutputFails) {
+  testdb::TempDir dir;
+  testdb::one_variable_file().save(dir / "db");
+  const testdb::ProgramResult result = testdb::run_with_lost_output(
+      testdb::LostOutput::full, MIRBCHECK_PATH, {"mirbcheck", "db"}, dir.path());
+  EXPECT_EQ(result.err, "mirbcheck: error writing standard output: No space left on device\n");
+  EXPECT_EQ(result.status, 74);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "tests/support/encrypted_db.h"
 #include "tests/support/fixture.h"
+#include "tests/support/lost_output.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -228,6 +229,26 @@ TEST(ToolCommandLine, HelpAndUsageErrors) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.status, 64);
+  }
+}
+
+// A listing that never reached standard output is a failure (exit status 74), said on standard
+// error.
+TEST_F(ListingTest, LostStandardOutputFails) {
+  const struct {
+    testdb::LostOutput how;
+    std::string err;
+  } cases[] = {
+      {testdb::LostOutput::full,
+       "mirbls: error writing standard output: No space left on device\n"},
+      {testdb::LostOutput::closed, "mirbls: error writing standard output: Bad file descriptor\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.err);
+    const testdb::ProgramResult result =
+        testdb::run_with_lost_output(c.how, MIRBLS_PATH, {"mirbls", "-r", "db"}, dir.path());
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.status, 74);
   }
 }
 

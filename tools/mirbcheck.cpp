@@ -12,17 +12,22 @@
 //
 //   summary: members=M tables=T variables=V data_bytes=B problems=P
 //
-// Files of the family that are not regular files are skipped, as readers skip them, with a note
-// on standard error.
+// Files of the family that are not regular files, and symbolic links that lead to no file, are
+// skipped, as readers skip them, with a note on standard error.
 //
 // With --salvage, the variables of every symbol table read whole before a member's first fault
 // are copied into a new database beside OUT that replaces OUT only once complete, and one line
 // per member says what was saved.
 //
 // Exit status: 0 whole (or, with --salvage, OUT written), 1 damaged (or OUT not written, or a
-// variable in it cut short), 2 not a database, 64 usage error.
+// variable in it cut short), 2 not a database, 64 usage error, 74 standard output could not be
+// written.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,6 +35,7 @@
 #include "mirb/salvage.h"
 #include "tools/escape_text.h"
 #include "tools/pass_phrase.h"
+#include "tools/standard_output.h"
 #include "tools/tool_args.h"
 
 namespace {
@@ -53,11 +59,27 @@ const tools::ToolSpec kSpec = {
     "      --help     show this help and exit\n"
     "\n"
     "Exit status: 0 whole (with --salvage: OUT written), 1 damaged (OUT not written, or a\n"
-    "variable cut short), 2 not a database, 64 usage error.\n",
+    "variable cut short), 2 not a database, 64 usage error, 74 standard output could not be\n"
+    "written.\n",
     "salvage"};
 
 constexpr int kExitDamaged = 1;
 constexpr int kExitNotDatabase = 2;
+
+// Says on standard error that a file named like a member of the family is skipped, and why.
+void skipped(const std::string &member, const std::string &why) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s: %s, skipped\n", kSpec.program, member.c_str(), why.c_str());
+}
+
+// A symbolic link that leads to no file (dangling, or in a loop) holds no member: readers skip it
+// as they skip a member that cannot be opened. Why, or "" when path is no such link.
+std::string link_to_nothing(const std::string &path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return "";
+  if (stat(path.c_str(), &info) == 0) return "";
+  return std::string("a symbolic link that leads to no file (") + std::strerror(errno) + ")";
+}
 
 int check(const std::string &name, const std::vector<std::string> &files, const char *phrase) {
   mirb::Inspection inspection(phrase);
@@ -70,6 +92,11 @@ int check(const std::string &name, const std::vector<std::string> &files, const 
   bool any_database = false;
   for (const std::string &path : files) {
     const std::string member = tools::escape_text(path);
+    // The file named is the database itself: readers that cannot open it open nothing.
+    if (const std::string why = path == name ? "" : link_to_nothing(path); !why.empty()) {
+      skipped(member, why);
+      continue;
+    }
     const mirb::Inspection::Member kind =
         inspection.inspect_member(path, [&](int64_t position, const std::string &text) {
           std::printf("%s:%" PRId64 ": %s\n", member.c_str(), position,
@@ -77,8 +104,7 @@ int check(const std::string &name, const std::vector<std::string> &files, const 
           ++problems;
         });
     if (kind == mirb::Inspection::Member::kNotRegular) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "%s: %s: not a regular file, skipped\n", kSpec.program, member.c_str());
+      skipped(member, "not a regular file");
       continue;
     }
     ++members;
@@ -144,9 +170,7 @@ int salvage(const std::string &name, const std::string &out, const char *phrase)
   return result.cut_short.empty() ? 0 : kExitDamaged;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int run(int argc, char **argv) {
   const char *pass_file = nullptr;
   const char *salvage_to = nullptr;
   tools::ParsedArgs args =
@@ -169,10 +193,23 @@ int main(int argc, char **argv) {
   if (!phrase->empty() && tools::opens_plain(name)) phrase->clear();
   if (salvage_to) return salvage(name, salvage_to, phrase->c_str());
   std::vector<std::string> files;
-  if (!mirb::family_files(name, &files) || files.empty()) {
+  if (!mirb::family_files(name, &files)) {
+    const int reason = errno;  // of the failed listing
+    std::fprintf(stderr, "%s: %s: its directory cannot be listed: %s\n", kSpec.program,
+                 tools::escape_text(name).c_str(), std::strerror(reason));
+    return kExitNotDatabase;
+  }
+  if (files.empty()) {
     std::fprintf(stderr, "%s: %s: no such file, nor members of its family\n", kSpec.program,
                  tools::escape_text(name).c_str());
     return kExitNotDatabase;
   }
   return check(name, files, phrase->c_str());
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  tools::hold_standard_streams();
+  return tools::exit_status_after_output(kSpec.program, run(argc, argv), tools::kExitOutput);
 }

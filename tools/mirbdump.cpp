@@ -21,6 +21,7 @@
 
 #include "mirb/mirb.h"
 #include "tools/escape_text.h"
+#include "tools/standard_output.h"
 #include "tools/tool_args.h"
 #include "tools/tool_database.h"
 #include "tools/tree_walk.h"
@@ -44,7 +45,7 @@ const tools::ToolSpec kSpec = {
     "      --help   show this help and exit\n"
     "\n"
     "Exit status: 0 every path dumped, 1 a path missing or unreadable (the others are still\n"
-    "dumped), 64 usage error.\n"};
+    "dumped), 64 usage error, 74 standard output could not be written.\n"};
 
 constexpr int kTextType = 1;  // I*1: characters
 constexpr int kLinkType = 11;
@@ -204,9 +205,7 @@ std::string take_option(Options &options, int letter, const char *argument) {
   return "";
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int run(int argc, char **argv) {
   Options options;
   tools::ParsedArgs args =
       tools::parse_args(argc, argv, kSpec, [&options](int letter, const char *argument) {
@@ -222,4 +221,11 @@ int main(int argc, char **argv) {
   bool all = true;
   for (size_t i = 1; i < args.words.size(); ++i) all = dumper.dump(args.words[i]) && all;
   return all ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  tools::hold_standard_streams();
+  return tools::exit_status_after_output(kSpec.program, run(argc, argv), tools::kExitOutput);
 }

@@ -13,6 +13,7 @@
 
 #include "mirb/inspect.h"
 #include "tools/escape_text.h"
+#include "tools/standard_output.h"
 #include "tools/tool_args.h"
 #include "tools/tool_database.h"
 #include "tools/tree_walk.h"
@@ -32,7 +33,8 @@ const tools::ToolSpec kSpec = {
     "               of PASSFILE (default: the environment variable MIRB_PASSPHRASE)\n"
     "      --help   show this help and exit\n"
     "\n"
-    "Exit status: 0 listed, 1 the database or PATH cannot be read, 64 usage error.\n"};
+    "Exit status: 0 listed, 1 the database or PATH cannot be read, 64 usage error,\n"
+    "74 standard output could not be written.\n"};
 
 struct Options {
   bool long_format = false;
@@ -55,9 +57,7 @@ void print_entry(int handle, const Options &options, const std::string &path,
   std::printf("\t%s\n", tools::escape_text(shown_name).c_str());
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int run(int argc, char **argv) {
   Options options;
   tools::ParsedArgs args =
       tools::parse_args(argc, argv, kSpec, [&options](int letter, const char *argument) {
@@ -93,4 +93,11 @@ int main(int argc, char **argv) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  tools::hold_standard_streams();
+  return tools::exit_status_after_output(kSpec.program, run(argc, argv), tools::kExitOutput);
 }

@@ -1,5 +1,6 @@
 // tool_args.h -- the command line of the inspection tools: short options anywhere among the words
-// (GNU getopt permutation), --help, and usage errors with exit status 64 (EX_USAGE).
+// (GNU getopt permutation), --help, and usage errors with exit status 64 (EX_USAGE); the status
+// of a run whose standard output was lost.
 #ifndef TOOLS_TOOL_ARGS_H
 #define TOOLS_TOOL_ARGS_H
 
@@ -11,6 +12,8 @@
 namespace tools {
 
 constexpr int kExitUsage = 64;
+// Standard output could not be written (EX_IOERR).
+constexpr int kExitOutput = 74;
 
 struct ToolSpec {
   const char *program;        // the name in messages

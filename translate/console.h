@@ -19,10 +19,11 @@ namespace m2t {
 // Writes n bytes of text to standard output.
 void write_console(const char *text, size_t n);
 
-// Makes standard output line-buffered; called before anything is printed. Each console line then
-// reaches it as it is printed, also on a pipe or in a file: beside the messages on standard error
-// the lines stand in the order they were printed, and a run that is interrupted or killed has
-// shown every line it printed.
+// Makes standard output line-buffered when it is a pipe, a socket or a terminal; called before
+// anything is printed. Each console line then reaches its reader as it is printed: beside the
+// messages on standard error the lines stand in the order they were printed, and a reader sees
+// every line of a run that is interrupted or killed. A file or a device keeps the full buffer, so
+// that a write that fails there still fails at the final flush, which gives its reason.
 void console_line_buffered();
 
 template <class... Args>

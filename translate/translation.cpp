@@ -73,9 +73,8 @@ OutputFile *Translation::open(const char *file_name, Announce announce) {
 
   auto file = std::make_unique<OutputFile>();
   bool opened;
-  if (is_input_file(output_file)) {
-    std::fprintf(stderr, "m2t: %s is a file of the database being converted; not overwritten\n",
-                 output_file);
+  if (const char *role = input_role(output_file)) {
+    std::fprintf(stderr, "m2t: %s is %s; not overwritten\n", output_file, role);
     ++failures;
     opened = false;
   } else {

@@ -23,7 +23,7 @@
 //
 // Output files: run.open(name) opens output_path + name, prints its open message (or none, with
 // Announce::silent) and returns the file, or null when it cannot be opened, when the name does not
-// fit, or when the name is one of the database's own files (then nothing is written to it, the
+// fit, or when the name is one of m2t's inputs (input_guard.h: then nothing is written to it, the
 // reason goes to standard error and m2t ends with status 1). A translator may open several; the
 // Translation owns them. Leaving the translator by any path closes every file (a file that could
 // not be written completely is reported on standard error under its own name, and counted in

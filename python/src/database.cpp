@@ -199,15 +199,16 @@ std::vector<std::string> Database::state_paths(const std::string &kind) {
 
 py::list Database::states(const py::handle &kind) {
   py::list paths;
-  for (const std::string &path : state_paths(database_path(kind))) paths.append(decode_text(path));
+  for (const std::string &path : state_paths(path_below(kind, "kind")))
+    paths.append(decode_text(path));
   return paths;
 }
 
 py::array Database::history(const py::handle &kind, const py::handle &name, int64_t start,
                             std::optional<int64_t> count, const py::handle &dtype,
                             const py::handle &out) {
-  std::string relative = database_path(name).substr(1);
-  std::vector<std::string> rows = state_paths(database_path(kind));
+  std::string relative = path_below(name, "name").substr(1);  // below each state directory
+  std::vector<std::string> rows = state_paths(path_below(kind, "kind"));
   LibraryLock lock;
   const int h = handle();
   std::vector<Entry> found;

@@ -65,7 +65,8 @@ Row i is the variable name (a path below the state directory) in the i-th state 
 /kind in numeric order (see states); start, count, dtype and out are those of read, applied to
 every row, so history("nodout", "x_displacement", start=5, count=1) is the history of the sixth
 node. The rows are read in one pass into one array. KeyError names the first state without the
-variable; states whose variables differ in length raise ValueError.)";
+variable; states whose variables differ in length raise ValueError, and so does a kind or name
+with a ".." component (a name stays below its state directory).)";
 
 const char *const kWalkDoc = R"(walk($self, path="/")
 --
@@ -75,6 +76,15 @@ Walk the tree from path down, as os.walk does from the top down.
 Yields (dirpath, dirnames, filenames) for every directory: its absolute path, the names of its
 subdirectories and of its variables (links included, not followed), each in the library's order.
 Removing names from dirnames keeps the walk out of them.)";
+
+// __enter__ of a Database or a Writer: the object itself, or ValueError once it is closed, as
+// for every other use of a closed object.
+template <class Owner>
+py::object enter_open(py::object self, const char *owner) {
+  if (self.cast<const Owner &>().closed())
+    throw py::value_error(std::string("operation on a closed ") + owner);
+  return self;
+}
 
 py::object info_tuple(Database &db, const py::handle &path) {
   return py::module_::import("mirb._mirb").attr("Info")(*db.info(path));
@@ -109,7 +119,8 @@ PYBIND11_MODULE(_mirb, m) {
            py::arg("passphrase") = py::none(), "__init__(self, paths, passphrase=None)\n--\n\nSame as mirb.open(paths, passphrase).")
       .def("close", &Database::close, "close($self)\n--\n\nClose the database (again: nothing happens).")
       .def_property_readonly("closed", &Database::closed, "True once closed.")
-      .def("__enter__", [](py::object self) { return self; }, "__enter__($self)\n--\n\n")
+      .def("__enter__", [](py::object self) { return enter_open<Database>(self, "mirb.Database"); },
+           "__enter__($self)\n--\n\n")
       .def("__exit__", [](Database &db, const py::args &) { db.close(); },
            "__exit__($self, *exc_info)\n--\n\nClose the database.")
       .def("__repr__", &Database::repr)
@@ -129,8 +140,8 @@ PYBIND11_MODULE(_mirb, m) {
            py::arg("count") = py::none(), py::arg("dtype") = py::none(), py::kw_only(),
            py::arg("out") = py::none(), kReadDoc)
       .def("states", &Database::states, py::arg("kind"),
-           "states($self, kind)\n--\n\nAbsolute paths of the state directories (d followed by digits) of /kind, in numeric "
-           "order.")
+           "states($self, kind)\n--\n\nAbsolute paths of the state directories (d followed by "
+           "digits) of /kind, in numeric order; a kind with a \"..\" component raises ValueError.")
       .def("history", &Database::history, py::arg("kind"), py::arg("name"), py::arg("start") = 0,
            py::arg("count") = py::none(), py::arg("dtype") = py::none(), py::kw_only(),
            py::arg("out") = py::none(), kHistoryDoc);
@@ -152,7 +163,8 @@ PYBIND11_MODULE(_mirb, m) {
            "flush($self)\n--\n\nWrite the index of everything written so far, so that readers see it.")
       .def("close", &Writer::close, "close($self)\n--\n\nFinish the database (again: nothing happens).")
       .def_property_readonly("closed", &Writer::closed, "True once closed.")
-      .def("__enter__", [](py::object self) { return self; }, "__enter__($self)\n--\n\n")
+      .def("__enter__", [](py::object self) { return enter_open<Writer>(self, "mirb.Writer"); },
+           "__enter__($self)\n--\n\n")
       .def("__exit__", [](Writer &writer, const py::args &) { writer.close(); },
            "__exit__($self, *exc_info)\n--\n\nClose the writer, finishing the database.")
       .def("__repr__", &Writer::repr);

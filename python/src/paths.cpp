@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 namespace py = pybind11;
 
 namespace {
@@ -31,6 +33,17 @@ std::string text_bytes(const py::handle &text, const char *what) {
 std::string database_path(const py::handle &path) {
   std::string text = text_bytes(path, "path");
   if (text.empty() || text[0] != '/') text.insert(text.begin(), '/');
+  return text;
+}
+
+std::string path_below(const py::handle &path, const char *what) {
+  std::string text = database_path(path);
+  for (size_t start = 1; start <= text.size();) {
+    const size_t end = std::min(text.find('/', start), text.size());
+    if (text.compare(start, end - start, "..") == 0)
+      throw py::value_error(std::string(what) + " must not hold \"..\": " + text);
+    start = end + 1;
+  }
   return text;
 }
 

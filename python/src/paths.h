@@ -13,6 +13,10 @@
 // A path inside a database (str or bytes), made absolute: a relative path is taken from the root.
 std::string database_path(const pybind11::handle &path);
 
+// A path inside a database that stays below where it starts: database_path, refused with
+// ValueError when a component is "..". `what` names it in the message ("kind").
+std::string path_below(const pybind11::handle &path, const char *what);
+
 // `name` below the absolute directory `directory`.
 std::string join_path(const std::string &directory, const std::string &name);
 

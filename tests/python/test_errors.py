@@ -122,3 +122,27 @@ def test_collected_writer_finishes_its_database(tmp_path):
     del w
     with mirb.open(path) as db:
         assert db.read("/x").tolist() == [4, 5]
+
+
+def test_closed_objects_refuse_with(small, tmp_path):
+    db = mirb.open(small)
+    db.close()
+    with pytest.raises(ValueError, match="closed"):
+        with db:
+            pass
+    w = mirb.create(tmp_path / "c.mirb")
+    w.close()
+    with pytest.raises(ValueError, match="closed"):
+        with w:
+            pass
+
+
+@pytest.mark.parametrize("kind, name", [("..", "v"), ("dir/..", "v"), ("/dir/../dir", "v"),
+                                        ("dir", "../v"), ("dir", "d1/../../v")])
+def test_paths_that_climb_out_of_kind_or_state_are_refused(small, kind, name):
+    with mirb.open(small) as db:
+        with pytest.raises(ValueError, match=r'must not hold ".."'):
+            db.history(kind, name)
+        if name == "v":
+            with pytest.raises(ValueError, match=r'must not hold ".."'):
+                db.states(kind)
