@@ -126,7 +126,9 @@ MIRBFile *handle_record(int handle, const char *entry);
 int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable);
 
 // Byte position of a variable's first element in its member file: after the DATA header and, in
-// an encrypted file, after the salt before the record and the one before the elements.
+// an encrypted file, after the salt before the record and the one before the elements. -1 when
+// the index entry's offset is negative or puts the elements beyond the largest file position
+// (a damaged entry: nothing of it can be read or rewritten).
 int64_t element_start(const MIRBFile *file, const MIRBTable *node);
 
 // Follows the link `node` (and links it leads to) to its target; null on failure (error 14).
