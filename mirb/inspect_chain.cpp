@@ -202,8 +202,7 @@ Inspection::~Inspection() {
 Inspection::Member Inspection::inspect_member(const std::string &path,
                                               const ProblemReport &problem) {
   MIRBFile *file = da_store[static_cast<size_t>(handle_)].get();
-  std::string name = path;
-  file->members.push_back(newIFile(name.data()));
+  file->members.push_back(newIFile(path));
   MIRBMember &member = *file->members.back();
   std::unique_ptr<Cipher> data_cipher;
   if (!pass_phrase_.empty()) data_cipher = std::make_unique<Cipher>(pass_phrase_.c_str());

@@ -135,9 +135,11 @@ MIRB_API int      mirb_version_number(void);
 /* ---- Opening and closing ------------------------------------------------------------ */
 
 /* Opens count >= 1 files (and the other members of each one's family found beside it) read-only
- * as one database. Files that cannot be read as database files are left out silently. Clears the
- * error number. Returns a handle, or -1: MIRB_ERR_DIRECTORY (a directory cannot be listed),
- * MIRB_ERR_OPEN (no member could be loaded, or count < 1), MIRB_ERR_MALLOC. */
+ * as one database. A name with a trailing '/' ("db/") names the file without it. The names are
+ * only read, never changed (they may be constant strings). Files that cannot be read as database
+ * files are left out silently. Clears the error number. Returns a handle, or -1:
+ * MIRB_ERR_DIRECTORY (a directory cannot be listed), MIRB_ERR_OPEN (no member could be loaded,
+ * count < 1, or names or one of its entries is NULL), MIRB_ERR_MALLOC. */
 MIRB_API int      mirb_open_many(char **names, int count);
 /* As mirb_open_many for files written under a pass phrase (NULL or "" means plain files). A
  * wrong pass phrase is not told apart from a file that is no database (MIRB_ERR_OPEN). */
