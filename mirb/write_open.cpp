@@ -4,7 +4,6 @@
 // Owns the removal of an old family before a new one is created, the choice of the member that
 // continues a family, and the first records of every new file.
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
