@@ -51,7 +51,9 @@ int64_t open_many(const char *names, const int64_t *count, const char *pass_phra
   int handle;
   try {
     std::vector<char *> list;
-    for (const char *name = names; static_cast<int>(list.size()) < n; name += std::strlen(name) + 1)
+    // No buffer at all is refused as no names (error 8).
+    for (const char *name = names; name && static_cast<int>(list.size()) < n;
+         name += std::strlen(name) + 1)
       list.push_back(const_cast<char *>(name));
     handle = mirb_open_many_aes(list.empty() ? nullptr : list.data(), n, pass_phrase);
   } catch (const std::bad_alloc &) {

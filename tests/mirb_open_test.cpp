@@ -272,6 +272,8 @@ TEST_F(OpenTest, NamesAreOnlyReadAndANullNameIsRefused) {
   EXPECT_EQ(*_mirb_errno(), 8);
   EXPECT_EQ(mirb_open_many(nullptr, 1), -1);
   EXPECT_EQ(*_mirb_errno(), 8);
+  EXPECT_EQ(mirb_open_many_c_(nullptr, &two, &ierr), -1);
+  EXPECT_EQ(ierr, 8);
   EXPECT_EQ(mirb_nextopen(-1), -1);  // no slot was left taken
 }
 
