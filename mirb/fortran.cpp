@@ -3,7 +3,6 @@
 // and reports failure through the error output ierr.
 #include <cstring>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "mirb/errors.h"
@@ -47,17 +46,15 @@ void error_after(Call call, int64_t *ierr) {
 
 int64_t open_many(const char *names, const int64_t *count, const char *pass_phrase,
                   int64_t *ierr) {
-  // The names are copied: the library may change its names (a trailing '/'), and the caller's
-  // buffer may be a constant.
+  // Pointers into the caller's buffer, which may be a constant: the library only reads its names.
   const int n = to_int(count);
   int handle;
   try {
-    std::vector<std::string> copies;
-    for (const char *name = names; static_cast<int>(copies.size()) < n;
-         name += copies.back().size() + 1)
-      copies.emplace_back(name);
     std::vector<char *> list;
-    for (std::string &copy : copies) list.push_back(copy.data());
+    // No buffer at all is refused as no names (error 8).
+    for (const char *name = names; name && static_cast<int>(list.size()) < n;
+         name += std::strlen(name) + 1)
+      list.push_back(const_cast<char *>(name));
     handle = mirb_open_many_aes(list.empty() ? nullptr : list.data(), n, pass_phrase);
   } catch (const std::bad_alloc &) {
     set_error(kErrMalloc);

@@ -2,6 +2,7 @@
 // closing, and the handle queries.
 #include "mirb/handle.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -45,11 +46,10 @@ int take_slot() {
 
 }  // namespace
 
-std::unique_ptr<MIRBMember> newIFile(char *name) {
-  size_t length = std::strlen(name);
-  if (length > 1 && name[length - 1] == '/') name[--length] = '\0';
+std::unique_ptr<MIRBMember> newIFile(std::string_view text) {
+  if (text.size() > 1 && text.back() == '/') text.remove_suffix(1);
   auto member = std::make_unique<MIRBMember>();
-  std::string_view text(name, length), directory = ".", file_name = text;
+  std::string_view directory = ".", file_name = text;
   size_t slash = text.rfind('/');
   if (slash != std::string_view::npos && slash != 0) {
     directory = text.substr(0, slash);
@@ -92,7 +92,7 @@ void release_slot(MIRBFile *file) {
 
 bool cipher_requested(const char *pass_phrase) { return pass_phrase && *pass_phrase; }
 
-int open_slot(int slot, char **names, int count, int mode, const char *pass_phrase,
+int open_slot(int slot, const char *const *names, int count, int mode, const char *pass_phrase,
               const unsigned char *salt) {
   MIRBFile *file = da_store[static_cast<size_t>(slot)].get();
   InitMIRBFile(file);
@@ -230,9 +230,7 @@ int mirb_open2(const char *name, int mode, int slot, const char *pass_phrase,
     if (g_errno == kErrMalloc) report("mirb_open: memory allocation error");
     return -1;
   }
-  std::string copy = name;
-  char *names[] = {copy.data()};
-  return open_slot(slot, names, 1, mode, pass_phrase, salt);
+  return open_slot(slot, &name, 1, mode, pass_phrase, salt);
 }
 
 }  // namespace mirb
@@ -241,8 +239,10 @@ using namespace mirb;
 
 extern "C" int mirb_open_many_aes(char **names, int count, const char *pass_phrase) {
   set_error(kNoError);
-  if (!names || count < 1) {
+  // A missing name is the caller's mistake, not a file that cannot be read: nothing is opened.
+  if (!names || count < 1 || std::find(names, names + count, nullptr) != names + count) {
     set_error(kErrOpen);
+    report("mirb_open_many: %s\n", names && count >= 1 ? "a file name is NULL" : "no file names");
     return -1;
   }
   int slot = take_slot();

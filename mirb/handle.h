@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mirb/cipher.h"
@@ -126,7 +127,9 @@ MIRBFile *handle_record(int handle, const char *entry);
 int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable);
 
 // Byte position of a variable's first element in its member file: after the DATA header and, in
-// an encrypted file, after the salt before the record and the one before the elements.
+// an encrypted file, after the salt before the record and the one before the elements. -1 when
+// the index entry's offset is negative or puts the elements beyond the largest file position
+// (a damaged entry: nothing of it can be read or rewritten).
 int64_t element_start(const MIRBFile *file, const MIRBTable *node);
 
 // Follows the link `node` (and links it leads to) to its target; null on failure (error 14).
@@ -136,9 +139,9 @@ MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node);
 int read_initialize(MIRBFile *file, int keep);
 
 // A member record for `name`: directory and file name split at the last '/' found at a position
-// >= 1 (directory "/" when the only '/' leads the name, "." without one), after a single trailing
-// '/' is removed in the caller's string.
-std::unique_ptr<MIRBMember> newIFile(char *name);
+// >= 1 (directory "/" when the only '/' leads the name, "." without one), leaving out a single
+// trailing '/'. The caller's text is not changed.
+std::unique_ptr<MIRBMember> newIFile(std::string_view name);
 
 // The slot an open goes into: for `slot` < 0 the lowest free one, else `slot` itself, which must
 // be below MIRB_SLOT_LIMIT (else error 2) and free (a slot beyond the table grows it to slot + 10

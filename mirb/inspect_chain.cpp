@@ -151,7 +151,13 @@ class InspectingLoader : public TreeLoader {
     const int64_t salt = reader_->salt_size();
     const int64_t head = salt + layout.length_width + layout.command_width + layout.type_width + 1 +
                          static_cast<int64_t>(name.size()) + salt;
-    const int64_t expected = head - salt + bytes;
+    int64_t expected;
+    if (__builtin_add_overflow(head - salt, bytes, &expected)) {
+      // No record length of the file's widths can be that long, nor any file.
+      problem_(offset, fault_text("data of %s (%lld bytes) are longer than any file",
+                               path_of(name).c_str(), ll(bytes)));
+      return;
+    }
     if (data.length != expected)
       problem_(offset, fault_text("DATA record of %s has length %lld, its index entry makes it %lld",
                                path_of(name).c_str(), ll(data.length), ll(expected)));
@@ -196,8 +202,7 @@ Inspection::~Inspection() {
 Inspection::Member Inspection::inspect_member(const std::string &path,
                                               const ProblemReport &problem) {
   MIRBFile *file = da_store[static_cast<size_t>(handle_)].get();
-  std::string name = path;
-  file->members.push_back(newIFile(name.data()));
+  file->members.push_back(newIFile(path));
   MIRBMember &member = *file->members.back();
   std::unique_ptr<Cipher> data_cipher;
   if (!pass_phrase_.empty()) data_cipher = std::make_unique<Cipher>(pass_phrase_.c_str());

@@ -135,9 +135,11 @@ MIRB_API int      mirb_version_number(void);
 /* ---- Opening and closing ------------------------------------------------------------ */
 
 /* Opens count >= 1 files (and the other members of each one's family found beside it) read-only
- * as one database. Files that cannot be read as database files are left out silently. Clears the
- * error number. Returns a handle, or -1: MIRB_ERR_DIRECTORY (a directory cannot be listed),
- * MIRB_ERR_OPEN (no member could be loaded, or count < 1), MIRB_ERR_MALLOC. */
+ * as one database. A name with a trailing '/' ("db/") names the file without it. The names are
+ * only read, never changed (they may be constant strings). Files that cannot be read as database
+ * files are left out silently. Clears the error number. Returns a handle, or -1:
+ * MIRB_ERR_DIRECTORY (a directory cannot be listed), MIRB_ERR_OPEN (no member could be loaded,
+ * count < 1, or names or one of its entries is NULL), MIRB_ERR_MALLOC. */
 MIRB_API int      mirb_open_many(char **names, int count);
 /* As mirb_open_many for files written under a pass phrase (NULL or "" means plain files). A
  * wrong pass phrase is not told apart from a file that is no database (MIRB_ERR_OPEN). */
@@ -147,8 +149,13 @@ MIRB_API int      mirb_open_many_aes(char **names, int count, const char *pass_p
  * without keeping the index, or creates the file when the family has none. Clears the error
  * number. Returns a handle, or -1: MIRB_ERR_OPEN (an invalid mode, no file loaded, a file that
  * cannot be created or opened), MIRB_ERR_DIRECTORY, MIRB_ERR_WRITE (the new file's first
- * records cannot be written), MIRB_ERR_MALLOC. A family of which a file (under any name) is being
- * written by another handle of the process is not opened for writing (MIRB_ERR_OPEN). */
+ * records cannot be written), MIRB_ERR_MALLOC.
+ * One writer per family: a handle open for writing holds the files of its family in its
+ * directory, those it will create as well (writing "db" holds db, db%001, db%002, ...), and
+ * every file of its members under any other name. The writing open of a file that another handle
+ * of the process holds (db%001 while db is written), or of a family that holds such a file, is
+ * refused (MIRB_ERR_OPEN); so is the start of a new member onto one (mirb_nextfile, a rollover
+ * by size). Reading such files is allowed. */
 MIRB_API int      mirb_open(const char *name, int mode);
 /* As mirb_open, with a pass phrase (NULL or "": plain). */
 MIRB_API int      mirb_open_aes(const char *name, int mode, const char *pass_phrase);
@@ -248,12 +255,14 @@ MIRB_API int      mirb_util_db2sg(int id);
  * name appends to the variable written last. Returns the number of elements written, or -1:
  * MIRB_ERR_HANDLE, MIRB_ERR_WRITE (no file open for writing, a count that does not fit, a short
  * write), MIRB_ERR_WRITE_TYPE, MIRB_ERR_NO_VARIABLE (empty name with no variable being written),
- * MIRB_ERR_CHANGE_DIR (a component of name is a variable). */
+ * MIRB_ERR_CHANGE_DIR (a component of name is a variable), MIRB_ERR_OPEN (the file has outgrown
+ * the maximum size and the next member cannot be created, see mirb_nextfile; nothing written). */
 MIRB_API int64_t  mirb_write(int handle, int type_id, const char *name, int64_t count,
                              const void *data);
 /* Appends and links a symbol table for everything written since the last one, then starts the
  * next member when the file has outgrown the maximum size. 0 (also in a read-only handle), or
- * -1: MIRB_ERR_HANDLE, MIRB_ERR_WRITE, MIRB_ERR_OPEN (the next member cannot be created). */
+ * -1: MIRB_ERR_HANDLE, MIRB_ERR_WRITE, MIRB_ERR_OPEN (the next member cannot be created, see
+ * mirb_nextfile; the table is written all the same). */
 MIRB_API int      mirb_flush(int handle);
 /* fsync of the file being written. 0 (also in a read-only handle), or -1: MIRB_ERR_HANDLE,
  * MIRB_ERR_WRITE. */
@@ -263,7 +272,9 @@ MIRB_API int      mirb_sync(int handle);
  * which leaves the maximum as it was), or an error of mirb_flush. */
 MIRB_API int      mirb_setmaxsize(int handle, int64_t size);
 /* Starts the next member of the family; returns its number, 0 in a read-only handle, or -1:
- * MIRB_ERR_HANDLE, MIRB_ERR_WRITE, MIRB_ERR_OPEN. */
+ * MIRB_ERR_HANDLE, MIRB_ERR_WRITE, MIRB_ERR_OPEN (the file cannot be created; or another handle
+ * of the process holds it, see mirb_open: then nothing changes and the handle goes on writing
+ * the member it has). */
 MIRB_API int      mirb_nextfile(int handle);
 /* Copies a directory tree between handles. 0 when done, 1 on failure (a directory that cannot
  * be entered or listed, a read or write that fails: see the error number). Within one handle the
@@ -312,8 +323,9 @@ enum { MIRB_SLOT_LIMIT = 4096 };
  * or name%00n for number n > 0. Clears the error number. Returns the handle, or -1:
  * MIRB_ERR_OPEN (an invalid mode, the slot in use, or as mirb_open), MIRB_ERR_MALLOC, or an
  * error of mirb_truncate (the slot is then left free and the files as that call left them),
- * MIRB_ERR_HANDLE (slot >= MIRB_SLOT_LIMIT). A file that a handle of this process is writing is
- * not opened for writing again (MIRB_ERR_OPEN).
+ * MIRB_ERR_HANDLE (slot >= MIRB_SLOT_LIMIT). A file that a handle of this process holds for
+ * writing (see mirb_open), member n of a family being written among them, is not opened for
+ * writing again (MIRB_ERR_OPEN).
  * WARNING: in WRITEONLY or APPEND mode, number 0 with length 0 is no point at all: the family is
  * started afresh and every member of it is deleted, as mirb_open with WRITEONLY does. */
 MIRB_API int      mirb_fopen(const char *name, int number, int64_t length, int mode, int slot);

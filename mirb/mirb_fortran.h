@@ -18,6 +18,9 @@
  *     (enum mirb_error of mirb.h), read right after the failing call. Wrappers with a function
  *     result return the library's result (the read wrappers return the error number when the read fails).
  *   - A directory listing is addressed by a directory handle >= 1; 0 means none.
+ *   - One writer per family, as in mirb.h (mirb_open): a writing open, a reopen, mirbnextfile_ or
+ *     a rollover by size (mirb_write_c_, mirbflush_, mirbsetmaxsize_) onto a file of a family that
+ *     another handle writes gives ierr 8 (MIRB_ERR_OPEN), member n of it as well as the base file.
  */
 #ifndef MIRB_FORTRAN_H
 #define MIRB_FORTRAN_H

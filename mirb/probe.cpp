@@ -41,8 +41,7 @@ bool reads_as_database(MemberFile &file) {
 extern "C" int mirb_test_aes(const char *name, const char *pass_phrase) {
   set_error(kNoError);
   if (!name) return 0;
-  std::string copy = name;
-  MemberFile file(fullfilename(*newIFile(copy.data())), "rb", pass_phrase);
+  MemberFile file(fullfilename(*newIFile(name)), "rb", pass_phrase);
   return file.is_open() && reads_as_database(file) ? 1 : 0;
 }
 

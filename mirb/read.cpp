@@ -27,9 +27,11 @@ const char *read_member_name(const MIRBFile *file) {
 
 // Position of element `index`, or -1 when the arithmetic leaves the range of a file position.
 int64_t element_position(const MIRBFile *file, const MIRBTable *node, int64_t index) {
+  const int64_t start = element_start(file, node);
   int64_t bytes, position;
-  if (__builtin_mul_overflow(index, static_cast<int64_t>(node->type->size), &bytes) ||
-      __builtin_add_overflow(element_start(file, node), bytes, &position) || position < 0)
+  if (start < 0 ||
+      __builtin_mul_overflow(index, static_cast<int64_t>(node->type->size), &bytes) ||
+      __builtin_add_overflow(start, bytes, &position))
     return -1;
   return position;
 }
@@ -384,8 +386,13 @@ char *name_result(std::string text) {
 int64_t element_start(const MIRBFile *file, const MIRBTable *node) {
   const MIRBMember &m = *node->member;
   const int64_t salts = file->cipher ? 2 * static_cast<int64_t>(kSaltSize) : 0;
-  return node->offset + salts + m.length_width + m.command_width + m.type_width + 1 +
-         static_cast<int64_t>(node->name_length);
+  // At most 2 * 16 + 3 * 8 + 1 + 255 bytes: the header itself cannot overflow, only its sum with
+  // an offset taken from the file.
+  const int64_t header = salts + m.length_width + m.command_width + m.type_width + 1 +
+                         static_cast<int64_t>(node->name_length);
+  int64_t start;
+  if (node->offset < 0 || __builtin_add_overflow(node->offset, header, &start)) return -1;
+  return start;
 }
 
 MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {

@@ -145,7 +145,7 @@ extern "C" int64_t mirb_rewrite(int handle, int type_id, const char *path, int64
   node->member->at_end = 0;
   const int64_t start = element_start(file, node);
   int64_t total, end;
-  if (__builtin_mul_overflow(node->length, static_cast<int64_t>(size), &total) ||
+  if (start < 0 || __builtin_mul_overflow(node->length, static_cast<int64_t>(size), &total) ||
       __builtin_add_overflow(start, total, &end) || !file_reaches(file->read_file, end)) {
     set_error(kErrRead);
     report("mirb_rewrite: %s ends before the elements of %s\n", node->member->file_name.c_str(),

@@ -106,10 +106,11 @@ SalvagedMember::State state_of(MemberLoad load) {
 
 // Whether the elements of `node` lie inside its member file.
 bool data_in_file(const MIRBFile *file, const MIRBTable *node, int64_t file_size) {
+  const int64_t start = element_start(file, node);
   int64_t bytes, end;
-  return node->length >= 0 &&
+  return start >= 0 && node->length >= 0 &&
          !__builtin_mul_overflow(node->length, static_cast<int64_t>(node->type->size), &bytes) &&
-         !__builtin_add_overflow(element_start(file, node), bytes, &end) && end <= file_size;
+         !__builtin_add_overflow(start, bytes, &end) && end <= file_size;
 }
 
 int64_t file_size(const MIRBMember &member) {

@@ -108,8 +108,7 @@ extern "C" int mirb_truncate_aes(const char *name, int number, int64_t length,
     report("mirb_truncate: mirb_fseek failed\n");
     return failed(kErrSeek);
   }
-  std::string copy = member_file_name(name, number);
-  std::unique_ptr<MIRBMember> member = newIFile(copy.data());
+  std::unique_ptr<MIRBMember> member = newIFile(member_file_name(name, number));
   std::vector<std::string> later;
   if (!later_members(*member, &later)) return -1;
   // A family being written by a handle of this process is not cut under it.

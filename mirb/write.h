@@ -15,6 +15,7 @@
 namespace mirb {
 
 struct MIRBFile;
+struct MIRBMember;
 struct MIRBTable;
 
 // ---- Hooks for opening, reading, loading and closing ----------------------------------------
@@ -25,6 +26,11 @@ int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt);
 // True (error 8) when one of the files `paths` (full names) is, under this or another name, a
 // member of a handle other than `self` that is open for writing.
 bool being_written(const std::vector<std::string> &paths, const MIRBFile *self);
+// True (error 8) when `member` may not become the member that `self` writes: another writing
+// handle writes its family in the same directory (it would create that file in its turn), or its
+// file is, under whatever name, a member of another writing handle. Checked wherever a handle
+// takes a member to write: a new family, a continued one, the next member.
+bool family_being_written(const MIRBFile *self, const MIRBMember &member);
 // Before a read or a link lookup: writes out pending cipher bytes and closes out an open
 // variable; in an encrypted file that variable then takes no more elements. 0, or -1.
 int finish_pending_writes(MIRBFile *file);
@@ -94,7 +100,8 @@ std::string write_file_name(const MIRBFile *file);
 // A new file: header, chain head, CD "/". 1, or -1 (error 5; the write stream is closed).
 int write_initialize(MIRBFile *file, const unsigned char *salt);
 // Continues the newest member of a loaded family, or starts a new member when that one cannot be
-// appended to. 1, or -1 (then there is no write member).
+// appended to. 1; 0 when that member cannot be opened or begun (the handle has no write member
+// and refuses writes); -1 (error 8) when another handle writes the family.
 int rw_initialize(MIRBFile *file);
 // Writes the final length of a variable extended by appending writes. 0, or -1 (error 5).
 int closeout_var(MIRBFile *file);

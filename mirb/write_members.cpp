@@ -43,6 +43,11 @@ int next_member(MIRBFile *file) {
     return -1;
   }
   const std::string previous_name = fullfilename(*previous);
+  auto member = std::make_unique<MIRBMember>();
+  member->directory = previous->directory;
+  member->file_name = next_family_name(previous->file_name);
+  // Refused before anything changes: the handle goes on writing the member it has.
+  if (family_being_written(file, *member)) return next_member_failed(previous_name);
   if (end_variable(file) < 0 ||
       (file->pending_symbol_bytes != 0 && mirb_writesymboltable(file) < 0))
     return next_member_failed(previous_name);
@@ -51,9 +56,6 @@ int next_member(MIRBFile *file) {
   const std::string back = cwd ? cwd : "/";
   file->cwd = file->root;
 
-  auto member = std::make_unique<MIRBMember>();
-  member->directory = previous->directory;
-  member->file_name = next_family_name(previous->file_name);
   const std::string name = fullfilename(*member);
   file->write_member = member.get();
   file->members.push_back(std::move(member));

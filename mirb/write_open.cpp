@@ -4,9 +4,6 @@
 // Owns the removal of an old family before a new one is created, the choice of the member that
 // continues a family, and the first records of every new file.
 
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -36,6 +33,7 @@ int create_family(MIRBFile *file, const unsigned char *salt) {
     report("mirb_open: Cannot open file %s\nCheck permissions\n", name.c_str());
     return -1;
   }
+  if (family_being_written(file, *member)) return -1;
   std::vector<std::string> old_files;
   if (!list_family(member->directory, member->file_name, &old_files)) return directory_unlistable(*member);
   for (const std::string &old : old_files) std::remove(path_in(member->directory, old).c_str());
@@ -53,10 +51,7 @@ int create_family(MIRBFile *file, const unsigned char *salt) {
 // be read are not overwritten (error 8): appending must not destroy what a crash left behind.
 int append_to_family(MIRBFile *file, const unsigned char *salt) {
   file->mode = WRITEONLY;
-  if (read_initialize(file, 0) > 0) {
-    rw_initialize(file);  // a member that cannot be opened leaves a handle that refuses writes
-    return 1;
-  }
+  if (read_initialize(file, 0) > 0) return rw_initialize(file) < 0 ? -1 : 1;
   if (g_errno == kErrDirectory) return -1;
   // The loader takes the named member out of the list when its file exists but cannot be read.
   if (file->members.empty()) return -1;
@@ -89,29 +84,6 @@ bool writes_in_own_layout(const MIRBMember &member) {
 
 }  // namespace
 
-bool being_written(const std::vector<std::string> &paths, const MIRBFile *self) {
-  // The files by device and inode, so that another name for one of them counts as well.
-  std::vector<std::pair<dev_t, ino_t>> wanted;
-  struct stat info;
-  for (const std::string &path : paths)
-    if (stat(path.c_str(), &info) == 0) wanted.emplace_back(info.st_dev, info.st_ino);
-  if (wanted.empty()) return false;
-  for (const auto &slot : da_store) {
-    const MIRBFile *other = slot.get();
-    if (other == self || other->free || other->mode == READONLY) continue;
-    for (const auto &member : other->members) {
-      if (!member || stat(fullfilename(*member).c_str(), &info) != 0) continue;
-      const std::pair<dev_t, ino_t> written(info.st_dev, info.st_ino);
-      if (std::find(wanted.begin(), wanted.end(), written) == wanted.end()) continue;
-      set_error(kErrOpen);
-      report("mirb_open: %s is being written by handle %d\n", fullfilename(*member).c_str(),
-             static_cast<int>(&slot - da_store.data()));
-      return true;
-    }
-  }
-  return false;
-}
-
 int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt) {
   forget_new_entries(file);  // a record used before may hold what its last handle noted
   // Two handles writing one file would each lose what the other wrote.
@@ -122,8 +94,7 @@ int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt) {
       return create_family(file, salt);
     case READWRITE:
       if (read_initialize(file, 1) < 0) return -1;
-      rw_initialize(file);  // a member that cannot be opened leaves a handle that refuses writes
-      return 1;
+      return rw_initialize(file) < 0 ? -1 : 1;
     case APPEND:
       return append_to_family(file, salt);
     default:
@@ -171,6 +142,7 @@ int rw_initialize(MIRBFile *file) {
   members.erase(members.begin() + static_cast<std::ptrdiff_t>(newest));
   members.push_back(std::move(moved));
   MIRBMember *member = members.back().get();
+  if (family_being_written(file, *member)) return -1;
 
   file->write_member = member;
   member->at_end = 0;
@@ -182,12 +154,13 @@ int rw_initialize(MIRBFile *file) {
   file->last_written_dir.clear();
   file->dir_changed = 1;
 
-  if (!writes_in_own_layout(*member)) return next_member(file) < 0 ? -1 : 1;
+  // A member that cannot be continued or begun leaves a handle that refuses writes.
+  if (!writes_in_own_layout(*member)) return next_member(file) < 0 ? 0 : 1;
   if (!open_write_stream(file, fullfilename(*member), "r+b")) {
     set_error(kErrOpen);
     report("mirb_open: Cannot open file %s\nCheck permissions\n", fullfilename(*member).c_str());
     file->write_member = nullptr;
-    return -1;
+    return 0;
   }
   return 1;
 }

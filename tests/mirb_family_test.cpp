@@ -191,4 +191,85 @@ TEST_F(FamilyTest, SecondWritingOpenOfAFileIsRefused) {
   EXPECT_EQ(read_database(run), written);
 }
 
+// While one handle writes a family, no other handle may write a member of it, not even one that
+// does not exist yet: the writer creates it in its turn (by size or on request) and would take
+// the file from under the other handle, which then loses its variables or its last table.
+TEST_F(FamilyTest, MemberOfAFamilyBeingWrittenIsNotOpenedForWriting) {
+  std::filesystem::create_directory(dir / "sub");
+  const std::string run = dir / "sub/run";
+  const int h = mirb_open(run.c_str(), WRITEONLY);
+  ASSERT_GE(h, 0);
+  const int32_t one = 1, two = 2;
+  ASSERT_EQ(mirb_write(h, 12, "a", 1, &one), 1);
+  ASSERT_EQ(mirb_flush(h), 0);
+
+  const std::string first = run + "%001";
+  const std::string elsewhere = dir / "sub/../sub/run%001";  // the same directory
+  const struct {
+    const char *what;
+    std::function<int()> open;
+  } refused[] = {
+      {"WRITEONLY", [&] { return mirb_open(first.c_str(), WRITEONLY); }},
+      {"WRITEREAD", [&] { return mirb_open(first.c_str(), WRITEREAD); }},
+      {"APPEND", [&] { return mirb_open(first.c_str(), APPEND); }},
+      {"a later number", [&] { return mirb_open((run + "%007").c_str(), WRITEONLY); }},
+      {"another name of the directory", [&] { return mirb_open(elsewhere.c_str(), WRITEONLY); }},
+      {"mirb_fopen of member 1", [&] { return mirb_fopen(run.c_str(), 1, 0, APPEND, -1); }},
+  };
+  for (const auto &r : refused) {
+    EXPECT_EQ(r.open(), -1) << r.what;
+    EXPECT_EQ(*_mirb_errno(), 8) << r.what;
+    EXPECT_FALSE(exists(first)) << r.what;
+    EXPECT_FALSE(exists(run + "%007")) << r.what;
+  }
+  // Another family in the same directory is no member of it.
+  const int other = mirb_open((run + "%1x").c_str(), WRITEONLY);
+  EXPECT_GE(other, 0);
+  EXPECT_EQ(mirb_close(other), 1);
+
+  ASSERT_EQ(mirb_nextfile(h), 1);
+  ASSERT_EQ(mirb_write(h, 12, "b", 1, &two), 1);
+  EXPECT_EQ(mirb_close(h), 1);
+  EXPECT_EQ(read_database(run),
+            contents_of({{"/a", testdb::ints({1})}, {"/b", testdb::ints({2})}}));
+  EXPECT_EQ(member_alone("sub/run%001"), contents_of({{"/b", testdb::ints({2})}}));
+}
+
+// The next member of a family is not created over a file that another handle is writing under
+// another name (here a hard link): the writer keeps its member and says why it cannot go on, on
+// request and by size alike.
+TEST_F(FamilyTest, NextMemberThatAnotherHandleWritesIsNotCreated) {
+  const std::string run = dir / "run", other = dir / "other";
+  const int h = mirb_open(run.c_str(), WRITEONLY);
+  const int g = mirb_open(other.c_str(), WRITEONLY);
+  ASSERT_GE(h, 0);
+  ASSERT_GE(g, 0);
+  const int32_t one = 1, two = 2, three = 3;
+  ASSERT_EQ(mirb_write(g, 12, "o", 1, &three), 1);
+  ASSERT_EQ(mirb_flush(g), 0);
+  ASSERT_EQ(link(other.c_str(), (run + "%001").c_str()), 0);
+  const std::vector<unsigned char> others = file_bytes(other);
+
+  ASSERT_EQ(mirb_write(h, 12, "a", 1, &one), 1);
+  EXPECT_EQ(mirb_nextfile(h), -1);
+  EXPECT_EQ(*_mirb_errno(), 8);
+  EXPECT_EQ(mirb_setmaxsize(h, 1), -1);  // the file is larger already: the next member is due
+  EXPECT_EQ(*_mirb_errno(), 8);
+  EXPECT_EQ(mirb_flush(h), -1);
+  EXPECT_EQ(*_mirb_errno(), 8);
+  EXPECT_EQ(mirb_write(h, 12, "b", 1, &two), -1);
+  EXPECT_EQ(*_mirb_errno(), 8);
+  EXPECT_EQ(file_bytes(other), others);
+  EXPECT_EQ(mirb_filenum(h), 0);
+
+  ASSERT_EQ(std::filesystem::remove(run + "%001"), true);
+  EXPECT_EQ(mirb_write(h, 12, "b", 1, &two), 1);  // now begins run%001
+  EXPECT_EQ(mirb_filenum(h), 1);
+  EXPECT_EQ(mirb_close(h), 1);
+  EXPECT_EQ(mirb_close(g), 1);
+  EXPECT_EQ(read_database(run),
+            contents_of({{"/a", testdb::ints({1})}, {"/b", testdb::ints({2})}}));
+  EXPECT_EQ(read_database(other), contents_of({{"/o", testdb::ints({3})}}));
+}
+
 }  // namespace

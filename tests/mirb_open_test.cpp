@@ -2,15 +2,18 @@
 // the handle table, and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "mirb/mirb.h"
+#include "mirb/mirb_fortran.h"
 #include "tests/support/fixture.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/temp_dir.h"
@@ -200,6 +203,78 @@ TEST_F(OpenTest, MissingOrInvalidFilesAreDroppedQuietly) {
   char *unlistable[] = {no_dir.data()};
   EXPECT_EQ(mirb_open_many(unlistable, 1), -1);
   EXPECT_EQ(*_mirb_errno(), 7);
+}
+
+// Texts laid out back to back, each ended by a NUL, in a page that is then made read-only, as a
+// string literal is: writing into one of them ends the process.
+class ReadOnlyTexts {
+ public:
+  explicit ReadOnlyTexts(const std::vector<std::string> &texts) {
+    size_t size = 0;
+    for (const std::string &text : texts) size += text.size() + 1;
+    size_ = size;
+    void *page = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    bytes_ = page == MAP_FAILED ? nullptr : static_cast<char *>(page);
+    if (!bytes_) return;
+    char *at = bytes_;
+    for (const std::string &text : texts) {
+      starts_.push_back(at);
+      at = std::copy(text.begin(), text.end(), at);
+      *at++ = '\0';
+    }
+    if (mprotect(bytes_, size_, PROT_READ) != 0) starts_.clear();
+  }
+  ~ReadOnlyTexts() {
+    if (bytes_) munmap(bytes_, size_);
+  }
+  ReadOnlyTexts(const ReadOnlyTexts &) = delete;
+  ReadOnlyTexts &operator=(const ReadOnlyTexts &) = delete;
+  bool ok() const { return !starts_.empty(); }
+  char *operator[](size_t i) const { return starts_[i]; }
+
+ private:
+  char *bytes_ = nullptr;
+  size_t size_ = 0;
+  std::vector<char *> starts_;
+};
+
+// The library only reads the names it is given: a trailing '/' is left out without writing into
+// the caller's text, which may be read-only (a string literal). A NULL entry is refused.
+TEST_F(OpenTest, NamesAreOnlyReadAndANullNameIsRefused) {
+  small_database({}).save(dir / "db");
+  const std::string slashed = dir / "db/";
+  const ReadOnlyTexts texts({slashed, slashed});
+  ASSERT_TRUE(texts.ok());
+  char *names[] = {texts[0], texts[1]};
+  const int opens[] = {mirb_open_many(names, 2), mirb_open_many_aes(names, 1, nullptr),
+                       mirb_open_many_aes(names, 1, ""), mirb_open(texts[0], READONLY)};
+  for (const int h : opens) {
+    ASSERT_GE(h, 0);
+    float time = 0;
+    EXPECT_EQ(mirb_read(h, 18, "/glstat/time", 0, 1, &time), 1);
+    EXPECT_EQ(time, 1.5f);
+    EXPECT_EQ(mirb_close(h), 1);
+  }
+  EXPECT_EQ(mirb_test(texts[0]), 1);
+  // The Fortran form takes the names back to back in one buffer.
+  const int64_t two = 2;
+  int64_t ierr = -1;
+  const int64_t h = mirb_open_many_c_(texts[0], &two, &ierr);
+  EXPECT_GE(h, 0);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(mirb_close(static_cast<int>(h)), 1);
+  EXPECT_EQ(names[0], slashed);
+
+  char *with_null[] = {names[0], nullptr};
+  EXPECT_EQ(mirb_open_many(with_null, 2), -1);
+  EXPECT_EQ(*_mirb_errno(), 8);
+  EXPECT_EQ(mirb_open_many_aes(with_null + 1, 1, "phrase"), -1);
+  EXPECT_EQ(*_mirb_errno(), 8);
+  EXPECT_EQ(mirb_open_many(nullptr, 1), -1);
+  EXPECT_EQ(*_mirb_errno(), 8);
+  EXPECT_EQ(mirb_open_many_c_(nullptr, &two, &ierr), -1);
+  EXPECT_EQ(ierr, 8);
+  EXPECT_EQ(mirb_nextopen(-1), -1);  // no slot was left taken
 }
 
 TEST_F(OpenTest, HandlesAreReusedLowestFirst) {

@@ -2,6 +2,7 @@
 // stream, variables in older family members and variables still open, and the refusals.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -223,6 +224,33 @@ TEST_F(RewriteByteOrderTest, OtherByteOrderIsRefused) {
   EXPECT_EQ(values[1], 2);
   EXPECT_EQ(mirb_close(h), 1);
   EXPECT_EQ(file_bytes(dir / "db"), f.bytes());
+}
+
+// An index entry whose offset puts the elements before the file's start (here on the chain head,
+// at byte 8) or beyond any file position is damage: nothing is written anywhere.
+using RewriteDamagedEntryTest = RewriteByteOrderTest;
+
+TEST_F(RewriteDamagedEntryTest, OffsetOutsideAnyFileIsRefused) {
+  // "x" with one byte of name: the elements begin 8 + 1 + 1 + 1 + 1 = 12 bytes after the record.
+  for (const int64_t offset : {int64_t{-4}, INT64_MAX - 11, INT64_MAX}) {
+    testdb::RawFile f;
+    f.header();
+    const int64_t head = f.head();
+    f.data_of<int32_t>("x", 3, {1, 2, 3});
+    f.link(head, f.begin_table());
+    f.entry_cd("/");
+    f.entry_variable("x", 3, offset, 3);
+    f.end_table();
+    f.save(dir / "db");
+
+    const int h = mirb_open((dir / "db").c_str(), READWRITE);
+    ASSERT_GE(h, 0) << offset;
+    const int32_t data = 9;
+    EXPECT_EQ(mirb_rewrite(h, 12, "/x", 0, 1, &data), -1) << offset;
+    EXPECT_EQ(*_mirb_errno(), 4) << offset;
+    EXPECT_EQ(mirb_close(h), 1);
+    EXPECT_EQ(file_bytes(dir / "db"), f.bytes()) << offset;
+  }
 }
 
 }  // namespace

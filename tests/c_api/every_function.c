@@ -10,6 +10,8 @@
 int main(void) {
   char name[64];
   char *names[1] = {"/nonexistent/db"};
+  /* String literals are read-only: the library must not drop the '/' by writing into them. */
+  char *slashed[2] = {"/nonexistent/db/", 0};
   int type_id = 0, file_number = 0, count = 0;
   int64_t length = 0;
   unsigned char salt[16];
@@ -19,6 +21,8 @@ int main(void) {
   mirb_setreportlevel(0);
   if (mirb_open_many(names, 1) != -1 || *_mirb_errno() != MIRB_ERR_DIRECTORY) return 1;
   if (mirb_open_many_aes(names, 1, 0) != -1) return 1;
+  if (mirb_open_many(slashed, 1) != -1 || *_mirb_errno() != MIRB_ERR_DIRECTORY) return 1;
+  if (mirb_open_many(slashed, 2) != -1 || *_mirb_errno() != MIRB_ERR_OPEN) return 1;
   if (mirb_open("/nonexistent/db", MIRB_READONLY) != -1) return 1;
   if (mirb_open("/nonexistent/db", MIRB_APPEND + 1) != -1 || *_mirb_errno() != MIRB_ERR_OPEN)
     return 1;

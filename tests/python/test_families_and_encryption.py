@@ -1,6 +1,8 @@
 """Databases over several files: a family split by max_size, several files opened as one, and
 an encrypted database."""
 
+import os
+
 import numpy as np
 import pytest
 
@@ -51,3 +53,30 @@ def test_encrypted_database(tmp_path):
             mirb.open(path, passphrase=wrong)
         assert caught.value.errno == 8
         assert "abd" not in str(caught.value)  # a pass phrase is never shown
+
+
+def test_one_writer_per_family(tmp_path):
+    base = tmp_path / "run"
+    other = tmp_path / "other"
+    part = np.zeros(1000, dtype=np.int32)  # 4,000 bytes: the second one goes past max_size
+    with mirb.create(base, max_size=2000) as w, mirb.create(other) as v:
+        # A member of the family being written, though it does not exist yet.
+        with pytest.raises(mirb.Error) as caught:
+            mirb.create(tmp_path / "run%001")
+        assert caught.value.errno == 8
+        v.write("/o", np.int32([3]))
+        v.flush()
+        kept = other.read_bytes()
+        w.write("/a", part)
+        # The rollover would begin run%001 over a file that the other writer holds.
+        os.link(other, tmp_path / "run%001")
+        with pytest.raises(mirb.Error) as caught:
+            w.write("/b", part)
+        assert caught.value.errno == 8
+        assert other.read_bytes() == kept
+        os.remove(tmp_path / "run%001")
+        w.write("/b", part)
+    with mirb.open(base) as db:
+        assert db.listdir() == ["a", "b"]
+    with mirb.open(other) as db:
+        assert db.read("/o").tolist() == [3]
