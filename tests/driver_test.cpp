@@ -18,7 +18,6 @@
 #include "driver/group_run.h"
 #include "mirb/mirb.h"
 #include "tests/support/fixture.h"
-#include "tests/support/lost_output.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -415,7 +414,7 @@ TEST_F(DriverTest, ReadsThePassPhraseFromProcessSubstitution) {
 TEST_F(DriverTest, LostStandardOutputMakesTheRunFail) {
   write_glstat(path("run1"), true, {"d000001"});
   struct Case {
-    testdb::LostOutput how;
+    testdb::StandardOutput how;
     std::vector<std::string> args;
     std::string err;
     int status;
@@ -423,16 +422,15 @@ TEST_F(DriverTest, LostStandardOutputMakesTheRunFail) {
   const std::string full = "m2t: error writing standard output: No space left on device\n";
   const std::string closed = "m2t: error writing standard output: Bad file descriptor\n";
   const Case cases[] = {
-      {testdb::LostOutput::full, {"m2t", "run1"}, full, 1},
-      {testdb::LostOutput::closed, {"m2t", "run1"}, closed, 1},
-      {testdb::LostOutput::full, {"m2t", "-v"}, full, 1},
-      {testdb::LostOutput::full, {"m2t", "-h"}, full, 3},  // a failure status is kept
+      {testdb::StandardOutput::full, {"m2t", "run1"}, full, 1},
+      {testdb::StandardOutput::closed, {"m2t", "run1"}, closed, 1},
+      {testdb::StandardOutput::full, {"m2t", "-v"}, full, 1},
+      {testdb::StandardOutput::full, {"m2t", "-h"}, full, 3},  // a failure status is kept
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     std::filesystem::remove(path("glstat"));
-    const testdb::ProgramResult r =
-        testdb::run_with_lost_output(c.how, M2T_PATH, c.args, dir_.path());
+    const testdb::ProgramResult r = testdb::run_program(M2T_PATH, c.args, dir_.path(), c.how);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
     if (c.args.back() == "run1") EXPECT_EQ(output("glstat"), kTitle + kState);

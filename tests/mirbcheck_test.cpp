@@ -15,7 +15,6 @@
 #include "mirb/mirb.h"
 #include "tests/support/encrypted_db.h"
 #include "tests/support/fixture.h"
-#include "tests/support/lost_output.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -447,8 +446,8 @@ TEST(MirbcheckNotADatabase, DirectoryThatCannotBeListed) {
 TEST(MirbcheckWhole, LostStandardOutputFails) {
   testdb::TempDir dir;
   testdb::one_variable_file().save(dir / "db");
-  const testdb::ProgramResult result = testdb::run_with_lost_output(
-      testdb::LostOutput::full, MIRBCHECK_PATH, {"mirbcheck", "db"}, dir.path());
+  const testdb::ProgramResult result = testdb::run_program(
+      MIRBCHECK_PATH, {"mirbcheck", "db"}, dir.path(), testdb::StandardOutput::full);
   EXPECT_EQ(result.err, "mirbcheck: error writing standard output: No space left on device\n");
   EXPECT_EQ(result.status, 74);
 }

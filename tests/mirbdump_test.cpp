@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "tests/support/fixture.h"
-#include "tests/support/lost_output.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -169,12 +168,12 @@ TEST(MirbdumpCommandLine, RefusesBadOptionValues) {
 // keeps its own status.
 TEST_F(DumpTest, LostStandardOutputFails) {
   const std::string lost = "mirbdump: error writing standard output: No space left on device\n";
-  const testdb::ProgramResult dumped = testdb::run_with_lost_output(
-      testdb::LostOutput::full, MIRBDUMP_PATH, {"mirbdump", "db", "/s"}, dir.path());
+  const testdb::ProgramResult dumped = testdb::run_program(
+      MIRBDUMP_PATH, {"mirbdump", "db", "/s"}, dir.path(), testdb::StandardOutput::full);
   EXPECT_EQ(dumped.err, "mirbdump: /s/sub/dangling: the link leads to nothing\n" + lost);
   EXPECT_EQ(dumped.status, 1);
-  const testdb::ProgramResult whole = testdb::run_with_lost_output(
-      testdb::LostOutput::full, MIRBDUMP_PATH, {"mirbdump", "db", "/s/i"}, dir.path());
+  const testdb::ProgramResult whole = testdb::run_program(
+      MIRBDUMP_PATH, {"mirbdump", "db", "/s/i"}, dir.path(), testdb::StandardOutput::full);
   EXPECT_EQ(whole.err, lost);
   EXPECT_EQ(whole.status, 74);
 }

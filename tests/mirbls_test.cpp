@@ -11,7 +11,6 @@
 
 #include "tests/support/encrypted_db.h"
 #include "tests/support/fixture.h"
-#include "tests/support/lost_output.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -236,17 +235,17 @@ TEST(ToolCommandLine, HelpAndUsageErrors) {
 // error.
 TEST_F(ListingTest, LostStandardOutputFails) {
   const struct {
-    testdb::LostOutput how;
+    testdb::StandardOutput how;
     std::string err;
   } cases[] = {
-      {testdb::LostOutput::full,
+      {testdb::StandardOutput::full,
        "mirbls: error writing standard output: No space left on device\n"},
-      {testdb::LostOutput::closed, "mirbls: error writing standard output: Bad file descriptor\n"},
+      {testdb::StandardOutput::closed, "mirbls: error writing standard output: Bad file descriptor\n"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.err);
     const testdb::ProgramResult result =
-        testdb::run_with_lost_output(c.how, MIRBLS_PATH, {"mirbls", "-r", "db"}, dir.path());
+        testdb::run_program(MIRBLS_PATH, {"mirbls", "-r", "db"}, dir.path(), c.how);
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.status, 74);
   }

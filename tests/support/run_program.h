@@ -29,9 +29,14 @@ inline std::string read_file(const std::string &path) {
   return text.str();
 }
 
+// Where a program run by run_program writes its standard output: a file read back afterwards,
+// /dev/full (every write fails with ENOSPC), or a closed descriptor.
+enum class StandardOutput { captured, full, closed };
+
 // Runs program with argv (argv[0] first) in directory dir.
 inline ProgramResult run_program(const std::string &program, const std::vector<std::string> &argv,
-                                 const std::string &dir) {
+                                 const std::string &dir,
+                                 StandardOutput output = StandardOutput::captured) {
   TempDir capture;
   const std::string out_path = capture / "stdout";
   const std::string err_path = capture / "stderr";
@@ -41,10 +46,18 @@ inline ProgramResult run_program(const std::string &program, const std::vector<s
 
   const pid_t pid = fork();
   if (pid == 0) {
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0 || chdir(dir.c_str()) != 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
-      _exit(127);
+    if (err < 0 || chdir(dir.c_str()) != 0 || dup2(err, 2) < 0) _exit(127);
+    close(err);
+    if (output == StandardOutput::closed) {
+      close(1);
+    } else {
+      const int out = output == StandardOutput::full
+                          ? open("/dev/full", O_WRONLY)
+                          : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || dup2(out, 1) < 0) _exit(127);
+      close(out);
+    }
     execv(program.c_str(), args.data());
     _exit(127);
   }
