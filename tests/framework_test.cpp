@@ -138,7 +138,7 @@ TEST(EnterDirectory, OnlyDirectoriesAreEntered) {
   EXPECT_STREQ(mirb_getpwd(db.handle()), "/k/d000001");
 }
 
-TEST(ReadArray, FailsForAbsentVariablesEvenOfCountZeroAndForShortReads) {
+TEST(ReadArray, ReadsCountsOfZeroOfAnyNameAndFailsForAbsentOrShortVariables) {
   testdb::TempDir dir;
   Database db(dir, {{"/k/three", testdb::reals({1.0f, 2.0f, 3.0f})},
                     {"/k/empty", testdb::reals({})}});
@@ -154,8 +154,10 @@ TEST(ReadArray, FailsForAbsentVariablesEvenOfCountZeroAndForShortReads) {
   EXPECT_TRUE(m2t::read_array(db.handle(), "empty", 0, buffer));
   EXPECT_TRUE(m2t::read_array(db.handle(), "empty", buffer));
   EXPECT_TRUE(buffer.empty());
-  EXPECT_FALSE(m2t::read_array(db.handle(), "absent", 0, buffer));
-  EXPECT_FALSE(m2t::read_array(db.handle(), "absent", buffer));
+  EXPECT_TRUE(m2t::read_array(db.handle(), "absent", 0, buffer));  // nothing asked: no failure
+  EXPECT_TRUE(buffer.empty());
+  EXPECT_FALSE(m2t::read_array(db.handle(), "absent", 1, buffer));
+  EXPECT_FALSE(m2t::read_array(db.handle(), "absent", buffer));  // its length is not known
   EXPECT_FALSE(m2t::read_array(db.handle(), "three", -1, buffer));
 
   // A count from damaged metadata: refused before the buffer grows for it.
@@ -173,7 +175,7 @@ const std::vector<Entry> kArrayBlockEntries = {
     {"/r/b", testdb::reals({4, 5, 6})},    {"/r/short", testdb::reals({7, 8})},
     {"/r/ids", testdb::ints({9, 10})}};
 
-TEST(ArrayBlock, ReadsEachVariablesFirstNValuesAndFailsOnAShortOrMissingOne) {
+TEST(ArrayBlock, ReadsEachVariablesFirstNValuesAndFailsOnAShortOrMissingOneUnlessNIsZero) {
   testdb::TempDir dir;
   Database db(dir, kArrayBlockEntries);
   const int h = db.handle();
@@ -191,7 +193,8 @@ TEST(ArrayBlock, ReadsEachVariablesFirstNValuesAndFailsOnAShortOrMissingOne) {
   EXPECT_TRUE(abc.read(h, 1));
   EXPECT_EQ(abc[2][0], 6);
   EXPECT_FALSE(missing.read(h, 1));
-  EXPECT_FALSE(missing.read(h, 0));  // absent, even when no values are asked
+  EXPECT_TRUE(missing.read(h, 0));  // no values asked: absent variables do not fail it
+  EXPECT_EQ(missing.count(), 0u);
   EXPECT_FALSE(ab.read(h, -1));
   EXPECT_FALSE(ab.read(h, INT64_MAX / 2));
   EXPECT_EQ(m2t::entity_count(h, "a"), 3);

@@ -10,8 +10,8 @@
 //   if (!forces.read(handle, n)) return false;   // a variable absent or shorter than n
 //   out.print("%12.4E%12.4E%12.4E\n", forces[0][i], forces[1][i], forces[2][i]);
 //
-// As with read_array, every variable must be there, even when n is 0, and the buffer grows only
-// for variables that hold the n values asked.
+// As with read_array, every variable must be there (for an n of 0 none needs to be), and the
+// buffer grows only for variables that hold the n values asked.
 //
 // Beside it, the reads of metadata lists: read_list (a list of the variable's own length, empty
 // when it cannot be read) and read_or_zeros (a list of a known length, zeros when it cannot be
@@ -67,10 +67,10 @@ class ArrayBlock {
       n_ = static_cast<size_t>(n);
       return true;
     }
-    // Before the buffer grows, and when no value is read, the variables must show that they hold
-    // n values: this bounds the buffer by the data, whatever n a damaged file gives. All of them
-    // together must fit one buffer.
-    if (n == 0 || static_cast<uint64_t>(n) > buffer_.capacity() / names_.size()) {
+    // Before the buffer grows the variables must show that they hold n values: this bounds the
+    // buffer by the data, whatever n a damaged file gives. All of them together must fit one
+    // buffer. A count of 0 reads nothing and succeeds, whether or not the variables are there.
+    if (static_cast<uint64_t>(n) > buffer_.capacity() / names_.size()) {
       if (static_cast<uint64_t>(n) > ArrayBuffer<T>::kMaxValues / names_.size()) return false;
       for (const char *name : names_)
         if (!holds<T>(handle, name, n)) return false;

@@ -127,8 +127,9 @@ class ArrayBuffer {
 };
 
 // Reads elements 0 .. count-1 of `name` into buffer, which then holds count values. False when
-// the variable is absent (for a count of 0 as well), count is negative, or fewer elements came
-// back than asked (the buffer's contents are then not to be used). The buffer grows only for a
+// count is negative, or when fewer elements came back than asked: the variable is absent or
+// short (the buffer's contents are then not to be used). A count of 0 reads nothing and
+// succeeds, whether or not the variable is there, as mirb_read does. The buffer grows only for a
 // variable that holds the count asked (see holds), so a count taken from damaged metadata, or a
 // length that a damaged table claims, never allocates beyond the data.
 template <class T>
@@ -136,7 +137,7 @@ bool read_array(int handle, const char *name, int64_t count, ArrayBuffer<T> &buf
   if (count < 0) return false;
   if (count == 0) {
     buffer.resize(0);
-    return variable_length(handle, name) >= 0;
+    return true;
   }
   if (static_cast<uint64_t>(count) > buffer.capacity() && !holds<T>(handle, name, count))
     return false;

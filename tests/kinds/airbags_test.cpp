@@ -288,17 +288,25 @@ TEST_F(AbstatPbm, BlastsAndPartsOfEveryState) {
 }
 
 TEST_F(AbstatPbm, WithoutBlastsTheStatesHaveHeadingsOnly) {
-  std::vector<Entry> e = metadata("abstat_pbm");
-  e.push_back({"/abstat_pbm/metadata/nbag", testdb::ints({0})});
-  e.push_back({"/abstat_pbm/d000001/time", testdb::reals({0.5f})});
-  for (const char *name : kBlastArrays)
-    e.push_back({std::string("/abstat_pbm/d000001/") + name, testdb::reals({})});
-  e.push_back({"/abstat_pbm/d000001/bag_data/pressure_air", testdb::reals({})});
-  EXPECT_EQ(convert(e), kTitle + "\n\n" +
-                            "\n Total number Particle Blast defined: 0\n"
-                            "                  Total number parts: 0\n\n" +
-                            kPbmTime1 + kBlastHeader + kPartHeader);
-  EXPECT_EQ(run_.out, messages(1));
+  // nbag 0: each state's blast arrays hold 0 values, stored empty or absent alike (its bag_data
+  // directory holds an empty part array).
+  for (const bool stored : {true, false}) {
+    SCOPED_TRACE(stored ? "arrays stored empty" : "arrays absent");
+    std::vector<Entry> e = metadata("abstat_pbm");
+    e.push_back({"/abstat_pbm/metadata/nbag", testdb::ints({0})});
+    for (const std::string state : {"/abstat_pbm/d000001/", "/abstat_pbm/d000002/"}) {
+      e.push_back({state + "time", testdb::reals({state == "/abstat_pbm/d000001/" ? 0.5f : 1.0f})});
+      e.push_back({state + "bag_data/pressure_air", testdb::reals({})});
+      if (stored)
+        for (const char *name : kBlastArrays) e.push_back({state + name, testdb::reals({})});
+    }
+    EXPECT_EQ(convert(e), kTitle + "\n\n" +
+                              "\n Total number Particle Blast defined: 0\n"
+                              "                  Total number parts: 0\n\n" +
+                              kPbmTime1 + kBlastHeader + kPartHeader + kPbmTime2 + kBlastHeader +
+                              kPartHeader);
+    EXPECT_EQ(run_.out, messages(2));
+  }
 }
 
 TEST_F(AbstatPbm, WhereTheFileEnds) {

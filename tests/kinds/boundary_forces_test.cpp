@@ -551,6 +551,32 @@ TEST_F(Nodfor, GroupSizesBeyondTheIdListStopAtItsEnd) {
   EXPECT_EQ(convert(db), expected);
 }
 
+TEST_F(Nodfor, AnEmptyGroupHasItsHeadingAndTotals) {
+  // No nodes: one group of 0 nodes, whose per-node arrays hold 0 values, stored empty or absent.
+  for (const bool stored : {true, false}) {
+    SCOPED_TRACE(stored ? "node arrays stored empty" : "node arrays absent");
+    std::vector<Entry> e = title_entries("/nodfor/metadata", "nodal force groups");
+    e.push_back({"/nodfor/metadata/ids", testdb::ints({})});
+    e.push_back({"/nodfor/metadata/groups", testdb::ints({0})});
+    e.push_back({"/nodfor/metadata/local", testdb::ints({0})});
+    for (int s = 1; s <= 2; ++s) {
+      const std::string dir = testdb::state_dir("nodfor", s) + "/";
+      e.push_back({dir + "time", testdb::reals({0.5f * static_cast<float>(s)})});
+      if (stored)
+        for (const char *name : {"xforce", "yforce", "zforce", "energy"})
+          e.push_back({dir + name, testdb::reals({})});
+      const char *totals[] = {"xtotal", "ytotal", "ztotal", "etotal"};
+      for (int c = 0; c < 4; ++c)
+        e.push_back({dir + totals[c], testdb::reals({static_cast<float>(10 * s + c)})});
+    }
+    EXPECT_EQ(Converter::convert(e, m2t::translate_nodfor, "nodfor"),
+              kNodforTitle + "\n\n" + nodfor_heading(1) + group_heading(1) +
+                  totals_line(10, 11, 12, 13) + nodfor_heading(2) + group_heading(1) +
+                  totals_line(20, 21, 22, 23));
+    EXPECT_EQ(run_.console(), messages(2));
+  }
+}
+
 TEST_F(Nodfor, IncompleteMetadata) {
   // Without ids the kind is skipped.
   NodforDb db;

@@ -155,6 +155,21 @@ TEST(Disbout, EachStateWritesItsOwnBeams) {
   EXPECT_EQ(run.console(), run.messages("Extracting DISBOUT data", "disbout", 2));
 }
 
+TEST(Disbout, AStateWithoutBeamsIsItsHeading) {
+  // States 2 and 3 have no beams: an empty "nelb", and the other arrays stored empty (state 2)
+  // or absent (state 3).
+  std::vector<Entry> third = {{"/disbout/d000003/time", testdb::reals({1.5f})},
+                              {"/disbout/d000003/cycle", testdb::ints({300})},
+                              {"/disbout/d000003/nelb", testdb::ints({})}};
+  testdb::KindRun run;
+  EXPECT_EQ(run.convert(m2t::translate_disbout, "disbout",
+                        beam_database({beam_state(1, 1), beam_state(2, 0), third})),
+            kTitleLines + kLegend + kBeamHeading + "      100   ( at time 5.00000E-01 )\n\n" +
+                kBeam31 + kBeamHeading + "      200   ( at time 1.00000E+00 )\n\n" +
+                kBeamHeading + "      300   ( at time 1.50000E+00 )\n\n");
+  EXPECT_EQ(run.console(), run.messages("Extracting DISBOUT data", "disbout", 3));
+}
+
 TEST(Disbout, AStateLackingAnArrayEndsTheFile) {
   for (const char *missing : {"nelb", "cycle", "mtype", "t_dir_z"}) {
     SCOPED_TRACE(missing);

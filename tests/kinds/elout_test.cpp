@@ -282,6 +282,27 @@ TEST_F(Elout, BeamLayouts) {
   EXPECT_EQ(run_.console(), messages(2));
 }
 
+TEST_F(Elout, BeamStatesWithoutBeamsNeedNoFurtherArrays) {
+  // n = 0: state 1 stores its resultants empty and has no extended-layout arrays ("mtype",
+  // "coef_length", "visc_force"); state 2 has no arrays after "nip". Each is its heading line.
+  std::vector<Entry> e;
+  metadata(e, "/elout/beam", "beam run", 3, "rods");
+  for (int number : {1, 2}) {
+    Dir s = state(e, "/elout/beam", number, 0.5f * static_cast<float>(number), 10 * number);
+    s.add("ids", ints({})).add("mat", ints({})).add("nip", ints({}));
+    if (number == 1)
+      for (const char *name : {"axial", "shear_s", "shear_t", "moment_s", "moment_t", "torsion"})
+        s.add(name, reals({}));
+  }
+  EXPECT_EQ(convert(e),
+            title_lines("beam run") + legend_block("        3     rods\n") +
+                " r e s u l t a n t s   a n d   s t r e s s e s   f o r   t i m e  s t e p       10"
+                "   ( at time 5.00000E-01 )\n"
+                " r e s u l t a n t s   a n d   s t r e s s e s   f o r   t i m e  s t e p       20"
+                "   ( at time 1.00000E+00 )\n");
+  EXPECT_EQ(run_.console(), messages(2));
+}
+
 TEST_F(Elout, ShellDamageCodes) {
   // With "genoa_damage" the headers end with genoa and damage; a code of -1 prints no column.
   std::vector<Entry> e;

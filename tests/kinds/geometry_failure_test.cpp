@@ -181,8 +181,9 @@ TEST(Dcfail, AStateLackingATermEndsTheFile) {
   }
 }
 
-TEST(Dcfail, WithoutConnectionsTheForcesMustStillBeThere) {
-  // No connections: the force columns follow the presence of the force variables.
+TEST(Dcfail, WithoutConnectionsEveryStateHasTheForceColumns) {
+  // No connections: each of the four force reads returns its 0 elements, present or not, so the
+  // force columns are on in both states.
   testdb::KindRun run;
   std::vector<Entry> db = testdb::title_entries("/dcfail/metadata", "kind test");
   db.push_back({"/dcfail/metadata/ids", testdb::ints({})});
@@ -197,10 +198,10 @@ TEST(Dcfail, WithoutConnectionsTheForcesMustStillBeThere) {
   const std::string heading =
       "\n    ele_id    con_id    fail_func       normal  "
       "    bending        shear         area     area_sol   eff_e_rate";
+  const std::string forces = "  axial force  shear force  torsion mom  bending mom\n";
   EXPECT_EQ(run.convert(m2t::translate_dcfail, "dcfail", db),
-            kTitleLines + "\n define connection failure, time=  5.00000E-01" + heading + "\n" +
-                "\n define connection failure, time=  1.00000E+00" + heading +
-                "  axial force  shear force  torsion mom  bending mom\n");
+            kTitleLines + "\n define connection failure, time=  5.00000E-01" + heading + forces +
+                "\n define connection failure, time=  1.00000E+00" + heading + forces);
 }
 
 }  // namespace

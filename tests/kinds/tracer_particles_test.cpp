@@ -134,6 +134,28 @@ TEST_F(Tracers, DemtrhWritesItsOwnArraysAndNotFiop) {
   EXPECT_EQ(run_.console(), messages("demtrh", 2));
 }
 
+TEST_F(Tracers, WithoutParticlesEachStateIsItsTimeLine) {
+  // 0 particles: the arrays hold 0 values, stored empty or absent alike.
+  struct Case {
+    int (*translator)(int);
+    std::string kind;
+    const std::vector<std::string> &arrays;
+  };
+  for (const Case &c : {Case{m2t::translate_trhist, "trhist", kTrhistArrays},
+                        Case{m2t::translate_dem_trhist, "demtrh", kDemtrhArrays}}) {
+    for (const bool stored : {true, false}) {
+      SCOPED_TRACE(c.kind + (stored ? ": arrays stored empty" : ": arrays absent"));
+      const std::vector<std::string> none;
+      const std::vector<Entry> entries =
+          database(c.kind, {state(c.kind, 1, 0.5f, stored ? c.arrays : none, 0, 1),
+                            state(c.kind, 2, 1.0f, stored ? c.arrays : none, 0, 1)});
+      EXPECT_EQ(run_.convert(c.translator, c.kind, entries),
+                header(c.kind, 0) + "  5.00000E-01\n  1.00000E+00\n");
+      EXPECT_EQ(run_.console(), messages(c.kind, 2));
+    }
+  }
+}
+
 TEST_F(Tracers, AStateLackingAnArrayEndsTheFileBeforeIt) {
   struct Case {
     const char *kind;
