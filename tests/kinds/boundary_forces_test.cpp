@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "tests/support/fixture.h"
+#include "tests/kinds/replaced_text.h"
 #include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
 
 using testdb::Entry;
+using testdb::replaced;
 using testdb::title_entries;
 
 // A positive integer as printf's %<width>.<precision>E writes it (at most precision+1 digits).
@@ -374,6 +376,29 @@ TEST_F(Bndout, AGroupWithoutMetadataIsLeftOut) {
                 join(state_pieces(db.groups, 2), kPieces));
 }
 
+TEST_F(Bndout, AMetadataListThatCannotBeReadWholeCountsAsZeros) {
+  // The discrete nodes' "ids" are stored as reals, which the library refuses to read as
+  // integers, and the velocity nodes' "setid" holds one value for two nodes: their ids and set
+  // ids show as 0, and every state is written.
+  BndoutDb db;
+  db.groups = {kDn, kVn};
+  std::vector<Entry> entries = db.entries();
+  testdb::replace_entry(entries, "/bndout/discrete/nodes/metadata/ids", testdb::reals({11, 12}));
+  testdb::replace_entry(entries, "/bndout/velocity/nodes/metadata/setid", testdb::ints({7}));
+  std::string expected = bndout_head(db.groups);
+  for (int s : {1, 2}) {
+    std::string state = join(state_pieces(db.groups, s), kPieces);
+    for (const char *from : {" nd#      11", " nd#      12"})
+      state = replaced(state, from, " nd#       0");
+    for (const char *from : {"   setid =       7", "   setid =       8"})
+      state = replaced(state, from, "   setid =       0");
+    expected += state;
+  }
+  EXPECT_EQ(Converter::convert(entries, m2t::translate_bndout, "bndout"), expected);
+  EXPECT_EQ(run_.console(), "VIRAR Error: cannot convert between real and integer types\n" +
+                                run_.messages("Extracting BNDOUT data", "bndout", 2));
+}
+
 // ---- nodfor ----------------------------------------------------------------------------------
 
 // Two groups: nodes 101, 102, 103 without local components, nodes 201, 202 with them.
@@ -588,10 +613,40 @@ TEST_F(Nodfor, IncompleteMetadata) {
   db.removed = {"groups"};
   EXPECT_EQ(convert(db), kNodforTitle + kNodforLegend + nodfor_heading(1) + nodfor_heading(2));
   EXPECT_EQ(run_.console(), messages(2));
-  // Groups without their local switches: the file ends before its first state.
-  db.removed = {"local"};
-  EXPECT_EQ(convert(db), kNodforTitle + kNodforLegend);
-  EXPECT_EQ(run_.console(), messages(0));
+}
+
+TEST_F(Nodfor, AMetadataListThatCannotBeReadWholeCountsAsZeros) {
+  // Without its local switches, or with one switch for two groups, no group has local
+  // components; every state is written.
+  std::string without_local = kNodforTitle + kNodforLegend;
+  for (int s : {1, 2}) {
+    const std::string state = nodfor_state(s);
+    without_local += state.substr(0, state.size() - local_line(s, 1).size());
+  }
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored);
+    NodforDb db;
+    if (stored)
+      db.local = {5};
+    else
+      db.removed = {"local"};
+    EXPECT_EQ(convert(db), without_local);
+    EXPECT_EQ(run_.console(), messages(2));
+  }
+  // Ids stored as reals cannot be read as integers (the library says so): every node shows 0.
+  std::vector<Entry> entries = NodforDb().entries();
+  testdb::replace_entry(entries, "/nodfor/metadata/ids", testdb::reals({101, 102, 103, 201, 202}));
+  std::string expected = kNodforTitle + kNodforLegend;
+  for (int s : {1, 2}) {
+    std::string state = nodfor_state(s);
+    for (const char *from : {" nd#     101", " nd#     102", " nd#     103", " nd#     201",
+                             " nd#     202"})
+      state = replaced(state, from, " nd#       0");
+    expected += state;
+  }
+  EXPECT_EQ(Converter::convert(entries, m2t::translate_nodfor, "nodfor"), expected);
+  EXPECT_EQ(run_.console(),
+            "VIRAR Error: cannot convert between real and integer types\n" + messages(2));
 }
 
 }  // namespace

@@ -352,6 +352,35 @@ TEST(Sleout, FrictionAndTransducerColumns) {
   }
 }
 
+// Without interfaces, an "is_transducer" with no flags fits them, and so does an absent one: the
+// transducer column is on, and each state is its heading and its summary.
+TEST(Sleout, WithoutInterfacesTheTransducerColumnIsOn) {
+  for (const bool stored : {true, false}) {
+    SCOPED_TRACE(stored);
+    std::vector<Entry> e = testdb::title_entries("/sleout/metadata", "test run", "T1");
+    e.push_back({"/sleout/metadata/ids", ints({})});
+    e.push_back({"/sleout/metadata/single_sided", ints({})});
+    if (stored) e.push_back({"/sleout/metadata/is_transducer", ints({})});
+    const std::string d = state_dir("sleout", 1) + "/";
+    e.push_back({d + "time", reals({0.5f})});
+    e.push_back({d + "cycle", ints({7})});
+    e.push_back({d + "slave", reals({})});
+    e.push_back({d + "total_slave", reals({6})});
+    e.push_back({d + "total_master", reals({50})});
+    e.push_back({d + "total_energy", reals({56})});
+    testdb::KindRun run;
+    EXPECT_EQ(run.convert(m2t::translate_sleout, "sleout", e),
+              kTitle + "\n\n" +
+                  "\n\n\n contact interface energy file, time= 5.0000000E-01\n"
+                  "    #            slave       master        cycle=             7"
+                  "                transducer\n\n"
+                  "\n summary   total slave side= 6.0000000E+00\n"
+                  "           total mastr side= 5.0000000E+01\n"
+                  "           total energy    = 5.6000000E+01\n\n\n\n");
+    EXPECT_EQ(run.console(), run.messages("Extracting SLEOUT data", "sleout", 1));
+  }
+}
+
 // Once the first state has friction values, a state without them ends the file like any other
 // missing variable.
 TEST(Sleout, AStateLackingAVariableEndsTheFileBeforeIt) {

@@ -110,9 +110,11 @@ std::vector<Entry> beam_state(int number, int beams, const std::string &left_out
   return e;
 }
 
-std::vector<Entry> beam_database(const std::vector<std::vector<Entry>> &states) {
+// The title lines come from the metadata, the legend from the kind directory.
+std::vector<Entry> beam_database(const std::vector<std::vector<Entry>> &states,
+                                 const std::string &legend_dir = "/disbout") {
   std::vector<Entry> e = testdb::title_entries("/disbout/metadata", "kind test");
-  e += legend_entries("/disbout/metadata");
+  e += legend_entries(legend_dir);
   for (const std::vector<Entry> &s : states) e += s;
   return e;
 }
@@ -146,7 +148,6 @@ const std::string kBeam32 =
 
 TEST(Disbout, EachStateWritesItsOwnBeams) {
   testdb::KindRun run;
-  // The legend is the metadata's.
   EXPECT_EQ(run.convert(m2t::translate_disbout, "disbout",
                         beam_database({beam_state(1, 1), beam_state(2, 2)})),
             kTitleLines + kLegend + kBeamHeading + "      100   ( at time 5.00000E-01 )\n\n" +
@@ -168,6 +169,16 @@ TEST(Disbout, AStateWithoutBeamsIsItsHeading) {
                 kBeam31 + kBeamHeading + "      200   ( at time 1.00000E+00 )\n\n" +
                 kBeamHeading + "      300   ( at time 1.50000E+00 )\n\n");
   EXPECT_EQ(run.console(), run.messages("Extracting DISBOUT data", "disbout", 3));
+}
+
+TEST(Disbout, ALegendInTheMetadataIsNotTheKinds) {
+  // The legend block is read in /disbout: with its lists only in the metadata, it has no rows.
+  testdb::KindRun run;
+  EXPECT_EQ(run.convert(m2t::translate_disbout, "disbout",
+                        beam_database({beam_state(1, 1)}, "/disbout/metadata")),
+            kTitleLines + "\n\n" + kBeamHeading + "      100   ( at time 5.00000E-01 )\n\n" +
+                kBeam31);
+  EXPECT_EQ(run.console(), run.messages("Extracting DISBOUT data", "disbout", 1));
 }
 
 TEST(Disbout, AStateLackingAnArrayEndsTheFile) {
@@ -271,6 +282,23 @@ TEST(Traleh, WritesTheElementLineAndFiveValueLinesPerParticle) {
     else
       EXPECT_EQ(text, two_states + "  1.50000E+00\n            1201\n" + kTralehParticle);
     EXPECT_EQ(run.console(), run.messages("Extracting TRALEH data", "traleh", *missing ? 2 : 3));
+  }
+}
+
+TEST(Traleh, WithoutAFirstStateTheMetadataGivesTheCount) {
+  // No d000001: "iop" is looked up in the metadata directory; without it there, no particle.
+  for (const bool metadata_iop : {true, false}) {
+    SCOPED_TRACE(metadata_iop);
+    testdb::KindRun run;
+    std::vector<Entry> db = {{"/traleh/metadata/title", testdb::chars("no title lines")}};
+    if (metadata_iop) db.push_back({"/traleh/metadata/iop", testdb::ints({7})});
+    db += tracer_state(2, 1);
+    std::string header = kTralehHeader;
+    if (!metadata_iop) header.replace(header.find("    1   30"), 10, "    0   30");
+    EXPECT_EQ(run.convert(m2t::translate_traleh, "traleh", db),
+              header + "  1.00000E+00\n" +
+                  (metadata_iop ? "            1201\n" + kTralehParticle : std::string()));
+    EXPECT_EQ(run.console(), run.messages("Extracting TRALEH data", "traleh", 1));
   }
 }
 

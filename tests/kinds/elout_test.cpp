@@ -701,13 +701,37 @@ TEST_F(Elout, HistoryKindTakesOverInThePassAfterThePlainKindStops) {
 TEST_F(Elout, NothingToConvertWritesNoFile) {
   const std::vector<std::vector<Entry>> databases = {
       {{"/glstat/metadata/title", chars("other kind")}},
-      // A kind directory without metadata is not converted.
-      {{"/elout/solid/d000001/time", reals({0.5f})}},
+      // No kind directory: a variable of /elout is not a kind.
+      {{"/elout/solid_count", ints({1})}},
   };
   for (const std::vector<Entry> &entries : databases) {
     EXPECT_EQ(convert(entries), "");
     EXPECT_EQ(run_.console(), "");
     EXPECT_FALSE(run_.exists("elout"));
+  }
+}
+
+TEST_F(Elout, AKindWithoutMetadataIsWrittenWithEmptyTexts) {
+  // Solids without a metadata directory: their blocks are written, with empty state names; the
+  // title and the legend are empty when they are the solids' to give, and never the shells'.
+  const std::string blank_row = "       7-      1\n       1         " + kZeroSix +
+                                "    0.0000E+00    0.0000E+00\n";
+  const std::string empty_title = " \n                         zorvane (version )     date \n";
+  for (const bool shells : {false, true}) {
+    SCOPED_TRACE(shells);
+    std::vector<Entry> e;
+    const Blocks solid = simple_solid(e, 1, false);
+    const std::string solid_block = solid.stress.substr(0, solid.stress.rfind("       7-")) +
+                                    blank_row;
+    std::string expected = empty_title + "\n\n" + solid_block;  // a legend call without rows
+    if (shells) {
+      metadata(e, "/elout/shell", "shell run", 2, "skin");
+      const Blocks shell = simple_shell(e, 1);
+      expected = title_lines("shell run") + legend_block("        2     skin\n") + solid_block +
+                 shell.stress + shell.strain;
+    }
+    EXPECT_EQ(convert(e), expected);
+    EXPECT_EQ(run_.console(), messages(1));
   }
 }
 

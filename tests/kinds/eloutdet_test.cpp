@@ -301,6 +301,20 @@ TEST_F(Eloutdet, OnlyNodalAverages) {
   EXPECT_EQ(run_.console(), messages(1));
 }
 
+TEST_F(Eloutdet, AKindWithoutMetadataIsWrittenWithEmptyTexts) {
+  // Nodal averages without a metadata directory: their blocks are written after the solids'.
+  // They are the last kind, so they give the title lines, which are empty rather than the
+  // solids'; their legend call adds no row and closes the block.
+  std::vector<Entry> e;
+  flagged_metadata(e, "/eloutdet/solid", "solid run", 1, "walls", kAll);
+  const SolidText s1 = solid(e, 1, kTime10, kAll);
+  const NodavgText n1 = nodavg(e, 1, kCloseTime10);
+  EXPECT_EQ(convert(e), " \n                         zorvane (version )     date \n" +
+                            legend_block("        1     walls\n") + s1.head + s1.stress +
+                            s1.strain + n1.stress_head + n1.stress + n1.strain_head + n1.strain);
+  EXPECT_EQ(run_.console(), messages(1));
+}
+
 TEST_F(Eloutdet, AMissingOrShortVariableStopsItsKind) {
   // Solids and nodal averages in two states; state 2 of one kind is damaged: a variable is left
   // out, or ("shortened") every array of the stress rows holds one row fewer than the flags and

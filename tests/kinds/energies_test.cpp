@@ -353,7 +353,36 @@ TEST(Ssstat, ListRowsOfThree) {
   EXPECT_EQ(kinetic_list(3), label + "  1.  1.00000E+00  2.  2.00000E+00  3.  3.00000E+00\n");
   EXPECT_EQ(kinetic_list(6), label + "  1.  1.00000E+00  2.  2.00000E+00  3.  3.00000E+00\n" +
                                  blanks + "  4.  4.00000E+00  5.  5.00000E+00  6.  6.00000E+00\n");
-  EXPECT_EQ(kinetic_list(0), label + "\n");  // the label keeps a line of its own
+  EXPECT_EQ(kinetic_list(0), label);  // no value, and 0 is a multiple of 3: no newline
+}
+
+TEST(Ssstat, WithoutSubsystemsEachLabelRunsIntoTheNextLine) {
+  std::vector<Entry> entries = ssstat_metadata({}, {});
+  testdb::append(entries, ssstat_state(1, 0, 2));
+  testdb::append(entries, ssstat_state(2, 0, 3));
+  const auto state = [](const std::string &cycle, const std::string &type,
+                        const std::string &time) {
+    return "\n\n dt of cycle      " + cycle + " is controlled by " + type +
+           "       4711 of part         12\n"
+           "\n time........................      " + time + "\n" +
+           " time step...................      1.00000E-06\n"
+           " kinetic energy global.......      1.00000E+03\n"
+           " kinetic energy subsystems .."
+           " internal energy global......      2.00000E+03\n"
+           " internal energy subsystems ."
+           " hourglass energy global ....      3.00000E+00\n"
+           " hourglass energy subsystems "
+           " kinetic energy ratios ......"
+           " internal energy ratios ....."
+           " x-momentum subsystems ......"
+           " y-momentum subsystems ......"
+           " z-momentum subsystems ......";
+  };
+  testdb::KindRun run;
+  EXPECT_EQ(run.convert(m2t::translate_ssstat, "ssstat", entries),
+            testdb::title_text("ssstat test") + "\n\n" + state("100", "solid", "2.50000E-01") +
+                state("200", "beam", "5.00000E-01"));
+  EXPECT_EQ(run.console(), run.messages("Extracting SSSTAT data", "ssstat", 2));
 }
 
 TEST(Ssstat, MassPropertiesWhenAllInertiaValuesAreThere) {

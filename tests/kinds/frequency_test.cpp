@@ -500,20 +500,43 @@ TEST_F(Frequency, EloutSsdTakesTheFrequencyCountOfTheLastKind) {
   EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_SSD data", "elout_ssd", 0));
 }
 
+TEST_F(Frequency, EloutSsdRecordsTooShortForTheStressLinesLeaveOnlyTheseOut) {
+  // Solids of ncomp 5 (a stress line prints values 0 to 5), thick shells of maxint 5 and ncomp 26
+  // (point 5 prints values 28 to 33) and shells of maxint 10 and ncomp 44 (point 10 prints values
+  // 63 to 68, the surfaces 32 to 43 fit): every block has its heading lines and no element in its
+  // stress part; the shells' strain part is written, and so is every frequency.
+  const SsdKind solids = {{"solid", {11, 12}}, 5};
+  const SsdKind thick_shells = {{"thickshell", {21}, 5}, 26};
+  const SsdKind shells = {{"shell", {41}, 10}, 44};
+  const std::string tail = "zz       sig-xy       sig-yz       sig-zx\n";
+  std::string expected = kTitle + kLegend + kSteadyState;
+  for (int s = 1; s <= 2; ++s) {
+    const std::string frequency = "\n element stress calculations for frequency = " +
+                                  frequency_text(0.5f * static_cast<float>(s)) + "\n\n";
+    const std::vector<float> a = ssd_amplitude(shells, s);
+    expected += frequency + "       solid           sig-xx       sig-yy       sig-" + tail +
+                frequency + " ipt-  thickshl        sig-xx       sig-yy       sig-" + tail +
+                frequency + " ipt-  shl             sig-xx       sig-yy       sig-" + tail +
+                "\n ipt-  shl             eps-xx       eps-yy       eps-"
+                "zz       eps-xy       eps-yz       eps-zx\n"
+                "        41-\n" +
+                ssd_pair(" lower ipt- amp  ", " lower ipt- ang  ", a, 32, 6) +
+                ssd_pair(" upper ipt- amp  ", " upper ipt- ang  ", a, 38, 6) + "\n";
+  }
+  EXPECT_EQ(convert(m2t::translate_elout_ssd, "elout_ssd",
+                    ssd_entries({solids, thick_shells, shells}, 2, 2)),
+            expected);
+  EXPECT_EQ(run_.console(), run_.messages("Extracting ELOUT_SSD data", "elout_ssd", 2));
+}
+
 TEST_F(Frequency, EloutSsdWithDamagedMetadataWritesNoState) {
   const struct {
     const char *name;
     SsdKind kind;
     Entry replaced;
   } cases[] = {
-      {"ncomp below the stresses",
-       kSsdSolids,
-       {"/elout_ssd/solid/metadata/ncomp", testdb::ints({5})}},
       {"huge ncomp", kSsdSolids, {"/elout_ssd/solid/metadata/ncomp", testdb::ints({2000000000})}},
       {"short uid", kSsdSolids, {"/elout_ssd/solid/metadata/uid", testdb::ints({11})}},
-      {"maxint above ncomp",
-       kSsdThickShells,
-       {"/elout_ssd/thickshell/metadata/maxint", testdb::ints({5})}},
       {"negative maxint",
        kSsdThickShells,
        {"/elout_ssd/thickshell/metadata/maxint", testdb::ints({-1})}},

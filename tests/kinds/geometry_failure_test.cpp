@@ -170,6 +170,38 @@ TEST(Dcfail, ForceColumnsOnlyInStatesWithAllFourForces) {
   EXPECT_EQ(run.status, 0);
 }
 
+TEST(Dcfail, EveryForceIsReadEvenAfterOneIsMissing) {
+  // Forces stored as integers cannot be read as reals: each such read prints the library's
+  // refusal, also after an absent force, and the state has no force columns.
+  const std::string refusal = "VIRAR Error: cannot convert between real and integer types\n";
+  struct Case {
+    std::vector<std::string> absent, integers;
+    int refusals;
+  };
+  const Case cases[] = {
+      {{"axial_force"}, {"shear_force"}, 1},
+      {{}, {"shear_force", "bending_moment"}, 2},
+      {{"axial_force", "torsional_moment"}, {"bending_moment"}, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.refusals);
+    std::vector<Entry> second = failure_state(2);
+    const std::string dir = testdb::state_dir("dcfail", 2) + "/";
+    for (const std::string &name : c.absent) testdb::replace_entry(second, dir + name);
+    for (const std::string &name : c.integers)
+      testdb::replace_entry(second, dir + name, testdb::ints({1, 2}));
+    testdb::KindRun run;
+    EXPECT_EQ(run.convert(m2t::translate_dcfail, "dcfail",
+                          failure_database({failure_state(1), second, failure_state(3)})),
+              kTitleLines + failure_block("  5.00000E-01", true) +
+                  failure_block("  1.00000E+00", false) + failure_block("  1.50000E+00", true));
+    std::string refusals;
+    for (int i = 0; i < c.refusals; ++i) refusals += refusal;
+    EXPECT_EQ(run.console(), "Extracting DCFAIL data\n" + run.writing("dcfail") + refusals +
+                                 run.extracted(3));
+  }
+}
+
 TEST(Dcfail, AStateLackingATermEndsTheFile) {
   for (const char *missing : {"time", "area_sol", "failure_function"}) {
     SCOPED_TRACE(missing);

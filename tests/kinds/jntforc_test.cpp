@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "tests/support/fixture.h"
+#include "tests/kinds/replaced_text.h"
 #include "tests/support/kind_run.h"
 #include "translate/translators.h"
 
 namespace {
 
 using testdb::Entry;
+using testdb::replaced;
 
 // A positive integer of at most six digits as printf's %14.5E writes it.
 std::string e14(long v) {
@@ -299,6 +301,29 @@ TEST_F(Jntforc, ASectionLackingAStateOrVariableEndsTheFile) {
                                type1_text(1, false, true) + c.state2);
     EXPECT_EQ(run_.console(), messages(1));
   }
+}
+
+TEST_F(Jntforc, AMetadataListThatCannotBeReadWholeCountsAsZeros) {
+  // The joints' "local" holds one switch for two joints, and the translational stiffnesses'
+  // "ids" are stored as reals, which the library refuses to read as integers: both joints show
+  // global components, the stiffness shows id 0, and every state is written.
+  JntforcDb db;
+  db.sections = {kJoints, kType0};
+  std::vector<Entry> entries = db.entries();
+  testdb::replace_entry(entries, "/jntforc/joints/metadata/local", testdb::ints({0}));
+  testdb::replace_entry(entries, "/jntforc/type0/metadata/ids", testdb::reals({10}));
+  std::string expected = head(db.sections);
+  for (int s : {1, 2}) {
+    std::string joints = joints_text(s, true);
+    for (size_t k = 0; k < 6; ++k) joints = replaced(joints, kLocalLabels[k], kGlobalLabels[k]);
+    expected += joints + replaced(type0_text(s), "...." + id10(10), "...." + id10(0));
+  }
+  run_.clear();
+  EXPECT_EQ(run_.convert(m2t::translate_jntforc, "jntforc", entries), expected);
+  EXPECT_EQ(run_.console(),
+            "Extracting JNTFORC data\n"
+            "VIRAR Error: cannot convert between real and integer types\n" +
+                run_.writing("jntforc") + run_.extracted(2));
 }
 
 TEST_F(Jntforc, WithoutSectionsOnlyTheProgressLine) {

@@ -1,6 +1,7 @@
 // tracer_particles_test.cpp -- translate_trhist and translate_dem_trhist: the header and the
 // three lines per particle, the state that lacks an array (the file ends before it), the particle
-// count taken from the first state, and a database spread over a family of files.
+// count taken from the first state (or, without one, from the metadata), and a database spread
+// over a family of files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -198,14 +199,38 @@ TEST_F(Tracers, LongerArraysAreCutToTheFirstStatesCount) {
   EXPECT_EQ(run_.console(), messages("trhist", 2));
 }
 
-TEST_F(Tracers, WithoutAFirstStateThereAreNoParticles) {
-  // No d000001: the count is 0 (a "fiop" of the metadata is not taken for the first state's);
-  // every state with a time writes its time line only.
-  std::vector<Entry> entries = database("trhist", {state("trhist", 2, 1.0f, kTrhistArrays, 2, 1),
-                                                   state("trhist", 3, 1.5f, kTrhistArrays, 2, 1)});
-  entries.push_back({"/trhist/metadata/fiop", testdb::reals({1, 1})});
-  EXPECT_EQ(trhist(entries), header("trhist", 0) + "  1.00000E+00\n  1.50000E+00\n");
-  EXPECT_EQ(run_.console(), messages("trhist", 2));
+TEST_F(Tracers, WithoutAFirstStateTheMetadataGivesTheCount) {
+  // No d000001: "fiop" is looked up in the metadata directory, and the count is 0 only when it is
+  // not there either (every state with a time then writes its time line only).
+  struct Case {
+    const char *kind;
+    const std::vector<std::string> *arrays;
+    bool metadata_fiop;
+  };
+  const Case cases[] = {
+      {"trhist", &kTrhistArrays, true},
+      {"trhist", &kTrhistArrays, false},
+      {"demtrh", &kDemtrhArrays, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + (c.metadata_fiop ? " with" : " without"));
+    std::vector<Entry> entries = database(c.kind, {state(c.kind, 2, 1.0f, *c.arrays, 2, 1),
+                                                   state(c.kind, 3, 1.5f, *c.arrays, 2, -1)});
+    if (c.metadata_fiop)
+      entries.push_back({"/" + std::string(c.kind) + "/metadata/fiop", testdb::reals({1, 1})});
+    const std::string text = run_.convert(std::string(c.kind) == "trhist"
+                                              ? m2t::translate_trhist
+                                              : m2t::translate_dem_trhist,
+                                          c.kind, entries);
+    const std::string particles = first_lines(
+        std::string(c.kind) == "trhist" ? kTrhistParticles : kDemtrhParticles, 6);
+    if (c.metadata_fiop)
+      EXPECT_EQ(text, header(c.kind, 2) + "  1.00000E+00\n" + particles + "  1.50000E+00\n" +
+                          negated(particles));
+    else
+      EXPECT_EQ(text, header(c.kind, 0) + "  1.00000E+00\n  1.50000E+00\n");
+    EXPECT_EQ(run_.console(), messages(c.kind, 2));
+  }
 }
 
 TEST_F(Tracers, WithoutMetadataNothingIsWritten) {

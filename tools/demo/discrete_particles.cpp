@@ -49,6 +49,7 @@ void write_demo_demflow(DemoWriter &db) {
 void write_demo_disbout(DemoWriter &db) {
   db.cd("/disbout/metadata");
   write_demo_titles(db, "m2t demo: discrete beams");
+  db.cd("/disbout");  // the beams' legend stands in the kind directory
   legend(db, {31, 32}, "spring    damper    ");
   for (int state = 1; state <= 2; ++state) {
     enter_state(db, "disbout", state);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "translate/array_block.h"
 #include "translate/read_values.h"
 #include "translate/translation.h"
 #include "translate/translators.h"
@@ -101,7 +102,7 @@ struct Block {
 struct Group {
   const Block *block = nullptr;
   bool present = false;
-  bool usable = false;  // the metadata arrays were read whole
+  bool usable = false;  // the metadata arrays hold an entry per entity
   std::string dir;      // absolute
   std::string metadata;
   int64_t count = 0;
@@ -178,15 +179,17 @@ constexpr Block kBlocks[kGroups] = {
 };
 
 // Reads the ids (and set ids) of a group from its metadata; false when the group is absent.
-// A group whose metadata directory is missing counts as absent.
+// A group whose metadata directory is missing counts as absent. A list that cannot be read
+// whole counts as zeros, so that the group's states are still written.
 bool read_group(Translation &run, Group &g) {
   const int h = run.handle();
   if (!is_directory(h, g.dir.c_str()) || !run.enter(g.metadata.c_str())) return false;
   const int64_t length = variable_length(h, "ids");
   g.count = length > 0 ? length : 0;
-  g.usable =
-      read_values(h, "ids", g.ids.resize(g.entities()), g.count) &&
-      (!g.block->set_ids || read_values(h, "setid", g.set_ids.resize(g.entities()), g.count));
+  read_or_zeros(h, "ids", g.entities(), g.ids);
+  if (g.block->set_ids) read_or_zeros(h, "setid", g.entities(), g.set_ids);
+  g.usable = g.ids.size() == g.entities() &&
+             (!g.block->set_ids || g.set_ids.size() == g.entities());
   return true;
 }
 
@@ -325,15 +328,16 @@ int translate_nodfor(int handle) {
   const int64_t g = length > 0 ? length : 0;
   const size_t nodes = static_cast<size_t>(n), group_count = static_cast<size_t>(g);
   ArrayBuffer<int32_t> ids, sizes, local, set_ids;
-  // Without the whole of these the file ends before its first state.
-  const bool usable = read_values(handle, "ids", ids.resize(nodes), n) &&
-                      read_values(handle, "groups", sizes.resize(group_count), g) &&
-                      read_values(handle, "local", local.resize(group_count), g);
-  const bool any_local =
-      usable && std::any_of(local.begin(), local.end(), [](int32_t l) { return l > 0; });
-  // A set-id column only where every group has its set id.
-  const bool with_sets = variable_length(handle, "legend_ids") >= 0 &&
-                         read_values(handle, "legend_ids", set_ids.resize(group_count), g);
+  // A list that cannot be read whole counts as zeros; the states are written all the same.
+  read_or_zeros(handle, "ids", nodes, ids);
+  read_or_zeros(handle, "groups", group_count, sizes);
+  read_or_zeros(handle, "local", group_count, local);
+  // The set-id column is there when "legend_ids" is.
+  const bool with_sets = variable_length(handle, "legend_ids") >= 0;
+  if (with_sets) read_or_zeros(handle, "legend_ids", group_count, set_ids);
+  const bool usable = ids.size() == nodes && sizes.size() == group_count &&
+                      local.size() == group_count && (!with_sets || set_ids.size() == group_count);
+  const bool any_local = std::any_of(local.begin(), local.end(), [](int32_t l) { return l > 0; });
 
   run.progress("Extracting NODFOR data");
   OutputFile *out = run.open("nodfor");

@@ -178,8 +178,13 @@ class Sleout {
  public:
   explicit Sleout(int handle) : h_(handle), n_(read_list(handle, "ids", ids_)) {
     read_or_zeros(handle, "single_sided", n_, single_sided_);
-    transducer_ = variable_length(handle, "is_transducer") == static_cast<int64_t>(n_) &&
-                  read_array(handle, "is_transducer", static_cast<int64_t>(n_), transducers_);
+    // The transducer column is there when "is_transducer" has one flag per interface (an absent
+    // one has none, which fits a list without interfaces); flags that cannot be read show as 0.
+    transducer_ = static_cast<size_t>(entity_count(handle, "is_transducer")) == n_;
+    if (transducer_) {
+      read_or_zeros(handle, "is_transducer", n_, transducers_);
+      transducer_ = transducers_.size() == n_;
+    }
     for (size_t i = 0; i < n_; ++i) masters_ += single_sided_[i] == 0;
   }
 

@@ -44,10 +44,9 @@ int translate_disbout(int handle) {
   run.progress("Extracting DISBOUT data");
   OutputFile *out = run.open("disbout");
   if (!out) return 0;
+  // The title comes from the metadata; the legend from the kind directory, where the title leaves
+  // the current directory.
   run.title(*out, "/disbout/metadata");
-  // The beams' legend is kept in the metadata with the rest of their description (without a
-  // metadata directory, the kind directory is looked at, which holds no legend).
-  run.enter("/disbout/metadata");
   run.legend(*out);
 
   static constexpr const char *kIds[] = {"nelb", "matid", "mtype"};
@@ -115,8 +114,10 @@ int translate_dem_rcforc(int handle) {
 int translate_traleh(int handle) {
   Translation run(handle, "traleh", "Extracting TRALEH data");
   if (!run.entered()) return 0;
-  // Every state has as many particles as the first one.
-  const int32_t n = entity_count(handle, "../d000001/iop");
+  // Every state has as many particles as the first one. Without a first state the metadata
+  // directory stays current, and its "iop" (when there is one) gives the count.
+  run.enter("/traleh/d000001");
+  const int32_t n = entity_count(handle, "iop");
   OutputFile *out = run.open("traleh");
   if (!out) return 0;
   out->print_cold("ALE Tracer particle file\n");

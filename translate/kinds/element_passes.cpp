@@ -13,7 +13,9 @@ namespace {
 
 // A kind of the file as the translation sees it: present or not, and its writer while active.
 struct KindSlot {
-  std::string metadata;  // the kind's metadata directory
+  // Where the kind's texts (state names, title, legend) are read: its metadata directory, or,
+  // for a kind directory without one, the kind directory itself, which holds none of them.
+  std::string texts;
   bool present = false;
   std::unique_ptr<KindWriter> writer;  // null once the kind is inactive (or when absent)
 };
@@ -26,10 +28,11 @@ Slots find_kinds(int handle, const ElementFile &file) {
   for (size_t g = 0; g < file.groups.size(); ++g)
     for (const ElementKind &kind : file.groups[g]) {
       KindSlot slot;
-      slot.metadata = std::string(kind.dir) + "/metadata";
-      // A kind directory without metadata is left alone: there is nothing to read its names,
-      // title and legend from, and its states would be read in some other kind's directory.
-      slot.present = is_directory(handle, slot.metadata.c_str());
+      slot.present = is_directory(handle, kind.dir);
+      const std::string metadata = std::string(kind.dir) + "/metadata";
+      // Without metadata the kind's states are still written, with empty names, title and
+      // legend: never those of another kind.
+      slot.texts = is_directory(handle, metadata.c_str()) ? metadata : kind.dir;
       slots[g].push_back(std::move(slot));
     }
   return slots;
@@ -64,8 +67,8 @@ int translate_element_file(int handle, const ElementFile &file) {
     for (size_t g = 0; g < file.groups.size(); ++g) {
       if (r >= slots[g].size() || !slots[g][r].present) continue;
       KindSlot &slot = slots[g][r];
-      if (!run.enter(slot.metadata.c_str())) continue;
-      title_dir = slot.metadata;
+      if (!run.enter(slot.texts.c_str())) continue;
+      title_dir = slot.texts;
       slot.writer = file.groups[g][r].make(handle);
     }
   if (title_dir.empty()) return 0;
@@ -79,7 +82,7 @@ int translate_element_file(int handle, const ElementFile &file) {
   for (std::vector<KindSlot> &group : slots)
     if (KindSlot *slot = first_present(group)) legends.push_back(slot);
   for (size_t i = 0; i < legends.size(); ++i) {
-    run.enter(legends[i]->metadata.c_str());
+    run.enter(legends[i]->texts.c_str());
     run.legend(*out, i == 0, i + 1 == legends.size());
   }
 

@@ -6,10 +6,11 @@
 // state pass and one legend call; where a group has several kinds (a plain one and one with
 // history variables), the first that is still active takes the group's place. The translator:
 //
-//   1. finds the kinds present (a kind is present when its metadata directory exists);
+//   1. finds the kinds present (a kind is present when its directory exists);
 //   2. makes each present kind's writer in its metadata directory, by rank within its group and
 //      then group by group (all plain kinds before the history kinds); the last kind so visited
-//      gives the title lines;
+//      gives the title lines. A kind without metadata has its writer made, its title read and
+//      its legend called in its own directory, which holds no such texts: they come out empty;
 //   3. without any kind present returns silently; otherwise prints the progress line and opens
 //      the file;
 //   4. writes the title and one legend call per group that has a present kind (its first
@@ -60,7 +61,8 @@ std::unique_ptr<KindWriter> make_writer(int handle, Record &&record) {
 }
 
 // One element kind: its directory and how its writer is made. make is called with the kind's
-// metadata directory as the current directory and reads there what the writer needs.
+// metadata directory (without one, the kind directory) as the current directory and reads there
+// what the writer needs.
 struct ElementKind {
   const char *dir;  // "/elout/solid"
   std::function<std::unique_ptr<KindWriter>(int handle)> make;

@@ -219,8 +219,7 @@ class SubsystemState {
       out.print("%3d.%13.5E", static_cast<int>(k + 1), values[k]);
       if (k % 3 == 2) out.print("\n");
     }
-    // Without subsystems the label still ends its line.
-    if (n % 3 != 0 || n == 0) out.print("\n");
+    if (n % 3 != 0) out.print("\n");
   }
 
   static void mass_properties(OutputFile &out, size_t k, const float *v) {

@@ -105,7 +105,7 @@ bool stresses_fit(const ElementGroup &group) {
 bool write_kind(int handle, OutputFile &out, const ElementGroup &group, SsdRecords &r) {
   const int64_t c = group.values;
   const int64_t count = element_values(group.elements, c);
-  if (!stresses_fit(group) || !read_value(handle, "frequency", r.frequency) ||
+  if (!read_value(handle, "frequency", r.frequency) ||
       !read_array(handle, "amplitude", count, r.amplitude) ||
       !read_array(handle, "angle", count, r.angle))
     return false;
@@ -114,14 +114,18 @@ bool write_kind(int handle, OutputFile &out, const ElementGroup &group, SsdRecor
 
   out.print(layout.frequency_line, r.frequency);
   out.print(layout.stress_heads);
-  for (size_t e = 0; e < group.size(); ++e) {
-    const float *amplitude = r.amplitude.data() + e * stride, *angle = r.angle.data() + e * stride;
-    out.print("%10d-\n", group.ids[e]);
-    if (!group.layered())
-      pair(out, kPlain, amplitude, angle, 6);
-    else
-      for (int32_t j = 1; j <= group.points; ++j)
-        point_pair(out, j, amplitude + 7 * (j - 1), angle + 7 * (j - 1));
+  // Records too short for the stress lines leave their elements out of the stress part only.
+  if (stresses_fit(group)) {
+    for (size_t e = 0; e < group.size(); ++e) {
+      const float *amplitude = r.amplitude.data() + e * stride;
+      const float *angle = r.angle.data() + e * stride;
+      out.print("%10d-\n", group.ids[e]);
+      if (!group.layered())
+        pair(out, kPlain, amplitude, angle, 6);
+      else
+        for (int32_t j = 1; j <= group.points; ++j)
+          point_pair(out, j, amplitude + 7 * (j - 1), angle + 7 * (j - 1));
+    }
   }
 
   // The strain part is written when the records hold all of it.

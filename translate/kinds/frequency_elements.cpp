@@ -15,7 +15,7 @@ std::vector<ElementGroup> read_element_groups(int handle, const char *root,
     std::string dir = std::string(root) + "/" + kKindNames[k];
     if (!is_directory(handle, dir.c_str())) continue;
     ElementGroup &group = groups.emplace_back();
-    group.kind = static_cast<ElementKind>(k);
+    group.kind = static_cast<SpectrumKind>(k);
     group.dir = std::move(dir);
     const std::string data_dir = names.in_kind_dir ? group.dir : group.dir + "/metadata";
     if (!enter_directory(handle, data_dir.c_str())) continue;

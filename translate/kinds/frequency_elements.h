@@ -13,11 +13,12 @@
 
 namespace m2t {
 
-enum ElementKind { kSolid, kThickShell, kBeam, kShell, kElementKinds };
+// The element kinds of a frequency-domain element file, in the order they are read.
+enum SpectrumKind { kSolid, kThickShell, kBeam, kShell, kElementKinds };
 
 // One element kind found in the file's directory, with its metadata.
 struct ElementGroup {
-  ElementKind kind = kSolid;
+  SpectrumKind kind = kSolid;
   std::string dir;           // "/elout_ssd/solid", ...
   bool ready = false;        // the element count, the integration points and the ids were read
   int32_t elements = 0;      // n

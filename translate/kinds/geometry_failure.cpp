@@ -1,6 +1,7 @@
 // geometry_failure.cpp -- translate_defgeo: the nodal displacements (/defgeo) as the text file
 // defgeo, in the Chrysler or the ZORVANE fixed-column layout that KEVO_DEFGEO chooses; and
 // translate_dcfail: the state of connection failure (/dcfail) as the text file dcfail.
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -82,12 +83,14 @@ int translate_dcfail(int handle) {
   static constexpr const char *kForces[] = {"axial_force", "shear_force", "torsional_moment",
                                             "bending_moment"};
   ArrayBlock<float> c(kTerms);
-  ArrayBlock<float> f(kForces);
+  ArrayBuffer<float> f[4];
   for ([[maybe_unused]] const State &s : run.states()) {
     float time;
     if (!read_value(handle, "time", time) || !c.read(handle, n)) break;
-    // The force columns are written in the states that hold all four forces.
-    const bool forces = f.read(handle, n);
+    // The force columns are written in the states that hold all four forces. Each force is read
+    // even when one before it is missing, so that every read reports what the library reports.
+    bool forces = true;
+    for (size_t k = 0; k < 4; ++k) forces = read_array(handle, kForces[k], n, f[k]) && forces;
     out->print("\n define connection failure, time=%13.5E", time);
     out->print("\n    ele_id    con_id    fail_func       normal  ");
     out->print("    bending        shear         area     area_sol   eff_e_rate");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "translate/array_block.h"
 #include "translate/read_values.h"
 #include "translate/translation.h"
 #include "translate/translators.h"
@@ -85,7 +86,7 @@ struct Section {
   const char *dir;
   const char *metadata;
   bool present = false;
-  bool usable = false;  // the metadata arrays were read whole
+  bool usable = false;  // the metadata arrays hold an entry per entity
   int64_t count = 0;
   ArrayBuffer<int32_t> ids;
   std::array<ArrayBuffer<float>, kMaxColumns> values;
@@ -93,15 +94,17 @@ struct Section {
   size_t entries() const { return static_cast<size_t>(count); }
 
   // Reads the metadata: the ids, and `local` when given. A section whose metadata directory is
-  // missing counts as absent.
+  // missing counts as absent. A list that cannot be read whole counts as zeros, so that the
+  // section's states are still written.
   void read_metadata(Translation &run, ArrayBuffer<int32_t> *local) {
     const int h = run.handle();
     present = is_directory(h, dir) && run.enter(metadata);
     if (!present) return;
     const int64_t length = variable_length(h, "ids");
     count = length > 0 ? length : 0;
-    usable = read_values(h, "ids", ids.resize(entries()), count) &&
-             (!local || read_values(h, "local", local->resize(entries()), count));
+    read_or_zeros(h, "ids", entries(), ids);
+    if (local) read_or_zeros(h, "local", entries(), *local);
+    usable = ids.size() == entries() && (!local || local->size() == entries());
   }
 
   // Enters the directory of state s; false when the section lacks it.

@@ -14,6 +14,7 @@ namespace {
 
 struct TracerFile {
   const char *kind;  // directory below the root, and the output file's name
+  const char *first_state;  // the state directory that gives the particle count
   const char *first_header;
   const char *last_header;
   // The per-particle arrays of a state: "fiop", the six coordinates and velocities, the six
@@ -31,6 +32,7 @@ constexpr const char *kDemtrhArrays[] = {"fiop", "x",   "y",   "z",    "vx",    
 
 const TracerFile kTrhist = {
     "trhist",
+    "/trhist/d000001",
     "Tracer particle file\n",
     "          efp          rho         rvol       active\n",
     kTrhistArrays,
@@ -38,6 +40,7 @@ const TracerFile kTrhist = {
 };
 const TracerFile kDemtrh = {
     "demtrh",
+    "/demtrh/d000001",
     "DEM Tracer particle file\n",
     "          por         v_ro       coord#         pres                          \n",
     kDemtrhArrays,
@@ -47,8 +50,10 @@ const TracerFile kDemtrh = {
 int translate_tracers(int handle, const TracerFile &file) {
   Translation run(handle, file.kind, "Extracting TRHIST data");
   if (!run.entered()) return 0;
-  // Every state has as many particles as the first one.
-  const int32_t n = entity_count(handle, "../d000001/fiop");
+  // Every state has as many particles as the first one. Without a first state the metadata
+  // directory stays current, and its "fiop" (when there is one) gives the count.
+  run.enter(file.first_state);
+  const int32_t n = entity_count(handle, "fiop");
   OutputFile *out = run.open(file.kind);
   if (!out) return 0;
   out->print_cold("%s", file.first_header);
