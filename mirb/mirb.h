@@ -162,11 +162,20 @@ MIRB_API int      mirb_open_aes(const char *name, int mode, const char *pass_phr
 /* As mirb_open_aes; a new file's first salt is the 16 bytes given. */
 MIRB_API int      mirb_open_salt(const char *name, int mode, const char *pass_phrase,
                                  const unsigned char *salt);
-/* Finishes pending writing (the last symbol table) and releases the handle, also when that
- * fails. Returns 1, or -1: MIRB_ERR_CLOSE (an invalid handle, or the writing failed). */
+/* Finishes pending writing (the last symbol table) and releases the handle. Returns 1, or -1:
+ * MIRB_ERR_CLOSE (an invalid handle, or the writing failed). When the writing fails (a full
+ * disk, a file size limit), the handle stays open and keeps everything the file has not taken
+ * yet: a close called again after room was made writes it and the symbol table, and the
+ * database then reads whole. Until then the file reads as of its last complete symbol table.
+ * A caller who gives up releases the handle with mirb_abandon. */
 MIRB_API int      mirb_close(int handle);
-/* Closes every handle and releases all memory of the library; error number and report level
- * are 0 afterwards. */
+/* Releases a handle without finishing its writing (for a handle whose close failed): its files
+ * stay as they are on disk, so what was written after the last complete symbol table is not
+ * indexed and does not read. A reading handle is simply closed. Returns 1, or -1:
+ * MIRB_ERR_CLOSE (an invalid handle). */
+MIRB_API int      mirb_abandon(int handle);
+/* Closes every handle (abandoning those whose close fails) and releases all memory of the
+ * library; error number and report level are 0 afterwards. */
 MIRB_API void     free_all_mirb(void);
 /* The lowest handle in use above handle (from 0 when handle < 0), or -1. */
 MIRB_API int      mirb_nextopen(int handle);
