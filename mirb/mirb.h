@@ -137,7 +137,9 @@ MIRB_API int      mirb_version_number(void);
 /* Opens count >= 1 files (and the other members of each one's family found beside it) read-only
  * as one database. A name with a trailing '/' ("db/") names the file without it. The names are
  * only read, never changed (they may be constant strings). Files that cannot be read as database
- * files are left out silently. Clears the error number. Returns a handle, or -1:
+ * files are left out silently; so is a file whose chain head points past its end (it holds no
+ * table), while a file whose later table pointer does is read up to that pointer (the tables
+ * before it). Clears the error number. Returns a handle, or -1:
  * MIRB_ERR_DIRECTORY (a directory cannot be listed), MIRB_ERR_OPEN (no member could be loaded,
  * count < 1, or names or one of its entries is NULL), MIRB_ERR_MALLOC. */
 MIRB_API int      mirb_open_many(char **names, int count);
@@ -345,9 +347,12 @@ MIRB_API int      mirb_fopen_aes(const char *name, int number, int64_t length, i
 MIRB_API int      mirb_reopen(const char *name, int number, int64_t length, int mode);
 MIRB_API int      mirb_reopen_aes(const char *name, int number, int64_t length, int mode,
                                   const char *pass_phrase);
-/* 1 when name reads as a database file (a valid header, a symbol-table chain head, and its first
- * five tables well framed), else 0; nothing is loaded and no handle taken. Clears the error
- * number and sets none. */
+/* 1 when name reads as a database file, else 0: a valid header, a symbol-table chain head, and
+ * along the chain (its first five tables) each pointer leads to a table's header inside the file
+ * and each table's end record lies where its length puts it. A pointer past the end of the file,
+ * or a table whose end record is elsewhere or beyond the file, gives 0 (a reader may still load
+ * the tables before it). The entries are not read; nothing is loaded and no handle taken.
+ * Clears the error number and sets none. */
 MIRB_API int      mirb_test(const char *name);
 MIRB_API int      mirb_test_aes(const char *name, const char *pass_phrase);
 
