@@ -133,7 +133,6 @@ int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int6
     report("mirb_write: directory %s is too deep to be read back\n", file->GetCWD(file));
     return -1;
   }
-  const MIRBTable *found = file->FindVar(file, name, 0, 0);
   MIRBTable *node = file->CreateVar(file, type, name);
   if (!node) {
     set_error(kErrWriteType);
@@ -142,7 +141,8 @@ int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int6
   }
   if (std::strlen(name) > static_cast<size_t>(kNameMax))
     report("mirb_write: variable name %s cut to %d characters\n", name, kNameMax);
-  const PreviousEntry previous{found == node, node->offset, node->length, node->member,
+  // A variable just created has no member yet; one written or loaded before always has one.
+  const PreviousEntry previous{node->member != nullptr, node->offset, node->length, node->member,
                                node->dirty};
   const int64_t offset = append_position(file);
   if (offset < 0) {

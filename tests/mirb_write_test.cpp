@@ -637,7 +637,8 @@ class FullFileTest : public ::testing::TestWithParam<const char *> {
   std::string copy_of(const std::string &name) {
     const std::vector<unsigned char> bytes = file_bytes(dir / name);
     std::ofstream(dir / (name + ".copy"), std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return name + ".copy";
   }
   TempDir dir;
