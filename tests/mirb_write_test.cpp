@@ -777,3 +777,41 @@ TEST_P(FullFileTest, WriteRefusedForWantOfRoomKeepsWhatTheFileTook) {
   }
   EXPECT_EQ(contents("db"), expected);
 }
+
+// Elements appended to a variable beyond the room left: the variable keeps a prefix of its
+// elements, as many as the file took whole (plain: as the result says). An encrypted one, whose
+// cipher stream went on past them, takes no more appends.
+TEST_P(FullFileTest, AppendRefusedForWantOfRoomKeepsAPrefix) {
+  const int h = create("db");
+  ASSERT_GE(h, 0);
+  std::vector<int32_t> values(100010);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int32_t>(i);
+  ASSERT_EQ(mirb_write(h, 12, "/v", 10, values.data()), 10);
+  int64_t appended_now = 0;
+  {
+    FileSizeLimit limit(mirb_fsize(h) + 200000);
+    appended_now = mirb_write(h, 12, "", 100000, values.data() + 10);
+    EXPECT_EQ(*_mirb_errno(), 5);
+    limit.lift();
+    if (pass_phrase()) {
+      EXPECT_EQ(appended_now, 0);
+      EXPECT_EQ(mirb_write(h, 12, "", 1, values.data()), -1);
+      EXPECT_EQ(*_mirb_errno(), 9);
+    } else {
+      EXPECT_GT(appended_now, 0);
+      EXPECT_LT(appended_now, 100000);
+    }
+    EXPECT_EQ(mirb_close(h), 1);
+  }
+  const auto read = contents("db");
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->count("/v"), 1u);
+  const testdb::Value &v = read->at("/v");
+  const int64_t kept = v.count();
+  if (!pass_phrase()) {
+    EXPECT_EQ(kept, 10 + appended_now);
+  }
+  EXPECT_GE(kept, 10);
+  EXPECT_LT(kept, 100010);
+  EXPECT_EQ(v, testdb::ints({values.begin(), values.begin() + kept}));
+}
