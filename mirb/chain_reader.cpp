@@ -122,18 +122,24 @@ class ChainReader::Walk {
     if (!read_head(&next_field, &next)) return -1;
     std::unordered_set<int64_t> visited;
     while (next != 0) {
+      const bool first = visited.empty();
       if (!visited.insert(next).second) {
         broken(next_field, kErrBeginTable,
                fault_text("pointer to byte %lld leads back to an earlier symbol table", ll(next)));
         return -1;
       }
       if (next >= size()) {
-        // No byte of the table is in the file: it was cut at the end of the table before (a copy
-        // taken while the writer was between tables). The chain ends here, so the file reads as
-        // it was then, and a writer continuing it links its next table at this pointer.
-        irregular(next_field, fault_text("pointer to byte %lld lies beyond the end of the file "
-                                         "(%lld bytes): the tables from there on are cut off",
-                                         ll(next), ll(size())));
+        // No byte of the table is in the file: it was cut at the end of the table before. The
+        // chain ends here, so the file reads as it was then (the loader keeps those tables), and
+        // a writer continuing it links its next table at this pointer. A chain head pointing
+        // there leaves no table at all: the file cannot be read as a database.
+        const std::string text = fault_text("pointer to byte %lld lies beyond the end of the file "
+                                            "(%lld bytes): the tables from there on are cut off",
+                                            ll(next), ll(size()));
+        if (!first)
+          irregular(next_field, text);
+        else if (!broken(next_field, kErrRead, text))
+          return -1;
         break;
       }
       if (!walk_table(next_field, next, &next_field, &next)) return -1;

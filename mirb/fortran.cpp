@@ -145,7 +145,14 @@ int64_t mirb_reopen_c_aes_(const char *name, const int64_t *number, const int64_
 }
 
 void mirbclose_(int64_t *handle, int64_t *ierr) {
-  *ierr = status(mirb_close(to_int(handle)));
+  const int h = to_int(handle);
+  *ierr = status(mirb_close(h));
+  // A handle whose writing failed stays open for another close.
+  if (*ierr == 0 || h < 0 || mirb_nextopen(h - 1) != h) *handle = -1;
+}
+
+void mirbabandon_(int64_t *handle, int64_t *ierr) {
+  *ierr = status(mirb_abandon(to_int(handle)));
   *handle = -1;
 }
 

@@ -277,9 +277,18 @@ extern "C" int mirb_close(int handle) {
     MIRBMember *named = file->read_member ? file->read_member : file->write_member;
     report("mirb_close: error closing file %s\n", named ? fullfilename(*named).c_str() : "");
     set_error(kErrClose);
-    // A file whose writing failed cannot be finished later (the writer links nothing more into
-    // it), so the handle is released rather than left open for good.
-    release_slot(file);
+    // The handle stays open with everything it has not yet put into the file, so that a close
+    // after room was made finishes the file; a caller who gives up releases it with mirb_abandon.
+    return -1;
+  }
+  release_slot(file);
+  return 1;
+}
+
+extern "C" int mirb_abandon(int handle) {
+  MIRBFile *file = handle_record(handle, nullptr);
+  if (!file) {
+    set_error(kErrClose);
     return -1;
   }
   release_slot(file);
@@ -287,8 +296,10 @@ extern "C" int mirb_close(int handle) {
 }
 
 extern "C" void free_all_mirb(void) {
-  for (size_t i = 0; i < da_store.size(); ++i)
-    if (!da_store[i]->free) mirb_close(static_cast<int>(i));
+  for (size_t i = 0; i < da_store.size(); ++i) {
+    const int handle = static_cast<int>(i);
+    if (!da_store[i]->free && mirb_close(handle) < 0) mirb_abandon(handle);
+  }
   da_store.clear();
   da_store.shrink_to_fit();
   free_all_fdirs();

@@ -45,12 +45,14 @@ std::string fullfilename(const MIRBMember &member);
 
 constexpr int64_t kDefaultMaxSize = 3221225472LL;  // 3 GiB
 
-// What the writer keeps about the write file besides the stream itself.
+// What the writer keeps about the write file besides the stream itself: the bytes appended but
+// not yet in the file (kept until the file takes them) and where they go.
 struct WriteStream {
-  std::unique_ptr<char[]> buffer;  // the stream's buffer; outlives the stream
-  int64_t end = 0;                 // the file's end, where appends go (valid while at the end)
+  std::unique_ptr<unsigned char[]> buffer;  // the bytes not yet written
+  int64_t start = 0;               // their position in the file; start + fill is the file's end
+  size_t fill = 0;                 // how many the buffer holds
   int64_t patch_position = -1;     // where a field is rewritten in place; -1 when appending
-  int failed = 0;                  // a write failed: nothing more goes into the file
+  int failed = 0;                  // a write of the current record failed: nothing more of it
 };
 
 // Bytes of the read member kept between reads: element reads are served from here and the file
@@ -102,6 +104,7 @@ struct MIRBFile {
   std::vector<std::unique_ptr<MIRBMember>> retired;
   std::string last_written_dir = "/";
   int var_open = 0;
+  int var_sealed = 0;  // the variable being written takes no more elements (an append failed)
   int free = 1;
   MIRBMember *read_member = nullptr;
   MIRBMember *write_member = nullptr;

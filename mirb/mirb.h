@@ -137,7 +137,9 @@ MIRB_API int      mirb_version_number(void);
 /* Opens count >= 1 files (and the other members of each one's family found beside it) read-only
  * as one database. A name with a trailing '/' ("db/") names the file without it. The names are
  * only read, never changed (they may be constant strings). Files that cannot be read as database
- * files are left out silently. Clears the error number. Returns a handle, or -1:
+ * files are left out silently; so is a file whose chain head points past its end (it holds no
+ * table), while a file whose later table pointer does is read up to that pointer (the tables
+ * before it). Clears the error number. Returns a handle, or -1:
  * MIRB_ERR_DIRECTORY (a directory cannot be listed), MIRB_ERR_OPEN (no member could be loaded,
  * count < 1, or names or one of its entries is NULL), MIRB_ERR_MALLOC. */
 MIRB_API int      mirb_open_many(char **names, int count);
@@ -162,11 +164,20 @@ MIRB_API int      mirb_open_aes(const char *name, int mode, const char *pass_phr
 /* As mirb_open_aes; a new file's first salt is the 16 bytes given. */
 MIRB_API int      mirb_open_salt(const char *name, int mode, const char *pass_phrase,
                                  const unsigned char *salt);
-/* Finishes pending writing (the last symbol table) and releases the handle, also when that
- * fails. Returns 1, or -1: MIRB_ERR_CLOSE (an invalid handle, or the writing failed). */
+/* Finishes pending writing (the last symbol table) and releases the handle. Returns 1, or -1:
+ * MIRB_ERR_CLOSE (an invalid handle, or the writing failed). When the writing fails (a full
+ * disk, a file size limit), the handle stays open and keeps everything the file has not taken
+ * yet: a close called again after room was made writes it and the symbol table, and the
+ * database then reads whole. Until then the file reads as of its last complete symbol table.
+ * A caller who gives up releases the handle with mirb_abandon. */
 MIRB_API int      mirb_close(int handle);
-/* Closes every handle and releases all memory of the library; error number and report level
- * are 0 afterwards. */
+/* Releases a handle without finishing its writing (for a handle whose close failed): its files
+ * stay as they are on disk, so what was written after the last complete symbol table is not
+ * indexed and does not read. A reading handle is simply closed. Returns 1, or -1:
+ * MIRB_ERR_CLOSE (an invalid handle). */
+MIRB_API int      mirb_abandon(int handle);
+/* Closes every handle (abandoning those whose close fails) and releases all memory of the
+ * library; error number and report level are 0 afterwards. */
 MIRB_API void     free_all_mirb(void);
 /* The lowest handle in use above handle (from 0 when handle < 0), or -1. */
 MIRB_API int      mirb_nextopen(int handle);
@@ -336,9 +347,12 @@ MIRB_API int      mirb_fopen_aes(const char *name, int number, int64_t length, i
 MIRB_API int      mirb_reopen(const char *name, int number, int64_t length, int mode);
 MIRB_API int      mirb_reopen_aes(const char *name, int number, int64_t length, int mode,
                                   const char *pass_phrase);
-/* 1 when name reads as a database file (a valid header, a symbol-table chain head, and its first
- * five tables well framed), else 0; nothing is loaded and no handle taken. Clears the error
- * number and sets none. */
+/* 1 when name reads as a database file, else 0: a valid header, a symbol-table chain head, and
+ * along the chain (its first five tables) each pointer leads to a table's header inside the file
+ * and each table's end record lies where its length puts it. A pointer past the end of the file,
+ * or a table whose end record is elsewhere or beyond the file, gives 0 (a reader may still load
+ * the tables before it). The entries are not read; nothing is loaded and no handle taken.
+ * Clears the error number and sets none. */
 MIRB_API int      mirb_test(const char *name);
 MIRB_API int      mirb_test_aes(const char *name, const char *pass_phrase);
 

@@ -67,8 +67,15 @@ MIRB_API int64_t mirb_reopen_c_(const char *name, const int64_t *number, const i
                                 const int64_t *mode, int64_t *ierr);
 MIRB_API int64_t mirb_reopen_c_aes_(const char *name, const int64_t *number, const int64_t *length,
                                     const int64_t *mode, const char *pass_phrase, int64_t *ierr);
-/* Closes the handle and sets the caller's handle to -1, also when the close failed. */
+/* Closes the handle (mirb_close) and sets the caller's handle to -1. When the final writing
+ * fails (ierr 13 on an open handle: a full disk, a file size limit), the handle stays open with
+ * what the file has not taken yet and the caller's handle is left as it was, so that a second
+ * call after room was made finishes the file; a caller who gives up calls mirbabandon_. An
+ * invalid handle gives ierr 13 and -1. */
 MIRB_API void    mirbclose_(int64_t *handle, int64_t *ierr);
+/* Releases the handle without finishing its writing (mirb_abandon) and sets the caller's handle
+ * to -1: the files stay as they are on disk, as of their last complete symbol table. */
+MIRB_API void    mirbabandon_(int64_t *handle, int64_t *ierr);
 /* Closes every handle and releases all memory of the library, the listing table included. */
 MIRB_API void    mirbfreeall_(void);
 /* Releases the table of directory handles (the listings in it are closed); slot count 0. */

@@ -237,6 +237,7 @@ int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n
     // The handle's files change as it writes: nothing held from an earlier read is trusted, and
     // bytes still in a stream's buffer go to the file first.
     file->read_buffer.member = nullptr;
+    if (file->read_file == file->write_file && !drain_write_buffer(file)) return 0;
     if (std::fflush(file->read_file) != 0) return 0;
   }
   Source source(file);

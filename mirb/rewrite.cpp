@@ -143,6 +143,12 @@ extern "C" int64_t mirb_rewrite(int handle, int type_id, const char *path, int64
     return -1;
   }
   node->member->at_end = 0;
+  // The elements may still be in the writer's buffer: they go into the file first.
+  if (file->read_file == file->write_file && !drain_write_buffer(file)) {
+    set_error(kErrWrite);
+    report("mirb_rewrite: write error on file %s\n", node->member->file_name.c_str());
+    return -1;
+  }
   const int64_t start = element_start(file, node);
   int64_t total, end;
   if (start < 0 || __builtin_mul_overflow(node->length, static_cast<int64_t>(size), &total) ||

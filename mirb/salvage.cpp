@@ -233,7 +233,7 @@ bool SalvageSource::write(const std::string &out, SalvageResult *result) {
     const Copied copied = copy_variable(handle_, target, copy, buffer, &saved);
     if (copied == Copied::kWriteFailed) {
       result->error = failure("cannot be written", errno);
-      mirb_close(target);
+      mirb_abandon(target);  // the unfinished copy is not kept
       return false;
     }
     if (saved > 0 || copy.node->length == 0) ++result->saved;
@@ -243,6 +243,7 @@ bool SalvageSource::write(const std::string &out, SalvageResult *result) {
   errno = 0;
   if (mirb_close(target) < 0) {
     result->error = failure("cannot be written", errno);
+    mirb_abandon(target);  // a failed close leaves the handle open
     return false;
   }
   if (result->saved == 0) {

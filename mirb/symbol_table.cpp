@@ -61,9 +61,7 @@ int mirb_writesymbol(std::string &last_cd, std::string &dir, MIRBTable *node, MI
       if (!write_cd_record(file, path.data(), path.size(), false)) return entry_failed(file);
       last_cd = dir;
     }
-    if (!write_variable_entry(file, node)) return entry_failed(file);
-    node->dirty = 0;
-    return 0;
+    return write_variable_entry(file, node) ? 0 : entry_failed(file);
   }
   const size_t saved = dir.size();
   if (dir.size() > 1) dir += '/';
@@ -83,8 +81,17 @@ int mirb_writesymbol(std::string &last_cd, std::string &dir, MIRBTable *node, MI
     }
   }
   dir.resize(saved);
-  node->dirty = 0;
   return 0;
+}
+
+// After a table is linked: the dirty flags of everything below `node` that it lists.
+void clear_dirty(MIRBTable *node) {
+  if (!node->dirty) return;
+  node->dirty = 0;
+  if (!is_directory(node) || !node->children) return;
+  int state = 0;
+  while (void *child = BT_enumerate(node->children, &state))
+    clear_dirty(static_cast<MIRBTable *>(child));
 }
 
 // A variable and its depth below the root (1 for a variable in the root).
@@ -124,7 +131,7 @@ void directory_text(const MIRBTable *directory, std::string &text) {
 }
 
 // The entries of the variables noted since the last table, in the order the walk from the root
-// gives them, then the dirty flags of their directories cleared. 0, or -1.
+// gives them. 0, or -1.
 int write_noted_entries(std::vector<MIRBTable *> &variables, MIRBFile *file) {
   std::vector<Listed> listed;
   listed.reserve(variables.size());
@@ -145,13 +152,15 @@ int write_noted_entries(std::vector<MIRBTable *> &variables, MIRBFile *file) {
       last_cd = dir;
     }
     if (!write_variable_entry(file, variable)) return entry_failed(file);
-    variable->dirty = 0;
   }
-  // Every dirty directory lies above a noted variable; a clean one has only clean ancestors.
-  for (const Listed &entry : listed)
-    for (MIRBTable *node = entry.variable->parent; node && node->dirty; node = node->parent)
-      node->dirty = 0;
   return 0;
+}
+
+// After a table is linked: the dirty flags of the noted variables and of their directories. Every
+// dirty directory lies above a noted variable; a clean one has only clean ancestors.
+void clear_noted(const std::vector<MIRBTable *> &variables) {
+  for (MIRBTable *variable : variables)
+    for (MIRBTable *node = variable; node && node->dirty; node = node->parent) node->dirty = 0;
 }
 
 }  // namespace
@@ -201,10 +210,17 @@ int mirb_writesymboltable(MIRBFile *file) {
                        write_byte(file, ENDSYMBOLTABLE))) &&
             write_int64(file, table);
   if (!written) {
+    // Nothing of it is linked: the next attempt writes the whole table again where this one began
+    // (every entry is still marked as not yet on disk).
+    if (table >= 0) cut_back(file, table);
     set_error(kErrWrite);
     report("mirb_writesymboltable: write error on file %s\n", write_file_name(file).c_str());
     return -1;
   }
+  if (noted.complete)
+    clear_noted(noted.variables);
+  else
+    clear_dirty(file->root);
   file->write_member->pointer_position = next_field;
   file->pending_symbol_bytes = 0;
   noted.variables.clear();

@@ -69,13 +69,59 @@ bool count_fits(const MIRBType *type, int64_t count) {
          bytes <= INT64_MAX - 2 * (kDataFrame + kNameMax);
 }
 
+// A variable whose elements the file did not take all of: it keeps `count` elements, the file's
+// end goes back to just after them, and its record's length is rewritten when it is closed out.
+void keep_whole_elements(MIRBFile *file, MIRBTable *node, int64_t count) {
+  node->length = count;
+  cut_back(file, element_start(file, node) + count * node->type->size);
+  file->var_open = 1;
+}
+
+// An encrypted variable whose element stream the file did not take all of: the cipher went on past
+// what was written, so the variable keeps the elements the file (or the buffer) holds whole and
+// takes no more.
+void seal_enciphered(MIRBFile *file) {
+  MIRBTable *node = file->var_written;
+  const int64_t held = append_position(file) - element_start(file, node);
+  file->cipher->pending_count = 0;
+  keep_whole_elements(file, node, std::min(node->length, held / node->type->size));
+  file->var_sealed = 1;
+}
+
 int64_t write_failed(MIRBFile *file, int64_t result) {
   set_error(kErrWrite);
   report("mirb_write: write error on file %s\n", write_file_name(file).c_str());
   return result;
 }
 
-// The DATA record of a new variable `name` in the current directory.
+// What a variable's entry held before a named write took it over, so that a write that fails
+// before its elements can give it back: no entry at all, or the version written before.
+struct PreviousEntry {
+  bool existed;
+  int64_t offset, length;
+  MIRBMember *member;
+  int dirty;
+};
+
+// Gives up a DATA record that could not be written as far as its elements: the file's end goes
+// back to the record's start and the entry to what it was.
+void give_up_record(MIRBFile *file, MIRBTable *node, const PreviousEntry &previous) {
+  cut_back(file, node->offset);
+  if (file->cipher) file->cipher->pending_count = 0;
+  if (!previous.existed) {
+    file->TableFree(file, node);
+    return;
+  }
+  node->offset = previous.offset;
+  node->length = previous.length;
+  node->member = previous.member;
+  node->dirty = previous.dirty;
+}
+
+// The DATA record of a new variable `name` in the current directory. When the file does not take
+// all of it, what it took is kept: a plain file keeps the elements written whole (the record's
+// length is made to say so when the variable is closed out), an encrypted one, whose elements are
+// one cipher stream, none of the record.
 int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int64_t count,
                           const void *data) {
   if (file->dir_changed && write_cwd_record(file) < 0) {
@@ -95,23 +141,37 @@ int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int6
   }
   if (std::strlen(name) > static_cast<size_t>(kNameMax))
     report("mirb_write: variable name %s cut to %d characters\n", name, kNameMax);
+  // A variable just created has no member yet; one written or loaded before always has one.
+  const PreviousEntry previous{node->member != nullptr, node->offset, node->length, node->member,
+                               node->dirty};
   const int64_t offset = append_position(file);
-  if (offset < 0) return write_failed(file, -1);
+  if (offset < 0) {
+    if (!previous.existed) file->TableFree(file, node);
+    return write_failed(file, -1);
+  }
   node->offset = offset;
   node->length = count;
   node->member = file->write_member;
-  if (!node->dirty) note_new_entry(file, node);
-  mark_dirty(node);
-  const size_t name_length = std::strlen(node->name());
-  file->pending_symbol_bytes += kVariableFrame + static_cast<int64_t>(name_length);
-  file->var_written = node;
 
   // The elements form one cipher stream after a salt of their own.
-  if (!write_data_header(file, node) || !WriteSalt(file)) return write_failed(file, -1);
+  if (!write_data_header(file, node) || !WriteSalt(file)) {
+    give_up_record(file, node, previous);
+    return write_failed(file, -1);
+  }
   const size_t size = static_cast<size_t>(type->size);
   const int64_t written =
       static_cast<int64_t>(WriteData(data, size, static_cast<size_t>(count), file, 0));
-  return written < count ? write_failed(file, written) : written;
+  if (written < count && file->cipher) {
+    give_up_record(file, node, previous);
+    return write_failed(file, 0);
+  }
+  if (!node->dirty) note_new_entry(file, node);
+  mark_dirty(node);
+  file->pending_symbol_bytes += kVariableFrame + static_cast<int64_t>(std::strlen(node->name()));
+  file->var_written = node;
+  if (written == count) return written;
+  keep_whole_elements(file, node, written);
+  return write_failed(file, written);
 }
 
 // A named write: a new variable (or a new version of one), in the directory part of `name`.
@@ -141,7 +201,7 @@ int64_t write_variable(MIRBFile *file, MIRBType *type, const char *name, int64_t
 // An empty-name write: more elements for the variable being written.
 int64_t append_elements(MIRBFile *file, MIRBType *type, int64_t count, const void *data) {
   MIRBTable *node = file->var_written;
-  if (!node) {
+  if (!node || file->var_sealed) {
     set_error(kErrNoVariable);
     report("Empty variable name used while not currently writing a variable\n");
     return -1;
@@ -156,8 +216,16 @@ int64_t append_elements(MIRBFile *file, MIRBType *type, int64_t count, const voi
   file->var_open = 1;
   const int64_t written = static_cast<int64_t>(
       WriteData(data, static_cast<size_t>(type->size), static_cast<size_t>(count), file, 0));
-  node->length += written;
-  return written < count ? write_failed(file, written) : written;
+  if (written == count) {
+    node->length += written;
+    return written;
+  }
+  if (!file->cipher) {
+    keep_whole_elements(file, node, node->length + written);
+    return write_failed(file, written);
+  }
+  seal_enciphered(file);
+  return write_failed(file, 0);
 }
 
 }  // namespace
@@ -227,17 +295,21 @@ int closeout_var(MIRBFile *file) {
 int end_variable(MIRBFile *file) {
   if (finish_pending_writes(file) < 0) return -1;
   file->var_written = nullptr;
+  file->var_sealed = 0;
   return 0;
 }
 
 int finish_pending_writes(MIRBFile *file) {
   if (!file->write_file) return 0;
-  flush_cipher_bytes(file);
+  if (!flush_cipher_bytes(file) && file->var_written) seal_enciphered(file);
   if (file->var_open && closeout_var(file) < 0) return -1;
   // Enciphered elements are one stream: once its held-back bytes went out as a final part, or a
   // read or a rewritten header took over the register, no element can follow, so the variable
   // ends here (a further empty-name write is refused instead of writing undecipherable bytes).
-  if (file->cipher) file->var_written = nullptr;
+  if (file->cipher) {
+    file->var_written = nullptr;
+    file->var_sealed = 0;
+  }
   return 0;
 }
 
@@ -245,7 +317,7 @@ int finish_writing(MIRBFile *file) {
   if (!file->write_file) return 0;
   if (finish_pending_writes(file) < 0) return -1;
   if (file->pending_symbol_bytes != 0 && mirb_writesymboltable(file) < 0) return -1;
-  if (std::fflush(file->write_file) != 0) {
+  if (!drain_write_buffer(file)) {
     set_error(kErrWrite);
     return -1;
   }
@@ -258,7 +330,9 @@ int mirb_writecd(MIRBFile *file, const char *path) {
     return -1;
   }
   const size_t length = std::strlen(path);
-  if (append_position(file) < 0 || !write_cd_record(file, path, length, true)) {
+  const int64_t position = append_position(file);
+  if (position < 0 || !write_cd_record(file, path, length, true)) {
+    if (position >= 0) cut_back(file, position);
     set_error(kErrWrite);
     report("mirb_writecd: write error on file %s\n", write_file_name(file).c_str());
     return -1;

@@ -59,10 +59,10 @@ constexpr int64_t kPointerRecordLength = 8 + 1 + 8;    // SYMBOLTABLEOFFSET, END
 
 // Writes size * count bytes to the write file (appended, or in place, see begin_patch); the number
 // of whole elements written. `flush` 0 lets a cipher hold back a trailing part of a block for the
-// next call (element data only). Once a write has failed, nothing more is written.
+// next call (element data only). Once a write has failed, nothing more of the record is written.
 size_t WriteData(const void *data, size_t size, size_t count, MIRBFile *file, int flush);
-// Writes out bytes a cipher is holding back (WriteData with nothing, flushed).
-void flush_cipher_bytes(MIRBFile *file);
+// Writes out bytes a cipher is holding back. False when the file did not take them.
+bool flush_cipher_bytes(MIRBFile *file);
 // Encrypted file: the salt that begins a record (the encryption of the register); a plain file
 // has none. False on a write failure.
 bool WriteSalt(MIRBFile *file);
@@ -82,15 +82,23 @@ bool write_text(MIRBFile *file, const char *text, size_t length);
 // False on a write failure.
 bool write_cd_record(MIRBFile *file, const char *path, size_t length, bool with_salt);
 
-// The end of the write file, where the following writes append (seeking there unless the stream
-// is known to be there already); -1 on failure.
+// The end of the write file, where the following writes append (the end the writer keeps, or the
+// file's own once something else moved in it and nothing is buffered); begins a new record after
+// a failed one. -1 on failure.
 int64_t append_position(MIRBFile *file);
 // Makes the following writes rewrite the file in place from `position` (until the next
-// append_position), after the stream's buffered bytes. False on failure.
+// append_position), after the buffered bytes have gone into the file. False on failure.
 bool begin_patch(MIRBFile *file, int64_t position);
-// Opens `name` as the write stream with the handle's stream buffer. False on failure.
+// Writes the buffered bytes into the file. False when the file did not take them all; the rest
+// stays buffered for the next attempt.
+bool drain_write_buffer(MIRBFile *file);
+// Gives up what was appended from `position` on (a record that could not be written whole): the
+// next record is appended there. Bytes of it already in the file are written over.
+void cut_back(MIRBFile *file, int64_t position);
+// Opens `name` as the write stream, with an empty buffer. False on failure.
 bool open_write_stream(MIRBFile *file, const std::string &name, const char *mode);
-// Closes the write stream (and forgets the read stream when it is the same one).
+// Closes the write stream (and forgets the read stream when it is the same one); bytes still
+// buffered are given up.
 void close_write_stream(MIRBFile *file);
 // The write member's full name, for messages.
 std::string write_file_name(const MIRBFile *file);

@@ -1,5 +1,6 @@
 // Crash consistency: a database whose writing stopped at any byte reads exactly as of its last
-// linked symbol table -- every variable absent or complete -- or fails to open cleanly.
+// linked symbol table -- every variable absent or complete -- or fails to open cleanly; writing
+// resumed after a failure loses nothing.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -56,26 +58,39 @@ std::vector<Contents> states_of_runs() {
   return states;
 }
 
-// Writes the runs, a table after each, under a file-size limit. At the first failure the limit is
-// lifted and the writing goes on regardless, as a program might once space was freed on a full
-// disk. 0 when everything was written, else the first error number.
+// Writes the runs, a table after each, under a file-size limit. A step that fails (a write, a
+// flush, the close) is done again once the limit is lifted, as a program might once space was
+// freed on a full disk; before that, the file as the failure left it is copied to `path` +
+// ".failed". 0 when nothing failed, else the first error number.
 int write_limited(const std::string &path, int64_t limit, const rlimit &unlimited) {
-  rlimit limited = {static_cast<rlim_t>(limit), unlimited.rlim_max};
+  const rlimit limited = {static_cast<rlim_t>(limit), unlimited.rlim_max};
   setrlimit(RLIMIT_FSIZE, &limited);
   int error = 0;
-  auto failed = [&] {
-    if (!error) error = *_mirb_errno() ? *_mirb_errno() : -1;
-    setrlimit(RLIMIT_FSIZE, &unlimited);
+  auto step = [&](const std::function<bool()> &attempt) {
+    if (attempt()) return;
+    if (!error) {
+      error = *_mirb_errno() ? *_mirb_errno() : -1;
+      setrlimit(RLIMIT_FSIZE, &unlimited);
+      std::filesystem::copy_file(path, path + ".failed");
+    }
+    attempt();
   };
   const int handle = mirb_open(path.c_str(), WRITEONLY);
-  if (handle < 0) {
-    failed();
-    return error;
+  if (handle < 0) return -1;
+  for (const auto &run : kRuns) {
+    // Each run is one directory.
+    const std::string &first = run.front().path;
+    if (mirb_cd(handle, first.substr(0, first.rfind('/')).c_str()) != 1) return -1;
+    for (const Entry &e : run) {
+      const std::string name = e.path.substr(e.path.rfind('/') + 1);
+      step([&] {
+        return mirb_write(handle, e.value.type_id, name.c_str(), e.value.count(),
+                          e.value.bytes.data()) == e.value.count();
+      });
+    }
+    step([&] { return mirb_flush(handle) == 0; });
   }
-  for (const auto &run : kRuns)
-    if (!testdb::write_entries(handle, run, testdb::FlushEvery::end) || mirb_flush(handle) != 0)
-      failed();
-  if (mirb_close(handle) != 1) failed();
+  step([&] { return mirb_close(handle) == 1; });
   setrlimit(RLIMIT_FSIZE, &unlimited);
   return error;
 }
@@ -118,8 +133,8 @@ TEST_F(CrashTest, FinishedFileCutAtEveryLength) {
 }
 
 // Writing stopped by a file-size limit at every length (in a child process, SIGXFSZ ignored), and
-// then resumed: the writer reports the failure, and the file reads as of its last table linked
-// before the failure.
+// resumed once the limit is lifted: the writer reports the failure, the file as the failure left
+// it reads as of its last table linked before, and the resumed writing loses nothing.
 TEST_F(CrashTest, WritingStoppedAtEveryLength) {
   ASSERT_TRUE(testdb::write_database(dir / "whole", all_entries(), options));
   const int64_t size = static_cast<int64_t>(std::filesystem::file_size(dir / "whole"));
@@ -147,13 +162,16 @@ TEST_F(CrashTest, WritingStoppedAtEveryLength) {
   std::set<int> seen;
   for (int64_t limit = 0; limit <= size; ++limit) {
     SCOPED_TRACE(testing::Message() << "limit " << limit);
+    const std::string name = dir / ("limit" + std::to_string(limit));
     int outcome = -1;
     ASSERT_TRUE(outcomes >> outcome);
-    if (limit < size)
-      EXPECT_TRUE(outcome == 5 || outcome == 13) << "error " << outcome;
-    else
+    EXPECT_EQ(testdb::read_database(name), states.back());
+    if (limit == size) {
       EXPECT_EQ(outcome, 0);
-    const auto contents = testdb::read_database(dir / ("limit" + std::to_string(limit)));
+      continue;
+    }
+    EXPECT_TRUE(outcome == 5 || outcome == 13) << "error " << outcome;
+    const auto contents = testdb::read_database(name + ".failed");
     if (!contents) {
       EXPECT_LT(limit, kHeadEnd);
       continue;
@@ -164,8 +182,8 @@ TEST_F(CrashTest, WritingStoppedAtEveryLength) {
     last_state = state;
     seen.insert(state);
   }
-  EXPECT_EQ(last_state, static_cast<int>(states.size()) - 1);
-  EXPECT_EQ(seen.size(), states.size()) << "every table was the last linked one at some length";
+  EXPECT_EQ(last_state, static_cast<int>(states.size()) - 2);
+  EXPECT_EQ(seen.size(), states.size() - 1) << "every table but the last was the last linked one";
 }
 
 }  // namespace

@@ -185,8 +185,8 @@ TEST_F(ProbeTest, DatabasesAndOtherFiles) {
   const int h = mirb_open_aes((dir / "secret").c_str(), WRITEONLY, "phrase");
   ASSERT_GE(h, 0);
   ASSERT_EQ(mirb_close(h), 1);
-  // A chain head that points past the end of the file (a file cut before its first table: it
-  // reads as empty), and a table whose length is wrong.
+  // A chain head that points past the end of the file (no table of it is there), and a table
+  // whose length is wrong.
   testdb::RawFile lost;
   lost.header();
   lost.link(lost.head(), 4096);
@@ -208,13 +208,110 @@ TEST_F(ProbeTest, DatabasesAndOtherFiles) {
       {dir / "db", nullptr, 1},       {dir / "empty", nullptr, 1},
       {dir / "text", nullptr, 0},     {dir / "missing", nullptr, 0},
       {dir / "secret", "phrase", 1},  {dir / "secret", nullptr, 0},
-      {dir / "lost", nullptr, 1},     {dir / "bad_length", nullptr, 0},
+      {dir / "lost", nullptr, 0},     {dir / "bad_length", nullptr, 0},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(mirb_test_aes(c.name.c_str(), c.pass), c.expected) << c.name;
     EXPECT_EQ(*_mirb_errno(), 0);
   }
   EXPECT_EQ(mirb_test((dir / "db").c_str()), 1);
+}
+
+// Damage the probe refuses although the loader keeps what it can: a later table's pointer past the
+// end of the file, and a table whose end record is not at the end its length gives (a plain
+// table's entries ending early at an end record). A table running past the end of the file is
+// refused by both, whether its stated end lies just beyond the file or far beyond. The entries
+// themselves are not the probe's concern.
+TEST_F(ProbeTest, VerdictsOnTheChainAlone) {
+  struct Layout {
+    int64_t first_table, first_next, second_table, second_next, end;
+  };
+  struct Case {
+    const char *what;
+    void (*damage)(testdb::RawFile &, const Layout &);
+    int probe;
+    bool opens;  // with /a of the first table
+  };
+  const Case cases[] = {
+      {"whole", [](testdb::RawFile &, const Layout &) {}, 1, true},
+      {"second pointer past the end",
+       [](testdb::RawFile &f, const Layout &l) { f.patch(l.first_next, l.end + 100, 8); }, 0, true},
+      {"end record before the stated end",
+       [](testdb::RawFile &f, const Layout &l) {
+         f.bytes().resize(f.bytes().size() + 17);  // as long as an end record, all zero
+         f.patch(l.second_table, l.end + 17 - l.second_table, 8);
+       },
+       0, true},
+      {"stated end just beyond the file",
+       [](testdb::RawFile &f, const Layout &l) {
+         f.patch(l.second_table, l.end + 5 - l.second_table, 8);
+       },
+       0, false},
+      {"stated end far beyond the file",
+       [](testdb::RawFile &f, const Layout &l) {
+         f.patch(l.second_table, l.end + 5000 - l.second_table, 8);
+       },
+       0, false},
+      {"unknown type id in an entry",
+       [](testdb::RawFile &f, const Layout &l) { f.bytes()[l.second_next - 9 - 8 - 8 - 1] = 99; },
+       1, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    testdb::RawFile f;
+    f.header();
+    Layout l{};
+    const int64_t head_next = f.head();
+    const int64_t a = f.data_of<int32_t>("a", 3, {1});
+    l.first_table = f.begin_table();
+    f.link(head_next, l.first_table);
+    f.entry_cd("/");
+    f.entry_variable("a", 3, a, 1);
+    l.first_next = f.end_table();
+    const int64_t b = f.data_of<int32_t>("b", 3, {2});
+    l.second_table = f.begin_table();
+    f.link(l.first_next, l.second_table);
+    f.entry_cd("/");
+    f.entry_variable("b", 3, b, 1);
+    l.second_next = f.end_table();
+    l.end = f.size();
+    c.damage(f, l);
+    f.save(dir / "db");
+    EXPECT_EQ(mirb_test((dir / "db").c_str()), c.probe);
+    EXPECT_EQ(*_mirb_errno(), 0);
+    const int h = testdb::open_one(dir / "db");
+    EXPECT_EQ(h >= 0, c.opens);
+    if (h < 0) {
+      EXPECT_EQ(*_mirb_errno(), 8);
+      continue;
+    }
+    int type_id;
+    int64_t length;
+    mirb_query(h, "/a", &type_id, &length);
+    EXPECT_EQ(type_id, 3);
+    EXPECT_EQ(mirb_close(h), 1);
+  }
+}
+
+// A chain head pointing past the end of the file leaves no table: the file loads no member.
+TEST_F(ProbeTest, HeadPointingPastTheEndLoadsNothing) {
+  testdb::RawFile lost;
+  lost.header();
+  const int64_t head_next = lost.head();
+  lost.data_of<int32_t>("a", 3, {1});
+  lost.link(head_next, lost.size() + 17);
+  lost.save(dir / "lost");
+  EXPECT_EQ(mirb_test((dir / "lost").c_str()), 0);
+  EXPECT_EQ(testdb::open_one(dir / "lost"), -1);
+  EXPECT_EQ(*_mirb_errno(), 8);
+  // Opened with a sound file, the open goes on with that one.
+  ASSERT_TRUE(testdb::write_database(dir / "sound", {{"/x", ints({5})}}));
+  std::string lost_name = dir / "lost", sound_name = dir / "sound";
+  char *names[] = {lost_name.data(), sound_name.data()};
+  const int h = mirb_open_many(names, 2);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(testdb::read_database(h), testdb::Contents({{"/x", ints({5})}}));
+  EXPECT_EQ(mirb_close(h), 1);
 }
 
 }  // namespace

@@ -2,15 +2,20 @@
 // modes, refused writes, and copying directory trees.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "mirb/mirb.h"
+#include "mirb/mirb_fortran.h"
 #include "mirb/write.h"
 #include "tests/support/fixture.h"
 #include "tests/support/raw_db.h"
@@ -580,3 +585,233 @@ TEST_F(WriteTest, CopydirWithinOneEncryptedHandleCopiesLargeVariablesWhole) {
 }
 
 }  // namespace
+
+// ---- Writing into a file that cannot grow ---------------------------------------------------
+
+// While it lives, files of this process can grow to `bytes` (SIGXFSZ ignored, so that a write
+// beyond fails with EFBIG instead of ending the process), as on a disk that is full.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(int64_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited = {static_cast<rlim_t>(bytes), saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    lift();
+    signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit &) = delete;
+  FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+  void lift() { setrlimit(RLIMIT_FSIZE, &saved_); }  // room has been made
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
+};
+
+// Plain and encrypted files alike.
+class FullFileTest : public ::testing::TestWithParam<const char *> {
+ protected:
+  void TearDown() override { free_all_mirb(); }
+  const char *pass_phrase() const { return GetParam(); }
+  int create(const std::string &name) {
+    return mirb_open_aes((dir / name).c_str(), WRITEONLY, pass_phrase());
+  }
+  // Every variable of the file as a reader finds it (nullopt when it does not open).
+  std::optional<testdb::Contents> contents(const std::string &name) {
+    std::string path = dir / name;
+    char *names[] = {path.data()};
+    const int h = mirb_open_many_aes(names, 1, pass_phrase());
+    if (h < 0) return std::nullopt;
+    testdb::Contents out = testdb::read_database(h);
+    mirb_close(h);
+    return out;
+  }
+  // Writes `entry` with its full name. The number of elements written.
+  static int64_t put(int h, const testdb::Entry &entry) {
+    return mirb_write(h, entry.value.type_id, entry.path.c_str(), entry.value.count(),
+                      entry.value.bytes.data());
+  }
+  std::string copy_of(const std::string &name) {
+    const std::vector<unsigned char> bytes = file_bytes(dir / name);
+    std::ofstream(dir / (name + ".copy"), std::ios::binary)
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return name + ".copy";
+  }
+  TempDir dir;
+  // A first table, then more variables written since (one extended by an empty-name write).
+  const std::vector<testdb::Entry> flushed = {{"/a/x", testdb::ints({1, 2, 3})},
+                                              {"/a/title", testdb::chars("before the flush")}};
+  const std::vector<testdb::Entry> later = {{"/b/z", testdb::doubles({0.5, 1.5, 2.5, 3.5})},
+                                            {"/a/x", testdb::ints({4, 5, 6, 7})}};
+  const int32_t appended[2] = {8, 9};
+
+  // Opens `name`, writes `flushed`, flushes, writes `later` with two more elements appended to the
+  // last; the handle. The file's size after the flush is put into *table_end.
+  int write_all_but_the_last_table(const std::string &name, int64_t *table_end) {
+    const int h = create(name);
+    if (h < 0) return h;
+    for (const auto &entry : flushed) EXPECT_EQ(put(h, entry), entry.value.count());
+    EXPECT_EQ(mirb_flush(h), 0);
+    *table_end = mirb_fsize(h);
+    for (const auto &entry : later) EXPECT_EQ(put(h, entry), entry.value.count());
+    EXPECT_EQ(mirb_write(h, 12, "", 2, appended), 2);
+    return h;
+  }
+  testdb::Contents whole() const {
+    testdb::Contents all = testdb::contents_of(flushed);
+    for (const auto &entry : later) all[entry.path] = entry.value;
+    all["/a/x"] = testdb::ints({4, 5, 6, 7, 8, 9});
+    return all;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(PlainAndEncrypted, FullFileTest, ::testing::Values(nullptr, "secret"),
+                         [](const auto &info) { return info.param ? "encrypted" : "plain"; });
+
+TEST_P(FullFileTest, FailedCloseKeepsTheHandleUntilThereIsRoom) {
+  int64_t table_end = 0;
+  const int h = write_all_but_the_last_table("db", &table_end);
+  ASSERT_GE(h, 0);
+  {
+    FileSizeLimit limit(table_end + 10);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      EXPECT_EQ(mirb_close(h), -1);
+      EXPECT_EQ(*_mirb_errno(), 13);
+      EXPECT_EQ(mirb_getmode(h), WRITEONLY) << "the handle stays open";
+    }
+    // Meanwhile the file reads as of its last table.
+    EXPECT_EQ(contents(copy_of("db")), testdb::contents_of(flushed));
+    limit.lift();
+    EXPECT_EQ(mirb_close(h), 1);
+  }
+  EXPECT_EQ(mirb_getmode(h), -1);
+  EXPECT_EQ(contents("db"), whole());
+}
+
+TEST_P(FullFileTest, FortranCloseKeepsTheCallersHandleUntilThereIsRoom) {
+  int64_t table_end = 0;
+  const int h = write_all_but_the_last_table("db", &table_end);
+  ASSERT_GE(h, 0);
+  int64_t handle = h, ierr = 0;
+  {
+    FileSizeLimit limit(table_end + 10);
+    mirbclose_(&handle, &ierr);
+    EXPECT_EQ(ierr, 13);
+    EXPECT_EQ(handle, h);
+    limit.lift();
+    mirbclose_(&handle, &ierr);
+  }
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(handle, -1);
+  EXPECT_EQ(contents("db"), whole());
+  mirbclose_(&handle, &ierr);
+  EXPECT_EQ(ierr, 13);
+  EXPECT_EQ(handle, -1);
+}
+
+TEST_P(FullFileTest, GivingUpReleasesTheHandleAndKeepsTheLastTable) {
+  int64_t table_end = 0;
+  const int h = write_all_but_the_last_table("db", &table_end);
+  const int h2 = write_all_but_the_last_table("db2", &table_end);
+  ASSERT_GE(h, 0);
+  ASSERT_GE(h2, 0);
+  int64_t fortran_handle = h2, ierr = 0;
+  {
+    FileSizeLimit limit(table_end + 10);
+    EXPECT_EQ(mirb_close(h), -1);
+    EXPECT_EQ(mirb_abandon(h), 1);
+    EXPECT_EQ(mirb_close(h2), -1);
+    mirbabandon_(&fortran_handle, &ierr);
+  }
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(fortran_handle, -1);
+  EXPECT_EQ(mirb_nextopen(-1), -1) << "both slots are free";
+  EXPECT_EQ(mirb_abandon(h), -1);
+  EXPECT_EQ(*_mirb_errno(), 13);
+  EXPECT_EQ(contents("db"), testdb::contents_of(flushed));
+  EXPECT_EQ(contents("db2"), testdb::contents_of(flushed));
+  // free_all_mirb releases a handle whose close fails as well.
+  const int h3 = write_all_but_the_last_table("db3", &table_end);
+  {
+    FileSizeLimit limit(table_end + 10);
+    free_all_mirb();
+  }
+  EXPECT_EQ(mirb_getmode(h3), -1);
+  EXPECT_EQ(contents("db3"), testdb::contents_of(flushed));
+}
+
+// A variable too large for the room left: a plain file keeps the elements it took (the result
+// says how many), an encrypted one keeps the variable's earlier version; what was written before
+// stays, and writing goes on once there is room.
+TEST_P(FullFileTest, WriteRefusedForWantOfRoomKeepsWhatTheFileTook) {
+  const int h = create("db");
+  ASSERT_GE(h, 0);
+  std::vector<int32_t> values(100000);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int32_t>(i);
+  const testdb::Entry small = {"/big", testdb::ints({-1})};
+  const testdb::Entry big = {"/big", testdb::ints(values)};
+  const testdb::Entry after = {"/after", testdb::chars("written once there was room")};
+  ASSERT_EQ(put(h, flushed[0]), 3);
+  ASSERT_EQ(put(h, small), 1);
+  ASSERT_EQ(mirb_flush(h), 0);
+  int64_t written = 0;
+  {
+    FileSizeLimit limit(mirb_fsize(h) + 200000);
+    written = put(h, big);
+    EXPECT_EQ(*_mirb_errno(), 5);
+    limit.lift();
+    EXPECT_EQ(put(h, after), after.value.count());
+    EXPECT_EQ(mirb_close(h), 1);
+  }
+  testdb::Contents expected = testdb::contents_of({flushed[0], small, after});
+  if (pass_phrase()) {
+    EXPECT_EQ(written, 0);
+  } else {
+    EXPECT_GT(written, 0);
+    EXPECT_LT(written, 100000);
+    expected["/big"] = testdb::ints({values.begin(), values.begin() + written});
+  }
+  EXPECT_EQ(contents("db"), expected);
+}
+
+// Elements appended to a variable beyond the room left: the variable keeps a prefix of its
+// elements, as many as the file took whole (plain: as the result says). An encrypted one, whose
+// cipher stream went on past them, takes no more appends.
+TEST_P(FullFileTest, AppendRefusedForWantOfRoomKeepsAPrefix) {
+  const int h = create("db");
+  ASSERT_GE(h, 0);
+  std::vector<int32_t> values(100010);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int32_t>(i);
+  ASSERT_EQ(mirb_write(h, 12, "/v", 10, values.data()), 10);
+  int64_t appended_now = 0;
+  {
+    FileSizeLimit limit(mirb_fsize(h) + 200000);
+    appended_now = mirb_write(h, 12, "", 100000, values.data() + 10);
+    EXPECT_EQ(*_mirb_errno(), 5);
+    limit.lift();
+    if (pass_phrase()) {
+      EXPECT_EQ(appended_now, 0);
+      EXPECT_EQ(mirb_write(h, 12, "", 1, values.data()), -1);
+      EXPECT_EQ(*_mirb_errno(), 9);
+    } else {
+      EXPECT_GT(appended_now, 0);
+      EXPECT_LT(appended_now, 100000);
+    }
+    EXPECT_EQ(mirb_close(h), 1);
+  }
+  const auto read = contents("db");
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->count("/v"), 1u);
+  const testdb::Value &v = read->at("/v");
+  const int64_t kept = v.count();
+  if (!pass_phrase()) {
+    EXPECT_EQ(kept, 10 + appended_now);
+  }
+  EXPECT_GE(kept, 10);
+  EXPECT_LT(kept, 100010);
+  EXPECT_EQ(v, testdb::ints({values.begin(), values.begin() + kept}));
+}

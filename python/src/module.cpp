@@ -161,7 +161,11 @@ PYBIND11_MODULE(_mirb, m) {
            "order. Writing a name again writes a new variable that replaces the old one.")
       .def("flush", &Writer::flush,
            "flush($self)\n--\n\nWrite the index of everything written so far, so that readers see it.")
-      .def("close", &Writer::close, "close($self)\n--\n\nFinish the database (again: nothing happens).")
+      .def("close", &Writer::close,
+           "close($self)\n--\n\nFinish the database (again: nothing happens). When the file "
+           "cannot take the rest (a full disk), mirb.Error is raised and the writer stays open "
+           "with what it has not written: close() again once there is room. A writer collected "
+           "unclosed after such a failure is given up: its file reads as of its last flush.")
       .def_property_readonly("closed", &Writer::closed, "True once closed.")
       .def("__enter__", [](py::object self) { return enter_open<Writer>(self, "mirb.Writer"); },
            "__enter__($self)\n--\n\n")

@@ -10,7 +10,8 @@
 OpenHandle::~OpenHandle() {
   if (handle_ < 0) return;
   LibraryLock lock;
-  mirb_close(handle_);
+  // A writer whose close fails keeps its handle open for another close; nobody is left to call it.
+  if (mirb_close(handle_) != 1) mirb_abandon(handle_);
 }
 
 void OpenHandle::adopt(int handle, const std::string &verb) {
@@ -26,10 +27,10 @@ int OpenHandle::get() const {
 void OpenHandle::close() {
   LibraryLock lock;
   if (handle_ < 0) return;
-  const int handle = handle_;
-  handle_ = -1;
   clear_library_error();
-  if (mirb_close(handle) != 1) raise_library_error("cannot close " + files_);
+  // A close whose writing fails leaves the handle open, so that close() can be called again.
+  if (mirb_close(handle_) != 1) raise_library_error("cannot close " + files_);
+  handle_ = -1;
 }
 
 std::string OpenHandle::repr() const {

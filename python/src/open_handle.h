@@ -9,7 +9,7 @@ class OpenHandle {
  public:
   // `owner` names the Python class in messages ("mirb.Database"); `files` the database's files.
   OpenHandle(const char *owner, std::string files) : owner_(owner), files_(std::move(files)) {}
-  ~OpenHandle();  // closes quietly: a destructor cannot raise
+  ~OpenHandle();  // closes quietly (abandoning a handle whose close fails): it cannot raise
   OpenHandle(const OpenHandle &) = delete;
   OpenHandle &operator=(const OpenHandle &) = delete;
 
@@ -18,7 +18,8 @@ class OpenHandle {
   void adopt(int handle, const std::string &verb);
   // The handle; ValueError once closed. Call under LibraryLock.
   int get() const;
-  // Closes the handle (nothing when closed already); mirb.Error when the library fails.
+  // Closes the handle (nothing when closed already); mirb.Error when the library fails, and then
+  // the handle stays open, so that close() can be called again.
   void close();
   bool closed() const { return handle_ < 0; }
   const std::string &files() const { return files_; }

@@ -17,6 +17,8 @@ class Writer {
 
   void write(const pybind11::handle &path, const pybind11::handle &data);
   void flush();
+  // Finishes the file and closes; when that fails (mirb.Error) the writer stays open and keeps
+  // what it has not written, so close() can be called again once there is room.
   void close() { handle_.close(); }
   bool closed() const { return handle_.closed(); }
   std::string repr() const { return handle_.repr(); }

@@ -29,6 +29,7 @@ int main(void) {
   (void)mirb_open_aes("/nonexistent/db", READONLY, 0);
   (void)mirb_open_salt("/nonexistent/db", READONLY, 0, salt);
   if (mirb_close(5) != -1) return 1;
+  if (mirb_abandon(5) != -1 || *_mirb_errno() != MIRB_ERR_CLOSE) return 1;
   if (mirb_nextopen(-1) != -1) return 1;
   if (mirb_getmode(0) != -1 || *_mirb_errno() != MIRB_ERR_HANDLE) return 1;
   if (mirb_gethandle("db") != -1) return 1;

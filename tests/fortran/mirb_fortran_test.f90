@@ -29,6 +29,9 @@ program mirb_fortran_test
   call check(ierr == 0 .and. h == -1, 'close')
   call mirbclose(h, ierr)
   call check(ierr == 13 .and. h == -1, 'close of a closed handle')
+  h = 3
+  call mirbabandon(h, ierr)
+  call check(ierr == 13 .and. h == -1, 'abandon of a handle not open')
 
   ! Reading and queries.
   h = mirb_open_c('f_db'//nul, 0_8, ierr)

@@ -1,6 +1,8 @@
 """Failures surface as exceptions, never as crashes: missing names, damaged files, bad requests
 and closed objects."""
 
+import resource
+import signal
 import struct
 
 import numpy as np
@@ -122,6 +124,32 @@ def test_collected_writer_finishes_its_database(tmp_path):
     del w
     with mirb.open(path) as db:
         assert db.read("/x").tolist() == [4, 5]
+
+
+def test_writer_close_that_fails_can_be_called_again(tmp_path):
+    path = tmp_path / "full.mirb"
+    w = mirb.create(path)
+    w.write("/a/x", np.arange(5, dtype=np.int32))
+    w.flush()
+    w.write("/b/y", np.float64([0.5, 1.5]))
+    # The file can hardly grow any more, as on a full disk (SIGXFSZ ignored: the write fails).
+    soft, hard = resource.getrlimit(resource.RLIMIT_FSIZE)
+    handler = signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    try:
+        resource.setrlimit(resource.RLIMIT_FSIZE, (path.stat().st_size + 10, hard))
+        for _ in range(2):
+            with pytest.raises(mirb.Error) as caught:
+                w.close()
+            assert caught.value.errno == 13
+            assert not w.closed
+    finally:
+        resource.setrlimit(resource.RLIMIT_FSIZE, (soft, hard))
+        signal.signal(signal.SIGXFSZ, handler)
+    w.close()
+    assert w.closed
+    with mirb.open(path) as db:
+        assert db.read("/a/x").tolist() == [0, 1, 2, 3, 4]
+        assert db.read("/b/y").tolist() == [0.5, 1.5]
 
 
 def test_closed_objects_refuse_with(small, tmp_path):
