@@ -433,7 +433,9 @@ TEST_F(DriverTest, LostStandardOutputMakesTheRunFail) {
     const testdb::ProgramResult r = testdb::run_program(M2T_PATH, c.args, dir_.path(), c.how);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
-    if (c.args.back() == "run1") EXPECT_EQ(output("glstat"), kTitle + kState);
+    if (c.args.back() == "run1") {
+      EXPECT_EQ(output("glstat"), kTitle + kState);
+    }
   }
 }
 
