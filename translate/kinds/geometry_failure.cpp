@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 #include "translate/array_block.h"
 #include "translate/read_values.h"
@@ -83,14 +84,15 @@ int translate_dcfail(int handle) {
   static constexpr const char *kForces[] = {"axial_force", "shear_force", "torsional_moment",
                                             "bending_moment"};
   ArrayBlock<float> c(kTerms);
-  ArrayBuffer<float> f[4];
+  ArrayBuffer<float> f[std::size(kForces)];
   for ([[maybe_unused]] const State &s : run.states()) {
     float time;
     if (!read_value(handle, "time", time) || !c.read(handle, n)) break;
     // The force columns are written in the states that hold all four forces. Each force is read
     // even when one before it is missing, so that every read reports what the library reports.
     bool forces = true;
-    for (size_t k = 0; k < 4; ++k) forces = read_array(handle, kForces[k], n, f[k]) && forces;
+    for (size_t k = 0; k < std::size(kForces); ++k)
+      forces = read_array(handle, kForces[k], n, f[k]) && forces;
     out->print("\n define connection failure, time=%13.5E", time);
     out->print("\n    ele_id    con_id    fail_func       normal  ");
     out->print("    bending        shear         area     area_sol   eff_e_rate");

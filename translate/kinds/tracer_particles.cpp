@@ -4,6 +4,7 @@
 // particle; they differ only in their names and in the arrays of each particle's third line.
 #include <cstddef>
 #include <span>
+#include <string>
 
 #include "translate/array_block.h"
 #include "translate/translation.h"
@@ -14,7 +15,6 @@ namespace {
 
 struct TracerFile {
   const char *kind;  // directory below the root, and the output file's name
-  const char *first_state;  // the state directory that gives the particle count
   const char *first_header;
   const char *last_header;
   // The per-particle arrays of a state: "fiop", the six coordinates and velocities, the six
@@ -32,7 +32,6 @@ constexpr const char *kDemtrhArrays[] = {"fiop", "x",   "y",   "z",    "vx",    
 
 const TracerFile kTrhist = {
     "trhist",
-    "/trhist/d000001",
     "Tracer particle file\n",
     "          efp          rho         rvol       active\n",
     kTrhistArrays,
@@ -40,7 +39,6 @@ const TracerFile kTrhist = {
 };
 const TracerFile kDemtrh = {
     "demtrh",
-    "/demtrh/d000001",
     "DEM Tracer particle file\n",
     "          por         v_ro       coord#         pres                          \n",
     kDemtrhArrays,
@@ -52,7 +50,7 @@ int translate_tracers(int handle, const TracerFile &file) {
   if (!run.entered()) return 0;
   // Every state has as many particles as the first one. Without a first state the metadata
   // directory stays current, and its "fiop" (when there is one) gives the count.
-  run.enter(file.first_state);
+  run.enter((std::string("/") + file.kind + "/d000001").c_str());
   const int32_t n = entity_count(handle, "fiop");
   OutputFile *out = run.open(file.kind);
   if (!out) return 0;
