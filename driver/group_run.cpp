@@ -6,6 +6,7 @@
 
 #include "driver/dispatch_table.h"
 #include "mirb/mirb.h"
+#include "tools/open_failure.h"
 #include "tools/pass_phrase.h"
 #include "translate/input_guard.h"
 
@@ -13,7 +14,10 @@ namespace m2t {
 
 bool run_group(char **names, int count, const std::string &pass_phrase) {
   const int handle = tools::open_database(names, count, pass_phrase);
-  if (handle < 0) return false;
+  if (handle < 0) {
+    tools::report_open_failure("m2t", names, count, pass_phrase);  // which file, and why
+    return false;
+  }
   guard_inputs(handle);  // no output file may replace one of these
   // The listing enumerates the root whatever the translators do to the current directory.
   MIRBDir *root = mirb_opendir(handle, "/");

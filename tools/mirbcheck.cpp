@@ -61,7 +61,7 @@ const tools::ToolSpec kSpec = {
     "Exit status: 0 whole (with --salvage: OUT written), 1 damaged (OUT not written, or a\n"
     "variable cut short), 2 not a database, 64 usage error, 74 standard output could not be\n"
     "written.\n",
-    "salvage"};
+    {"salvage"}};
 
 constexpr int kExitDamaged = 1;
 constexpr int kExitNotDatabase = 2;

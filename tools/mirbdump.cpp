@@ -11,7 +11,6 @@
 //
 // Values are read in chunks, so a variable of any size is shown without holding it whole.
 #include <algorithm>
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +25,7 @@
 #include "tools/tool_database.h"
 #include "tools/tree_walk.h"
 #include "tools/type_names.h"
+#include "tools/value_text.h"
 
 namespace {
 
@@ -62,38 +62,6 @@ struct Options {
 int column_width(int base) {
   static constexpr int kWidth[] = {0, 4, 6, 11, 20, 3, 5, 10, 20, 15, 24};
   return kWidth[base];
-}
-
-// One element of base type `base` at `element` as text: integers in decimal, reals as the
-// shortest text that reads back to the same value.
-std::string value_text(int base, const unsigned char *element) {
-  char text[32];
-  auto load = [element](auto value) {
-    std::memcpy(&value, element, sizeof value);
-    return value;
-  };
-  switch (base) {
-    case 1:
-      return std::to_string(load(int8_t{}));
-    case 2:
-      return std::to_string(load(int16_t{}));
-    case 3:
-      return std::to_string(load(int32_t{}));
-    case 4:
-      return std::to_string(load(int64_t{}));
-    case 5:
-      return std::to_string(load(uint8_t{}));
-    case 6:
-      return std::to_string(load(uint16_t{}));
-    case 7:
-      return std::to_string(load(uint32_t{}));
-    case 8:
-      return std::to_string(load(uint64_t{}));
-    case 9:
-      return std::string(text, std::to_chars(text, text + sizeof text, load(float{})).ptr);
-    default:
-      return std::string(text, std::to_chars(text, text + sizeof text, load(double{})).ptr);
-  }
 }
 
 class Dumper {
@@ -142,7 +110,7 @@ class Dumper {
         const bool first = options_.columns ? shown % options_.columns == 0 : true;
         if (first && shown > 0) std::fputc('\n', stdout);
         std::printf(first ? "\t%*s" : " %*s", width,
-                    value_text(base, buffer_.data() + i * size).c_str());
+                    tools::value_text(base, buffer_.data() + i * size).c_str());
       }
       if (got != want) break;
     }

@@ -17,17 +17,19 @@ int usage_error(const ToolSpec &spec, const std::string &message) {
 ParsedArgs parse_args(int argc, char **argv, const ToolSpec &spec,
                       const std::function<std::string(int letter, const char *argument)> &take) {
   constexpr int kHelp = 256;
-  // The spec's long option, when it has one, after --help; a null name ends the list.
-  const option long_options[] = {{"help", no_argument, nullptr, kHelp},
-                                 {spec.long_option, required_argument, nullptr, kLongOption},
-                                 {nullptr, 0, nullptr, 0}};
+  // --help, then the spec's long options; a null name ends the list.
+  std::vector<option> long_options = {{"help", no_argument, nullptr, kHelp}};
+  for (size_t i = 0; i < spec.long_options.size(); ++i)
+    long_options.push_back(
+        {spec.long_options[i], required_argument, nullptr, kLongOption + static_cast<int>(i)});
+  long_options.push_back({nullptr, 0, nullptr, 0});
   // A leading ':' makes getopt report a missing argument as ':' and stay quiet itself.
   const std::string short_options = std::string(":") + spec.short_options;
   ParsedArgs parsed;
   opterr = 0;
   optind = 1;
   for (int letter;
-       (letter = getopt_long(argc, argv, short_options.c_str(), long_options, nullptr)) != -1;) {
+       (letter = getopt_long(argc, argv, short_options.c_str(), long_options.data(), nullptr)) != -1;) {
     std::string error;
     if (letter == kHelp) {
       std::fputs(spec.help, stdout);
@@ -37,8 +39,9 @@ ParsedArgs parse_args(int argc, char **argv, const ToolSpec &spec,
     if (letter == '?')
       error = optopt ? std::string("unknown option -") + static_cast<char>(optopt)
                      : std::string("unknown option ") + argv[optind - 1];
-    else if (letter == ':' && optopt == kLongOption)
-      error = std::string("option --") + spec.long_option + " needs an argument";
+    else if (letter == ':' && optopt >= kLongOption)
+      error = std::string("option --") + spec.long_options[optopt - kLongOption] +
+              " needs an argument";
     else if (letter == ':')
       error = std::string("option -") + static_cast<char>(optopt) + " needs an argument";
     else

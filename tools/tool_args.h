@@ -19,10 +19,11 @@ struct ToolSpec {
   const char *program;        // the name in messages
   const char *short_options;  // getopt's option letters ("lrp:")
   const char *help;           // printed by --help, usage line first
-  const char *long_option = nullptr;  // a long option with an argument ("salvage"), or null
+  // Long options that take an argument ({"salvage"}), besides --help.
+  std::vector<const char *> long_options = {};
 };
 
-// The letter `take` is given for the long option named by ToolSpec::long_option.
+// The letter `take` is given for ToolSpec::long_options[i] is kLongOption + i.
 constexpr int kLongOption = 257;
 
 struct ParsedArgs {

@@ -2,14 +2,12 @@
 // when it does not open.
 #include "tools/tool_database.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <optional>
 #include <string>
 
 #include "mirb/mirb.h"
+#include "tools/open_failure.h"
 #include "tools/pass_phrase.h"
 
 namespace tools {
@@ -21,19 +19,18 @@ ToolDatabase::ToolDatabase(const char *program, const char *name, const char *pa
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return;
   }
+  open(program, name, *phrase);
+}
+
+ToolDatabase::ToolDatabase(const char *program, const char *name, const std::string &phrase) {
+  open(program, name, phrase);
+}
+
+void ToolDatabase::open(const char *program, const char *name, const std::string &phrase) {
   std::string copy = name;  // the library may cut a trailing '/' off the name it is given
   char *names[] = {copy.data()};
-  handle_ = open_database(names, 1, *phrase);
-  if (handle_ >= 0) return;
-  // Only asked now: a family opens from its name even when its base file is missing.
-  struct stat info;
-  if (stat(name, &info) != 0 && errno == ENOENT)
-    std::fprintf(stderr, "%s: %s: %s\n", program, name, std::strerror(errno));
-  else if (*_mirb_errno() == 7)
-    std::fprintf(stderr, "%s: %s: its directory cannot be listed\n", program, name);
-  else
-    std::fprintf(stderr, "%s: %s: not a MIRB database%s\n", program, name,
-                 phrase->empty() ? "" : " (or a wrong pass phrase)");
+  handle_ = open_database(names, 1, phrase);
+  if (handle_ < 0) report_open_failure(program, names, 1, phrase);
 }
 
 ToolDatabase::~ToolDatabase() {
