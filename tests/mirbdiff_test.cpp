@@ -13,6 +13,7 @@
 
 #include "mirb/mirb.h"
 #include "tests/support/fixture.h"
+#include "tests/support/raw_db.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -218,6 +219,9 @@ TEST(Mirbdiff, ComparesEncryptedDatabases) {
 TEST(Mirbdiff, ErrorsAndUsageErrors) {
   testdb::TempDir dir;
   ASSERT_TRUE(testdb::write_database(dir / "a", kBase));
+  // /x of 4 elements, of which the file holds 2 (7 and 8), and a whole /x to compare it with.
+  testdb::cut_variable_file().save(dir / "cut");
+  ASSERT_TRUE(testdb::write_database(dir / "x4", {{"/x", testdb::ints({7, 8, 0, 0})}}));
   const std::string try_help = "Try 'mirbdiff --help' for more information.\n";
   struct Case {
     std::vector<std::string> args;
@@ -236,6 +240,8 @@ TEST(Mirbdiff, ErrorsAndUsageErrors) {
       // A PATH in neither database is an error; the other PATHs are still compared.
       {{"a", "a", "/none", "/latest"}, summary(1, 0, 0, 0, 0),
        "mirbdiff: /none: no such directory or variable in either database\n", 2},
+      {{"cut", "x4"}, summary(1, 0, 0, 0, 0), "mirbdiff: cut: /x: only 2 of 4 elements could be read\n",
+       2},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));

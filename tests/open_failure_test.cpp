@@ -46,6 +46,7 @@ TEST(OpenFailure, SaysWhichFileAndWhy) {
   };
   const Case cases[] = {
       {"no such file", {"nodb"}, "m2t: nodb: No such file or directory\n"},
+      {"no such directory", {"nodir/db"}, "m2t: nodir/db: No such file or directory\n"},
       {"cannot be read", {"loop"}, "m2t: loop: cannot be read: Too many levels of symbolic links\n"},
       {"not a database", {"notes"}, "m2t: notes: not a MIRB database\n"},
       {"damaged member", {"damaged"},

@@ -109,7 +109,10 @@ void report_open_failure(const char *program, char *const *names, int count,
     if (name.size() > 1 && name.back() == '/') name.pop_back();  // as the loader takes it
     std::vector<std::string> files;
     if (!mirb::family_files(name, &files)) {
-      say(name, std::string("its directory cannot be listed: ") + std::strerror(errno));
+      const int reason = errno;
+      say(name, reason == ENOENT ? std::strerror(reason)  // no such directory
+                                 : std::string("its directory cannot be listed: ") +
+                                       std::strerror(reason));
       continue;
     }
     // A family opens from its name even when its base file is missing: asked only now.
