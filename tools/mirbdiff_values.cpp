@@ -42,10 +42,11 @@ ValueComparison compare_values(
     const std::function<void(int64_t index, const unsigned char *, const unsigned char *)> &differ) {
   const size_t size = static_cast<size_t>(mirb_util_id2size(base));
   const bool real = base == kR4 || base == kR8;
-  std::vector<unsigned char> first(kChunk * size), second(kChunk * size);
+  const size_t chunk = static_cast<size_t>(std::clamp<int64_t>(count, 1, kChunk));
+  std::vector<unsigned char> first(chunk * size), second(chunk * size);
   ValueComparison result;
   while (result.read < count) {
-    const int64_t want = std::min(kChunk, count - result.read);
+    const int64_t want = std::min(static_cast<int64_t>(chunk), count - result.read);
     // Read as stored: no conversion, and a final link is read as a link.
     const int64_t got_a = mirb_lread(a.handle, base, a.path.c_str(), result.read, want, first.data());
     const int64_t got_b =
