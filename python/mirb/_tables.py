@@ -36,23 +36,32 @@ def _ids(db, kind):
     return db.read(path)
 
 
+def _layout(ids, width):
+    """How a variable of width elements per state lies: "entity" (one element per id), "scalar"
+    (a single element) or "other"."""
+    if ids is not None and len(ids) == width:
+        return "entity"
+    return "scalar" if width == 1 else "other"
+
+
 def frame(db, kind, name):
     """A pandas DataFrame of the variable name (a path below the state directories) of every
     state of kind: one row per state in numeric order, indexed by the state's "time"; one column
     per element, labelled by the kind's metadata ids where there are as many ids as elements and
-    by position (0, 1, ...) otherwise. A variable of one element per state (and no single id)
-    gives one column labelled by name. Values keep their stored type. Needs pandas."""
+    by position (0, 1, ...) otherwise. A variable of one element per state is one column
+    labelled by name (by the id, when the kind has a single one). Values keep their stored type.
+    KeyError names a state without the variable or without time. Needs pandas."""
     pd = _require("pandas", "python3-pandas", "Database.frame")
     values = db.history(kind, name)
     index = pd.Index(_times(db, kind), name="time")
     ids = _ids(db, kind)
-    width = values.shape[1]
-    if ids is not None and len(ids) == width:
+    layout = _layout(ids, values.shape[1])
+    if layout == "entity":
         columns = pd.Index(ids, name="entity")
-    elif width == 1:
+    elif layout == "scalar":
         columns = pd.Index([name.strip("/")])
     else:
-        columns = pd.RangeIndex(width, name="entity")
+        columns = pd.RangeIndex(values.shape[1], name="entity")
     return pd.DataFrame(values, index=index, columns=columns)
 
 
@@ -72,23 +81,23 @@ def dataset(db, kind):
     kind's metadata ids as coordinate): a variable with one element per id has dimensions (time,
     entity); one with a single element, (time); one of another length, (time, NAME_dim). A
     variable missing from a state, or whose length differs between states, is left out (read it
-    with history or read). The metadata's texts (title, legend, ...) are the attributes. Needs
-    xarray."""
+    with history or read). The metadata's texts (title, legend, ...) are the attributes.
+    KeyError names a state without time. Needs xarray."""
     xr = _require("xarray", "python3-xarray", "Database.dataset")
-    ids = _ids(db, kind)
     coords = {"time": _times(db, kind)}
+    ids = _ids(db, kind)
     if ids is not None:
         coords["entity"] = ids
     variables = {}
     for name in _state_variables(db, kind):
         try:
             values = db.history(kind, name)
-        except (KeyError, ValueError):
+        except (KeyError, ValueError):  # not in every state, or of differing lengths
             continue
-        width = values.shape[1]
-        if ids is not None and width == len(ids):
+        layout = _layout(ids, values.shape[1])
+        if layout == "entity":
             variables[name] = (("time", "entity"), values)
-        elif width == 1:
+        elif layout == "scalar":
             variables[name] = (("time",), values[:, 0])
         else:
             variables[name] = (("time", f"{name}_dim"), values)
