@@ -12,6 +12,7 @@ draws the kinetic, internal and total energy of every state of /glstat against t
 import sys
 
 import mirb
+import plotting  # beside this script
 
 ENERGIES = ["kinetic_energy", "internal_energy", "total_energy"]
 
@@ -21,14 +22,7 @@ def main(argv):
         sys.exit(__doc__)
     database = argv[1]
     output = argv[2] if len(argv) > 2 else "glstat_energy.png"
-    try:
-        import matplotlib
-
-        matplotlib.use("Agg")  # a file, no display needed
-        import matplotlib.pyplot as plt
-    except ImportError:
-        sys.exit("matplotlib is missing: apt-get install python3-matplotlib, "
-                 "or python3 -m pip install matplotlib")
+    plt = plotting.pyplot()
 
     with mirb.open(database) as db:
         # One column each: a scalar per state is one column labelled by its name.
