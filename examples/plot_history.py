@@ -12,6 +12,7 @@ draws QUANTITY (default y_displacement) of every node of /nodout against time in
 import sys
 
 import mirb
+import plotting  # beside this script
 
 
 def main(argv):
@@ -20,14 +21,7 @@ def main(argv):
     database = argv[1]
     quantity = argv[2] if len(argv) > 2 else "y_displacement"
     output = argv[3] if len(argv) > 3 else f"nodout_{quantity}.png"
-    try:
-        import matplotlib
-
-        matplotlib.use("Agg")  # a file, no display needed
-        import matplotlib.pyplot as plt
-    except ImportError:
-        sys.exit("matplotlib is missing: apt-get install python3-matplotlib, "
-                 "or python3 -m pip install matplotlib")
+    plt = plotting.pyplot()
 
     with mirb.open(database) as db:
         ids = db.read("/nodout/metadata/ids")

@@ -213,6 +213,26 @@ MIRB_API void     mirb_queryvar(int handle, const char *path, int *type_id, int6
 MIRB_API void     mirb_query(int handle, const char *path, int *type_id, int64_t *length);
 /* As mirb_query without following a final link (a link reports type 11). */
 MIRB_API void     mirb_lquery(int handle, const char *path, int *type_id, int64_t *length);
+/* Which member file of the database holds the variable path (links followed, as mirb_read
+ * follows them). The listings and mirb_queryvar give every variable file number 0; this gives
+ * the family number of the member that holds its elements: 0 for the base file "run" (and for a
+ * file whose name ends in no '%' and digits), n for "run%00n" (the number after the last '%').
+ * Files opened together with mirb_open_many each number their own family from 0; their names
+ * tell them apart.
+ * When name is not NULL and size > 0, the member's path is copied into name with a NUL: its
+ * directory, '/' and its file name, as the database was opened ("./run%002" for a name given
+ * without a directory), cut to its first size - 1 bytes when longer. When name_length is not
+ * NULL it receives the path's full length without the NUL, so a result >= size tells of a cut:
+ * call again with a buffer of name_length + 1 bytes (or first with name NULL to learn it).
+ * Returns the family number (>= 0), or -1: MIRB_ERR_HANDLE, MIRB_ERR_NOT_FOUND (path names
+ * nothing, names a directory, or is a link whose target is missing). Outputs are left alone on
+ * failure. */
+MIRB_API int      mirb_varfile(int handle, const char *path, char *name, int64_t size,
+                               int64_t *name_length);
+/* As mirb_varfile without following a final link: a link gives the member that holds the link
+ * itself. */
+MIRB_API int      mirb_lvarfile(int handle, const char *path, char *name, int64_t size,
+                                int64_t *name_length);
 /* Reads elements offset .. offset+count-1 converted to type_id into buffer (which must hold
  * count elements of type_id). Returns the number of elements read: fewer than count at the
  * variable's end, 0 for count <= 0, past the end or for a directory; 0 with MIRB_ERR_READ when

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "mirb/mirb.h"
 #include "tests/support/encrypted_db.h"
 #include "tests/support/fixture.h"
 #include "tests/support/raw_db.h"
@@ -129,6 +131,32 @@ TEST(MirblsLong, ShowsMemberFileAndRecordOffset) {
             "dir\t1\t-\t-\ta\n"
             "R*8\t1\tdb%001\t36\ta/y\n"
             "I*4\t2\tdb\t35\tx\n");
+  EXPECT_EQ(result.status, 0);
+}
+
+// A link shows the member that holds the link, not that of its target in a later member.
+TEST(MirblsLong, ALinkShowsItsOwnMember) {
+  testdb::TempDir dir;
+  const int h = mirb_open((dir / "db").c_str(), WRITEONLY);
+  ASSERT_GE(h, 0);
+  const int32_t value = 4;
+  ASSERT_EQ(mirb_write(h, MIRB_LINK, "/l", 2, "/w"), 2);
+  ASSERT_EQ(mirb_nextfile(h), 1);
+  ASSERT_EQ(mirb_write(h, MIRB_INT, "/w", 1, &value), 1);
+  ASSERT_EQ(mirb_close(h), 1);
+  const testdb::ProgramResult result = mirbls(dir, {"-l", "db"});
+  // kind, count, member, offset, name: the offsets are the writer's own, so only the members.
+  std::vector<std::string> members;
+  std::istringstream lines(result.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string kind, count, member;
+    std::getline(fields, kind, '\t');
+    std::getline(fields, count, '\t');
+    std::getline(fields, member, '\t');
+    members.push_back(kind + " " + member);
+  }
+  EXPECT_EQ(members, (std::vector<std::string>{"LINK db", "I*4 db%001"}));
   EXPECT_EQ(result.status, 0);
 }
 

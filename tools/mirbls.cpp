@@ -4,7 +4,8 @@
 //
 // One line per entry, its fields separated by tabs: the kind ("dir", or the type name such as
 // R*4), the element count (a directory: its number of entries), with -l the member file and the
-// byte offset of the variable's DATA record ("-" and "-" for a directory), and last the name
+// byte offset of the variable's DATA record ("-" and "-" for a directory; the member as
+// mirb_lvarfile tells it, so a link shows the file that holds the link), and last the name
 // (with -r the path below PATH). Entries come in name order; with -r a subdirectory's entries
 // follow right after its own line. A PATH that names a variable lists that variable alone.
 #include <cinttypes>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "mirb/inspect.h"
+#include "mirb/mirb.h"
 #include "tools/escape_text.h"
 #include "tools/standard_output.h"
 #include "tools/tool_args.h"
@@ -42,14 +44,27 @@ struct Options {
   const char *pass_file = nullptr;
 };
 
+// The name within its directory of the member file that holds the variable or link `path`; false
+// when `path` is not one.
+bool member_file(int handle, const std::string &path, std::string *file) {
+  int64_t length = 0;
+  if (mirb_lvarfile(handle, path.c_str(), nullptr, 0, &length) < 0) return false;
+  std::string name(static_cast<size_t>(length) + 1, '\0');
+  mirb_lvarfile(handle, path.c_str(), name.data(), length + 1, nullptr);
+  name.resize(static_cast<size_t>(length));
+  *file = name.substr(name.rfind('/') + 1);
+  return true;
+}
+
 void print_entry(int handle, const Options &options, const std::string &path,
                  std::string_view shown_name, int type_id, int64_t length) {
   const char *kind = type_id == 0 ? "dir" : tools::type_name(type_id);
   std::printf("%s\t%" PRId64, kind, length);
   if (options.long_format) {
-    std::string member;
+    std::string member, unused;
     int64_t offset = 0;
-    if (type_id != 0 && mirb::variable_location(handle, path.c_str(), &member, &offset))
+    if (type_id != 0 && member_file(handle, path, &member) &&
+        mirb::variable_location(handle, path.c_str(), &unused, &offset))
       std::printf("\t%s\t%" PRId64, tools::escape_text(member).c_str(), offset);
     else
       std::fputs("\t-\t-", stdout);

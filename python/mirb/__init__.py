@@ -19,6 +19,18 @@ Reading:
         x = db.history("nodout", "x_displacement") # states x nodes, float32
         for dirpath, dirnames, filenames in db.walk("/nodout"):
             ...
+        db["/nodout/metadata/ids"]             # the same as db.read(path)
+        db.info("/nodout/d000300/time").file_number  # 2 when the file run1%002 holds it
+
+Tables (pandas and xarray are optional; without them these raise ImportError naming the Debian
+package, python3-pandas or python3-xarray):
+
+    with mirb.open("run1") as db:
+        x = db.frame("nodout", "x_displacement")  # pandas.DataFrame: a row per state, indexed
+                                                  # by its time; a column per node id
+        e = db.frame("glstat", "kinetic_energy")  # a scalar per state: one column
+        ds = db.dataset("nodout")  # xarray.Dataset over time and entity (the ids): every
+                                   # variable of the states; the metadata texts as attrs
 
 Writing:
 
@@ -37,7 +49,10 @@ raises ValueError. The module is safe to use from several threads (calls into th
 made one at a time; long reads and writes release the GIL).
 """
 
+from . import _tables
 from ._mirb import Database, Error, Info, Writer, create, open
+
+_tables.install(Database)
 
 __all__ = ["open", "create", "Database", "Writer", "Info", "Error"]
 

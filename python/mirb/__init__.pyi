@@ -1,7 +1,7 @@
 """Read and write MIRB result databases with NumPy (type stubs of the module mirb)."""
 
 import os
-from typing import Iterator, NamedTuple, Sequence, Union
+from typing import Any, Iterator, NamedTuple, Sequence, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -26,6 +26,8 @@ class Info(NamedTuple):
     count: int
     """Number of elements (of a directory: its entries)."""
     file_number: int
+    """Family number of the member file that holds the variable (links followed): 0 for the
+    base file NAME, n for NAME%00n; -1 for a directory."""
     type_id: int
 
 class Database:
@@ -50,6 +52,8 @@ class Database:
         *,
         out: np.ndarray | None = None,
     ) -> Union[np.ndarray, str]: ...
+    def __getitem__(self, path: _Path) -> Union[np.ndarray, str]:
+        """db[path] is db.read(path)."""
     def states(self, kind: _Path) -> list[str]: ...
     def history(
         self,
@@ -61,6 +65,14 @@ class Database:
         *,
         out: np.ndarray | None = None,
     ) -> np.ndarray: ...
+    def frame(self, kind: _Path, name: _Path) -> Any:
+        """A pandas.DataFrame of history(kind, name): rows indexed by each state's time, columns
+        labelled by the kind's metadata ids (when as many), else by position; a variable of one
+        element per state is one column named name. ImportError (python3-pandas) without pandas."""
+    def dataset(self, kind: _Path) -> Any:
+        """An xarray.Dataset of the variables of kind's states over time and entity (the
+        metadata ids), with the metadata texts as attributes. ImportError (python3-xarray)
+        without xarray."""
 
 class Writer:
     """A database being written."""

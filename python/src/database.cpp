@@ -140,9 +140,14 @@ py::list Database::listdir(const py::handle &path) {
 py::tuple Database::info(const py::handle &path) {
   const std::string p = database_path(path);
   LibraryLock lock;
-  const Entry entry = query(handle(), p);
+  const int h = handle();
+  const Entry entry = query(h, p);
   if (entry.type_id < 0) raise_missing(p);
-  return py::make_tuple(type_name(entry.type_id), entry.length, entry.file_number, entry.type_id);
+  // The listings give every variable file number 0: the member's own number comes from
+  // mirb_varfile (the links followed, as by the query).
+  const int file_number =
+      entry.type_id == 0 ? entry.file_number : mirb_varfile(h, p.c_str(), nullptr, 0, nullptr);
+  return py::make_tuple(type_name(entry.type_id), entry.length, file_number, entry.type_id);
 }
 
 bool Database::contains(const py::handle &path) {

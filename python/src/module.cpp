@@ -102,8 +102,9 @@ PYBIND11_MODULE(_mirb, m) {
       "Info", py::make_tuple("type", "count", "file_number", "type_id"), py::arg("module") = "mirb");
   info.attr("__doc__") =
       "What a path names: type is the stored type name (\"I*1\" .. \"R*8\") or \"dir\"; count "
-      "its elements (a directory: its entries); file_number and type_id as mirb_queryvar gives "
-      "them (0 and 1..10 for a variable, -1 and 0 for a directory).";
+      "its elements (a directory: its entries); file_number the family number of the member "
+      "file that holds a variable (0 the base file NAME, n the file NAME%00n; -1 for a "
+      "directory); type_id the stored type id (1..10; 0 for a directory).";
   m.attr("Info") = info;
 
   py::class_<Walk>(m, "_Walk")
@@ -136,6 +137,12 @@ PYBIND11_MODULE(_mirb, m) {
            "followed); KeyError when it names nothing.")
       .def("__contains__", &Database::contains, py::arg("path"),
            "__contains__($self, path)\n--\n\nTrue when path names a variable or a directory.")
+      .def(
+          "__getitem__",
+          [](Database &db, const py::handle &path) {
+            return db.read(path, 0, std::nullopt, py::none(), py::none());
+          },
+          py::arg("path"), "__getitem__($self, path)\n--\n\ndb[path] is db.read(path): the whole variable.")
       .def("read", &Database::read, py::arg("path"), py::arg("start") = 0,
            py::arg("count") = py::none(), py::arg("dtype") = py::none(), py::kw_only(),
            py::arg("out") = py::none(), kReadDoc)

@@ -41,6 +41,9 @@ int main(void) {
   mirb_queryvar(0, "/x", &type_id, &length, &file_number);
   mirb_query(0, "/x", &type_id, &length);
   mirb_lquery(0, "/x", &type_id, &length);
+  if (mirb_varfile(0, "/x", name, sizeof name, &length) != -1 || *_mirb_errno() != MIRB_ERR_HANDLE)
+    return 1;
+  if (mirb_lvarfile(0, "/x", 0, 0, 0) != -1) return 1;
   if (mirb_read(0, MIRB_INT, "/x", 0, 1, &count) != -1) return 1;
   if (mirb_lread(0, 12, "/x", 0, 1, &count) != -1) return 1;
   (void)mirb_getname(0);

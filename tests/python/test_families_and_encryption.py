@@ -21,6 +21,11 @@ def test_family_by_max_size(tmp_path):
     with mirb.open(base) as db:
         for k, part in enumerate(parts):
             np.testing.assert_array_equal(db.read(f"/d/v{k}"), part)
+            # The member that holds it: the base file is 0, fam%001 is 1.
+            assert db.info(f"/d/v{k}").file_number == (1 if k == 3 else 0)
+        assert db.info("/d").file_number == -1  # a directory is in no member of its own
+        with pytest.raises(KeyError):
+            db.info("/d/v4")
     with mirb.open(tmp_path / "fam%001") as db:  # a member alone holds what went into it
         assert db.listdir("/d") == ["v3"]
 
