@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mirb/handle.h"
+#include "mirb/api/handle.h"
 #include "mirb/mirb.h"
 
 namespace mirb {
