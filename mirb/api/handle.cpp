@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "mirb/common/errors.h"
-#include "mirb/read/listing.h"
 #include "mirb/mirb.h"
 #include "mirb/mirb_fortran.h"
 #include "mirb/write/write.h"
@@ -46,47 +45,27 @@ int take_slot() {
 
 }  // namespace
 
-std::unique_ptr<MIRBMember> newIFile(std::string_view text) {
-  if (text.size() > 1 && text.back() == '/') text.remove_suffix(1);
-  auto member = std::make_unique<MIRBMember>();
-  std::string_view directory = ".", file_name = text;
-  size_t slash = text.rfind('/');
-  if (slash != std::string_view::npos && slash != 0) {
-    directory = text.substr(0, slash);
-    file_name = text.substr(slash + 1);
-  } else if (slash == 0) {
-    // A file in the root directory: "/db" would otherwise become "./" + "/db", the file "db" of
-    // the current directory.
-    directory = "/";
-    file_name = text.substr(1);
-  }
-  member->directory = std::string(directory);
-  member->file_name = std::string(file_name);
-  return member;
-}
-
 namespace {
 
 // Closes the read streams a read-only handle keeps per member.
 void close_member_streams(MIRBFile *file) {
-  for (auto *list : {&file->members, &file->retired})
+  for (auto *list : {&file->family.members, &file->family.retired})
     for (auto &member : *list)
       if (member && member->read_stream) {
         std::fclose(member->read_stream);
         member->read_stream = nullptr;
       }
-  file->open_read_streams = 0;
+  file->family.open_read_streams = 0;
 }
 
 // Closes the streams, frees the tree, types and members, and marks the slot free.
 void release_slot(MIRBFile *file) {
-  end_listings(file, nullptr);
-  if (file->mode == READONLY) file->read_file = nullptr;  // one of the members' own streams
+  if (file->mode == READONLY) file->family.read_file = nullptr;  // one of the members' own streams
   close_member_streams(file);
-  if (file->read_file && file->read_file != file->write_file) std::fclose(file->read_file);
-  if (file->write_file) std::fclose(file->write_file);
-  MIRBTableFree(file, file->root);
-  MIRBFreeTypes(file);
+  if (file->family.read_file && file->family.read_file != file->writer.write_file)
+    std::fclose(file->family.read_file);
+  if (file->writer.write_file) std::fclose(file->writer.write_file);
+  free_index(&file->index);
   *file = MIRBFile{};
 }
 
@@ -97,7 +76,7 @@ int open_slot(int slot, const char *const *names, int count, int mode, const cha
   MIRBFile *file = da_store[static_cast<size_t>(slot)].get();
   InitMIRBFile(file);
   try {
-    for (int i = 0; i < count; ++i) file->members.push_back(newIFile(names[i]));
+    for (int i = 0; i < count; ++i) file->family.members.push_back(newIFile(names[i]));
   } catch (const std::bad_alloc &) {
     set_error(kErrMalloc);
     release_slot(file);
@@ -122,31 +101,14 @@ int open_slot(int slot, const char *const *names, int count, int mode, const cha
 
 }  // namespace
 
-// Clears the record: a fresh root, the tree and type operations, no types yet.
+// Clears the record: a fresh root, no types yet.
 void InitMIRBFile(MIRBFile *file) {
   *file = MIRBFile{};
-  file->root = NewMIRBTable(file, "/");
-  file->cwd = file->root;
-  file->CreateDir = MIRBCreateDir;
-  file->ChangeDir = MIRBChangeDir;
-  file->CreateVar = MIRBCreateVar;
-  file->CreateVar2 = MIRBCreateVar2;
-  file->FindVar = MIRBFindVar;
-  file->TableFree = MIRBTableFree;
-  file->GetPath = MIRBGetPath;
-  file->PrintTable = MIRBPrintTable;
-  file->GetCWD = MIRBGetCWD;
-  InitTypePointers(file);
+  init_index(&file->index);
   file->free = 0;
 }
 
-std::string path_in(const std::string &directory, const std::string &name) {
-  return directory == "/" ? '/' + name : directory + '/' + name;
-}
-
-std::string fullfilename(const MIRBMember &member) {
-  return path_in(member.directory, member.file_name);
-}
+MIRBTable *MIRBFile::resolve(MIRBTable *link) { return MIRBresolve_link(this, link); }
 
 MIRBFile *handle_record(int handle, const char *entry) {
   if (handle < 0 || static_cast<size_t>(handle) >= da_store.size() ||
@@ -163,38 +125,39 @@ int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable) {
     // Every member keeps its own stream: switching back to a member opened before costs nothing.
     MIRBMember *member = variable->member;
     if (!member->read_stream) {
-      if (file->open_read_streams >= kMaxReadStreams) close_member_streams(file);
+      if (file->family.open_read_streams >= kMaxReadStreams) close_member_streams(file);
       std::string name = fullfilename(*member);
       member->read_stream = std::fopen(name.c_str(), "rb");
       if (!member->read_stream) {
-        file->read_file = nullptr;
-        file->read_member = member;
+        file->family.read_file = nullptr;
+        file->family.read_member = member;
         set_error(kErrOpen);
         report("mirb_SwitchFamilyMember: error opening %s", name.c_str());
         return -1;
       }
-      ++file->open_read_streams;
+      ++file->family.open_read_streams;
     }
-    file->read_file = member->read_stream;
-    file->read_member = member;
+    file->family.read_file = member->read_stream;
+    file->family.read_member = member;
     return 0;
   }
-  if (file->read_file && file->read_file != file->write_file) std::fclose(file->read_file);
-  file->read_file = nullptr;
-  file->read_member = variable->member;
-  if (variable->member == file->write_member && file->write_file) {
-    file->read_file = file->write_file;
+  if (file->family.read_file && file->family.read_file != file->writer.write_file)
+    std::fclose(file->family.read_file);
+  file->family.read_file = nullptr;
+  file->family.read_member = variable->member;
+  if (variable->member == file->family.write_member && file->writer.write_file) {
+    file->family.read_file = file->writer.write_file;
     return 0;
   }
   std::string name = fullfilename(*variable->member);
-  file->read_file = std::fopen(name.c_str(), file->mode == READONLY ? "rb" : "r+b");
-  if (!file->read_file) {
+  file->family.read_file = std::fopen(name.c_str(), file->mode == READONLY ? "rb" : "r+b");
+  if (!file->family.read_file) {
     set_error(kErrOpen);
     report("mirb_SwitchFamilyMember: error opening %s", name.c_str());
     return -1;
   }
   // Element reads go through the handle's read buffer; the stream's own buffer serves the rest.
-  std::setvbuf(file->read_file, nullptr, _IOFBF, kReadBuffer);
+  std::setvbuf(file->family.read_file, nullptr, _IOFBF, kReadBuffer);
   return 0;
 }
 
@@ -274,7 +237,8 @@ extern "C" int mirb_close(int handle) {
     return -1;
   }
   if (finish_writing(file) < 0) {
-    MIRBMember *named = file->read_member ? file->read_member : file->write_member;
+    MIRBMember *named =
+        file->family.read_member ? file->family.read_member : file->family.write_member;
     report("mirb_close: error closing file %s\n", named ? fullfilename(*named).c_str() : "");
     set_error(kErrClose);
     // The handle stays open with everything it has not yet put into the file, so that a close
@@ -327,11 +291,11 @@ extern "C" int mirb_gethandle(const char *name) {
   for (size_t i = 0; i < da_store.size(); ++i) {
     MIRBFile *file = da_store[i].get();
     if (file->free) continue;
-    if (!file->read_member) {
-      if (file->members.empty()) continue;
-      file->read_member = file->members.front().get();
+    if (!file->family.read_member) {
+      if (file->family.members.empty()) continue;
+      file->family.read_member = file->family.members.front().get();
     }
-    const std::string &file_name = file->read_member->file_name;
+    const std::string &file_name = file->family.read_member->file_name;
     std::string cut = file_name.size() > length && file_name[length] == '%'
                           ? file_name.substr(0, length)
                           : file_name;

@@ -11,7 +11,7 @@ namespace mirb {
 
 bool variable_location(int handle, const char *path, std::string *member_file, int64_t *offset) {
   MIRBFile *file = handle_record(handle, "variable_location");
-  MIRBTable *node = file ? file->FindVar(file, path, 0, 0) : nullptr;
+  MIRBTable *node = file ? MIRBFindVar(&file->index, path, 0, nullptr) : nullptr;
   if (!node || is_directory(node) || !node->member) return false;
   *member_file = node->member->file_name;
   *offset = node->offset;

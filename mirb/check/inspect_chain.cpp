@@ -70,13 +70,13 @@ class InspectingLoader : public TreeLoader {
 
   bool directory(int64_t position, std::string_view path) override {
     const std::string text(path);
-    if (file_->ChangeDir(file_, text.c_str(), 1)) return true;
+    if (MIRBChangeDir(&file_->index, text.c_str(), 1, file_)) return true;
     // The first directory on the way that is none: a variable, or a link that leads nowhere.
     const std::string target = directory_text(cwd_text(), path);
     std::string prefix;
     for (size_t end = target.find('/', 1);; end = target.find('/', end + 1)) {
       prefix = target.substr(0, end);
-      const MIRBTable *node = file_->FindVar(file_, prefix.c_str(), 0, 0);
+      const MIRBTable *node = MIRBFindVar(&file_->index, prefix.c_str(), 0, nullptr);
       if ((node && !is_directory(node)) || end == std::string::npos) break;
     }
     problem_(position, "CD to " + target + ": " + prefix + " is a variable");
@@ -103,13 +103,13 @@ class InspectingLoader : public TreeLoader {
     check_data(position, name, id, entry.offset, bytes);
     bool broken = false;
     if (enter_variable(position, entry, &broken)) return true;
-    const MIRBTable *taken = file_->FindVar(file_, name.c_str(), 0, 0);
+    const MIRBTable *taken = MIRBFindVar(&file_->index, name.c_str(), 0, nullptr);
     if (!taken || is_directory(taken)) {
       problem_(position, "variable " + path_of(name) +
                              ": a directory of that name exists; the entry is ignored");
     } else {
       problem_(position, "variable " + path_of(name) + ": type " +
-                             file_->FindTypeByID(file_, id)->name + ", an earlier entry " +
+                             MIRBFindTypeByID(&file_->index, id)->name + ", an earlier entry " +
                              taken->type->name + "; the entry is ignored");
     }
     return true;
@@ -117,7 +117,7 @@ class InspectingLoader : public TreeLoader {
 
  private:
   std::string cwd_text() {
-    const char *cwd = file_->GetCWD(file_);
+    const char *cwd = MIRBGetCWD(&file_->index);
     return cwd ? cwd : "...";
   }
   std::string path_of(const std::string &name) {
@@ -202,8 +202,8 @@ Inspection::~Inspection() {
 Inspection::Member Inspection::inspect_member(const std::string &path,
                                               const ProblemReport &problem) {
   MIRBFile *file = da_store[static_cast<size_t>(handle_)].get();
-  file->members.push_back(newIFile(path));
-  MIRBMember &member = *file->members.back();
+  file->family.members.push_back(newIFile(path));
+  MIRBMember &member = *file->family.members.back();
   std::unique_ptr<Cipher> data_cipher;
   if (!pass_phrase_.empty()) data_cipher = std::make_unique<Cipher>(pass_phrase_.c_str());
   InspectingLoader loader(file, member, data_cipher.get(), problem, tables_);
@@ -224,13 +224,13 @@ Inspection::Member Inspection::inspect_member(const std::string &path,
 
 int64_t Inspection::variables() const {
   int64_t variables = 0, bytes = 0;
-  sum_variables(da_store[static_cast<size_t>(handle_)]->root, &variables, &bytes);
+  sum_variables(da_store[static_cast<size_t>(handle_)]->index.root, &variables, &bytes);
   return variables;
 }
 
 int64_t Inspection::data_bytes() const {
   int64_t variables = 0, bytes = 0;
-  sum_variables(da_store[static_cast<size_t>(handle_)]->root, &variables, &bytes);
+  sum_variables(da_store[static_cast<size_t>(handle_)]->index.root, &variables, &bytes);
   return bytes;
 }
 

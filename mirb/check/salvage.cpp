@@ -178,8 +178,8 @@ SalvageSource::SalvageSource(const std::string &db, const char *pass_phrase, Sal
   std::vector<MIRBTable *> order;
   std::unordered_set<MIRBTable *> listed;
   for (std::string path : files_) {
-    file->members.push_back(newIFile(path.data()));
-    MIRBMember &member = *file->members.back();
+    file->family.members.push_back(newIFile(path.data()));
+    MIRBMember &member = *file->family.members.back();
     SalvageLoader loader(file, member, order, listed);
     SalvagedMember saved;
     saved.path = path;
@@ -189,10 +189,10 @@ SalvageSource::SalvageSource(const std::string &db, const char *pass_phrase, Sal
     saved.damage = loader.damage();
     result->members.push_back(saved);
   }
-  file->cwd = file->root;
+  file->index.cwd = file->index.root;
   std::unordered_map<const MIRBMember *, int64_t> sizes;
   for (const MIRBTable *node : order) {
-    const char *found = file->GetPath(file, const_cast<MIRBTable *>(node));
+    const char *found = MIRBGetPath(&file->index, const_cast<MIRBTable *>(node));
     auto size = sizes.try_emplace(node->member, -1).first;
     if (size->second < 0) size->second = file_size(*node->member);
     if (found && data_in_file(file, node, size->second))

@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
-#include "mirb/api/handle.h"
-#include "mirb/read/listing.h"
+#include "mirb/index/index.h"
+#include "mirb/index/listings.h"
 
 namespace mirb {
 namespace {
@@ -107,27 +107,27 @@ void set_key(MIRBTable *key, char (&storage)[kNameMax + 1], const char *text, si
   }
 }
 
-void _MIRBTableFree(MIRBFile *file, MIRBTable *node) {
-  if (is_directory(node)) end_listings(file, node);
+void _MIRBTableFree(MIRBIndex *index, MIRBTable *node) {
+  if (is_directory(node)) end_listings(index, node);
   if (BTree *children = children_of(node)) {
     int state = 0;
     while (void *child = BT_enumerate(children, &state))
-      _MIRBTableFree(file, static_cast<MIRBTable *>(child));
+      _MIRBTableFree(index, static_cast<MIRBTable *>(child));
     BT_free(children);
   }
   if (node->name_length > kInlineName)
-    file->names.give_back(const_cast<char *>(node->name()), arena_bytes(node->name_length));
+    index->names.give_back(const_cast<char *>(node->name()), arena_bytes(node->name_length));
   pool().give_back(node);
 }
 
-void print_subtree(MIRBFile *file, MIRBTable *node) {
+void print_subtree(MIRBIndex *index, MIRBTable *node) {
   if (BTree *tree = children_of(node)) {
     void **children = BT_list(tree);
     for (int i = 0, n = BT_numentries(tree); i < n; ++i)
-      print_subtree(file, static_cast<MIRBTable *>(children[i]));
+      print_subtree(index, static_cast<MIRBTable *>(children[i]));
     std::free(children);
   }
-  char *path = MIRBGetPath(file, node);
+  char *path = MIRBGetPath(index, node);
   if (!path) return;
   if (is_directory(node) && std::strcmp(path, "/") != 0) {
     std::printf("%s/\n", path);
@@ -161,9 +161,9 @@ void NameArena::give_back(char *text, size_t bytes) {
   free_[kind] = text;
 }
 
-MIRBTable *NewMIRBTable(MIRBFile *file, const char *name) {
+MIRBTable *NewMIRBTable(MIRBIndex *index, const char *name) {
   MIRBTable *node = pool().take();
-  set_name(node, file->names, name, std::strlen(name));
+  set_name(node, index->names, name, std::strlen(name));
   return node;
 }
 
@@ -174,7 +174,8 @@ int child_count(const MIRBTable *node) {
   return children ? BT_numentries(children) : 0;
 }
 
-MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create, int follow) {
+MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int create,
+                    LinkResolver *follow) {
   if (!path || !*path) return nullptr;
   size_t path_length = std::strlen(path);
   if (path_length >= static_cast<size_t>(kPathMax)) return nullptr;
@@ -197,7 +198,7 @@ MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create
     p = end;
   }
 
-  MIRBTable *node = path[0] == '/' ? file->root : file->cwd;
+  MIRBTable *node = path[0] == '/' ? index->root : index->cwd;
   MIRBTable key;
   char key_text[kNameMax + 1];
   for (int i = 0; i < count; ++i) {
@@ -210,7 +211,7 @@ MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create
     }
     if (!is_directory(node)) {
       if (!follow || node->type->id != kLinkTypeId) return nullptr;
-      node = MIRBresolve_link(file, node);
+      node = follow->resolve(node);
       if (!node || !is_directory(node)) return nullptr;
     }
     if (!create) {
@@ -223,10 +224,10 @@ MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create
     }
     // Creating: one descent finds the child or inserts the new node (given back when found).
     MIRBTable *made = pool().take();
-    set_name(made, file->names, component, length);
+    set_name(made, index->names, component, length);
     if (!node->children) node->children = BT_new_shared(my_compfunc);
     if (MIRBTable *found = static_cast<MIRBTable *>(BT_lookup(node->children, made, 1))) {
-      _MIRBTableFree(file, made);
+      _MIRBTableFree(index, made);
       node = found;
       continue;
     }
@@ -236,37 +237,37 @@ MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create
     node = made;
   }
   if (follow && !is_directory(node) && node->type->id == kLinkTypeId)
-    return MIRBresolve_link(file, node);
+    return follow->resolve(node);
   return node;
 }
 
-MIRBTable *MIRBFindVar(MIRBFile *file, const char *path, int create, int follow) {
-  return MIRBFind(file, path, nullptr, create, follow);
+MIRBTable *MIRBFindVar(MIRBIndex *index, const char *path, int create, LinkResolver *follow) {
+  return MIRBFind(index, path, nullptr, create, follow);
 }
 
-MIRBTable *MIRBCreateVar(MIRBFile *file, MIRBType *type, const char *path) {
-  MIRBTable *node = MIRBFind(file, path, type, 1, 0);
+MIRBTable *MIRBCreateVar(MIRBIndex *index, MIRBType *type, const char *path) {
+  MIRBTable *node = MIRBFind(index, path, type, 1, nullptr);
   return node && node->type == type ? node : nullptr;
 }
 
-MIRBTable *MIRBCreateVar2(MIRBFile *file, const char *type_name, const char *path) {
-  MIRBType *type = file->FindType(file, type_name);
-  return type ? MIRBCreateVar(file, type, path) : nullptr;
+MIRBTable *MIRBCreateVar2(MIRBIndex *index, const char *type_name, const char *path) {
+  MIRBType *type = MIRBFindType(index, type_name);
+  return type ? MIRBCreateVar(index, type, path) : nullptr;
 }
 
-MIRBTable *MIRBChangeDir(MIRBFile *file, const char *path, int create) {
-  MIRBTable *node = MIRBFind(file, path, nullptr, create, 1);
+MIRBTable *MIRBChangeDir(MIRBIndex *index, const char *path, int create, LinkResolver *links) {
+  MIRBTable *node = MIRBFind(index, path, nullptr, create, links);
   if (!node || !is_directory(node)) return nullptr;
-  file->cwd = node;
+  index->cwd = node;
   return node;
 }
 
-MIRBTable *MIRBCreateDir(MIRBFile *file, const char *path) {
-  MIRBTable *node = MIRBFind(file, path, nullptr, 1, 1);
+MIRBTable *MIRBCreateDir(MIRBIndex *index, const char *path, LinkResolver *links) {
+  MIRBTable *node = MIRBFind(index, path, nullptr, 1, links);
   return node && is_directory(node) ? node : nullptr;
 }
 
-char *MIRBGetPath(MIRBFile *, MIRBTable *node) {
+char *MIRBGetPath(MIRBIndex *, MIRBTable *node) {
   static char buffer[kPathMax];
   if (!node) return nullptr;
   // Build from the end of the buffer towards its start.
@@ -284,16 +285,16 @@ char *MIRBGetPath(MIRBFile *, MIRBTable *node) {
   return buffer;
 }
 
-char *MIRBGetCWD(MIRBFile *file) { return MIRBGetPath(file, file->cwd); }
+char *MIRBGetCWD(MIRBIndex *index) { return MIRBGetPath(index, index->cwd); }
 
-void MIRBPrintTable(MIRBFile *file, MIRBTable *node) {
-  if (node) print_subtree(file, node);
+void MIRBPrintTable(MIRBIndex *index, MIRBTable *node) {
+  if (node) print_subtree(index, node);
 }
 
-void MIRBTableFree(MIRBFile *file, MIRBTable *node) {
+void MIRBTableFree(MIRBIndex *index, MIRBTable *node) {
   if (!node) return;
   if (node->parent && node->parent->children) BT_delete(node->parent->children, node);
-  _MIRBTableFree(file, node);
+  _MIRBTableFree(index, node);
 }
 
 }  // namespace mirb

@@ -4,7 +4,7 @@
 // directory's children live in an AVL tree keyed by name, so listings come out in strcmp order.
 // Nodes come from a process-wide pool in large blocks, so loading a large index does not call
 // the allocator per entry. A node holds a name of up to 13 characters in place; a longer one
-// lives in the handle's name arena, at its own length.
+// lives in the index's name arena, at its own length.
 #ifndef MIRB_TREE_H
 #define MIRB_TREE_H
 
@@ -17,7 +17,7 @@
 
 namespace mirb {
 
-struct MIRBFile;
+struct MIRBIndex;
 struct MIRBMember;
 struct MIRBType;
 
@@ -70,27 +70,40 @@ inline BTree *children_of(const MIRBTable *node) {
   return is_directory(node) ? node->children : nullptr;
 }
 
-// A cleared node from the pool, named `name` (cut to 63 characters).
-MIRBTable *NewMIRBTable(MIRBFile *file, const char *name);
+// What a lookup that follows links calls on each link it meets: the link's target, or null. The
+// tree holds a link only as a variable of type LINK; its target path is the variable's elements,
+// which the layer that reads elements fetches.
+class LinkResolver {
+ public:
+  virtual MIRBTable *resolve(MIRBTable *link) = 0;
+
+ protected:
+  ~LinkResolver() = default;
+};
+
+// A cleared node from the pool, named `name` (cut to 63 characters); a long name goes into the
+// index's arena.
+MIRBTable *NewMIRBTable(MIRBIndex *index, const char *name);
 // Releases the node pool (end of process).
 void free_all_tables();
 
 // Path lookup: walks `path` from the root ("/...") or the current directory, component by
 // component ("." stays, ".." climbs, the root's parent is the root). With `create`, missing
-// components are made (directories, and a variable of `type` for the last one). With `follow`,
-// links met on the way, and a final link, are resolved.
-MIRBTable *MIRBFind(MIRBFile *file, const char *path, MIRBType *type, int create, int follow);
+// components are made (directories, and a variable of `type` for the last one). With a resolver
+// (`follow`), links met on the way, and a final link, are resolved through it; null follows none.
+MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int create,
+                    LinkResolver *follow);
 
-// The tree operations, installed in every handle and called through its function pointers.
-MIRBTable *MIRBCreateDir(MIRBFile *file, const char *path);
-MIRBTable *MIRBChangeDir(MIRBFile *file, const char *path, int create);
-MIRBTable *MIRBCreateVar(MIRBFile *file, MIRBType *type, const char *path);
-MIRBTable *MIRBCreateVar2(MIRBFile *file, const char *type_name, const char *path);
-MIRBTable *MIRBFindVar(MIRBFile *file, const char *path, int create, int follow);
-void MIRBTableFree(MIRBFile *file, MIRBTable *node);
-char *MIRBGetPath(MIRBFile *file, MIRBTable *node);
-void MIRBPrintTable(MIRBFile *file, MIRBTable *node);
-char *MIRBGetCWD(MIRBFile *file);
+// The tree operations. Those that follow links do so through `links` (null: they follow none).
+MIRBTable *MIRBCreateDir(MIRBIndex *index, const char *path, LinkResolver *links);
+MIRBTable *MIRBChangeDir(MIRBIndex *index, const char *path, int create, LinkResolver *links);
+MIRBTable *MIRBCreateVar(MIRBIndex *index, MIRBType *type, const char *path);
+MIRBTable *MIRBCreateVar2(MIRBIndex *index, const char *type_name, const char *path);
+MIRBTable *MIRBFindVar(MIRBIndex *index, const char *path, int create, LinkResolver *follow);
+void MIRBTableFree(MIRBIndex *index, MIRBTable *node);
+char *MIRBGetPath(MIRBIndex *index, MIRBTable *node);
+void MIRBPrintTable(MIRBIndex *index, MIRBTable *node);
+char *MIRBGetCWD(MIRBIndex *index);
 
 // Number of children of a directory (0 for an empty directory or a variable).
 int child_count(const MIRBTable *node);

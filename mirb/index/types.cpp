@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "mirb/api/handle.h"
+#include "mirb/index/index.h"
 #include "mirb/mirb.h"
 
 namespace mirb {
@@ -74,9 +74,9 @@ uint32_t scrambled_key(uint32_t id) {
          16777216u * permute(permute(permute(permute(b3))));
 }
 
-void MIRBOrderTypeByID(MIRBFile *file, MIRBType *record) {
+void MIRBOrderTypeByID(MIRBIndex *index, MIRBType *record) {
   uint32_t key = record->id_key = scrambled_key(record->id);
-  MIRBType **link = &file->type_id_root;
+  MIRBType **link = &index->type_id_root;
   while (*link) {
     uint32_t other = (*link)->id_key;
     if (key == other) {
@@ -88,20 +88,20 @@ void MIRBOrderTypeByID(MIRBFile *file, MIRBType *record) {
   *link = record;
 }
 
-MIRBType *_MIRBFindType(MIRBFile *file, const char *name, int create) {
-  MIRBType **link = &file->type_name_root;
+MIRBType *_MIRBFindType(MIRBIndex *index, const char *name, int create) {
+  MIRBType **link = &index->type_name_root;
   while (*link) {
     int order = std::strcmp(name, (*link)->name);
     if (order == 0) return (*link)->alias;
     link = order < 0 ? &(*link)->name_left : &(*link)->name_right;
   }
-  if (!create && file->type_name_root) return nullptr;
+  if (!create && index->type_name_root) return nullptr;
   MIRBType *record = pool().take();
   std::snprintf(record->name, sizeof record->name, "%s", name);
-  record->id = static_cast<uint8_t>(++file->type_count);
+  record->id = static_cast<uint8_t>(++index->type_count);
   record->alias = record;
   *link = record;
-  MIRBOrderTypeByID(file, record);
+  MIRBOrderTypeByID(index, record);
   return record;
 }
 
@@ -112,21 +112,23 @@ void _MIRBFreeTypes(MIRBType *record) {
   pool().give_back(record);
 }
 
-MIRBType *CreateBaseType(MIRBFile *file, const char *name, int size) {
-  MIRBType *record = MIRBCreateType(file, name);
+MIRBType *CreateBaseType(MIRBIndex *index, const char *name, int size) {
+  MIRBType *record = MIRBCreateType(index, name);
   record->size = size;
   return record;
 }
 
 }  // namespace
 
-MIRBType *MIRBFindType(MIRBFile *file, const char *name) { return _MIRBFindType(file, name, 0); }
-MIRBType *MIRBCreateType(MIRBFile *file, const char *name) { return _MIRBFindType(file, name, 1); }
+MIRBType *MIRBFindType(MIRBIndex *index, const char *name) { return _MIRBFindType(index, name, 0); }
+MIRBType *MIRBCreateType(MIRBIndex *index, const char *name) {
+  return _MIRBFindType(index, name, 1);
+}
 
-MIRBType *MIRBFindTypeByID(MIRBFile *file, int id) {
+MIRBType *MIRBFindTypeByID(MIRBIndex *index, int id) {
   if (id < 0 || id > 255) return nullptr;
   uint32_t key = scrambled_key(static_cast<uint32_t>(id));
-  for (MIRBType *node = file->type_id_root; node;) {
+  for (MIRBType *node = index->type_id_root; node;) {
     uint32_t other = node->id_key;
     if (key == other) return node->alias;
     node = key < other ? node->id_left : node->id_right;
@@ -134,29 +136,22 @@ MIRBType *MIRBFindTypeByID(MIRBFile *file, int id) {
   return nullptr;
 }
 
-void MIRBFreeTypes(MIRBFile *file) {
-  _MIRBFreeTypes(file->type_name_root);
-  file->type_name_root = nullptr;
-  file->type_id_root = nullptr;
-  file->type_count = 0;
+void MIRBFreeTypes(MIRBIndex *index) {
+  _MIRBFreeTypes(index->type_name_root);
+  index->type_name_root = nullptr;
+  index->type_id_root = nullptr;
+  index->type_count = 0;
 }
 
-void InitTypePointers(MIRBFile *file) {
-  file->CreateType = MIRBCreateType;
-  file->FindType = MIRBFindType;
-  file->FindTypeByID = MIRBFindTypeByID;
-  file->FreeTypes = MIRBFreeTypes;
-}
-
-MIRBType *CreateTypeAlias(MIRBFile *file, const char *alias, const char *target) {
-  MIRBType *base = file->FindType(file, target);
-  MIRBType *record = file->CreateType(file, alias);
+MIRBType *CreateTypeAlias(MIRBIndex *index, const char *alias, const char *target) {
+  MIRBType *base = MIRBFindType(index, target);
+  MIRBType *record = MIRBCreateType(index, alias);
   record->alias = base ? base : record;
   return record;
 }
 
-void mirb_createbasictypes(MIRBFile *file) {
-  if (file->type_count > 0) return;
+void mirb_createbasictypes(MIRBIndex *index) {
+  if (index->type_count > 0) return;
   static const struct {
     char kind;
     int size;
@@ -165,9 +160,9 @@ void mirb_createbasictypes(MIRBFile *file) {
   char name[16];
   for (const auto &base : bases) {
     std::snprintf(name, sizeof name, "%c*%d", base.kind, base.size);
-    CreateBaseType(file, name, base.size);
+    CreateBaseType(index, name, base.size);
   }
-  CreateBaseType(file, "LINK", 1);
+  CreateBaseType(index, "LINK", 1);
   static const struct {
     const char *name;
     char kind;
@@ -178,7 +173,7 @@ void mirb_createbasictypes(MIRBFile *file) {
                  {"real", 'R', 8},   {"double precision", 'R', 8}};
   for (const auto &alias : aliases) {
     std::snprintf(name, sizeof name, "%c*%d", alias.kind, alias.size);
-    CreateTypeAlias(file, alias.name, name);
+    CreateTypeAlias(index, alias.name, name);
   }
 }
 

@@ -11,7 +11,7 @@
 
 namespace mirb {
 
-struct MIRBFile;
+struct MIRBIndex;
 
 struct MIRBType {
   char name[64];
@@ -30,17 +30,16 @@ inline char type_kind(const MIRBType *type) { return type->name[0]; }
 
 enum : int { kLinkTypeId = 11, kTypeCount = 22 };
 
-// The registry operations, installed in every handle by InitTypePointers.
-MIRBType *MIRBCreateType(MIRBFile *file, const char *name);
-MIRBType *MIRBFindType(MIRBFile *file, const char *name);
-MIRBType *MIRBFindTypeByID(MIRBFile *file, int id);
-void MIRBFreeTypes(MIRBFile *file);
-void InitTypePointers(MIRBFile *file);
+// The registry operations on the index's types.
+MIRBType *MIRBCreateType(MIRBIndex *index, const char *name);
+MIRBType *MIRBFindType(MIRBIndex *index, const char *name);
+MIRBType *MIRBFindTypeByID(MIRBIndex *index, int id);
+void MIRBFreeTypes(MIRBIndex *index);
 
 // Creates an alias record named `alias` (taking the next id) whose lookups yield `target`'s record.
-MIRBType *CreateTypeAlias(MIRBFile *file, const char *alias, const char *target);
+MIRBType *CreateTypeAlias(MIRBIndex *index, const char *alias, const char *target);
 // Creates the 22 types unless the handle already has types.
-void mirb_createbasictypes(MIRBFile *file);
+void mirb_createbasictypes(MIRBIndex *index);
 // Releases the type pool (end of process).
 void free_all_types();
 

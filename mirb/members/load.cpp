@@ -16,7 +16,7 @@ namespace mirb {
 
 void TreeLoader::begin(const ChainReader &reader) {
   apply_header(member_, reader.header());
-  mirb_createbasictypes(file_);
+  mirb_createbasictypes(&file_->index);
 }
 
 bool TreeLoader::fault(const ChainFault &fault) {
@@ -54,7 +54,7 @@ bool TreeLoader::variable(int64_t position, const VariableEntry &entry) {
 
 bool TreeLoader::enter_directory(int64_t position, std::string_view path) {
   const std::string text(path);
-  if (file_->ChangeDir(file_, text.c_str(), 1)) return true;
+  if (MIRBChangeDir(&file_->index, text.c_str(), 1, file_)) return true;
   report("mirb_readsymbol: Cannot cd to %s in file %s\n", text.c_str(),
          fullfilename(member_).c_str());
   report("Most likely a component of\nthe path is not a directory\n");
@@ -62,7 +62,7 @@ bool TreeLoader::enter_directory(int64_t position, std::string_view path) {
 }
 
 MIRBTable *TreeLoader::enter_variable(int64_t position, const VariableEntry &entry, bool *broken) {
-  MIRBType *type = file_->FindTypeByID(file_, entry.type_id);
+  MIRBType *type = MIRBFindTypeByID(&file_->index, entry.type_id);
   if (!type) {
     report("mirb_readsymbol: No corresponding id for %d in file %s\n", entry.type_id,
            fullfilename(member_).c_str());
@@ -72,7 +72,7 @@ MIRBTable *TreeLoader::enter_variable(int64_t position, const VariableEntry &ent
   // A name taken by a directory or a variable of another type is skipped; the rest of the table
   // is read as usual.
   const std::string name(entry.name);
-  MIRBTable *node = file_->CreateVar(file_, type, name.c_str());
+  MIRBTable *node = MIRBCreateVar(&file_->index, type, name.c_str());
   if (!node) return nullptr;
   node->offset = entry.offset;
   node->length = entry.count;
@@ -101,7 +101,7 @@ int open_empty_handle(const char *pass_phrase) {
       return -1;
     }
   }
-  mirb_createbasictypes(file);
+  mirb_createbasictypes(&file->index);
   return slot;
 }
 
@@ -127,17 +127,18 @@ MemberLoad load_member(MIRBFile *file, MIRBMember &member, TreeLoader &loader) {
 
 int read_initialize(MIRBFile *file, int keep) {
   int result = -1;
-  const size_t given = file->members.size();
+  const size_t given = file->family.members.size();
   for (size_t i = 0; i < given; ++i) {
     std::vector<std::string> entries;
-    if (!list_family(file->members[i]->directory, file->members[i]->file_name, &entries)) {
+    if (!list_family(file->family.members[i]->directory, file->family.members[i]->file_name,
+                     &entries)) {
       set_error(kErrDirectory);
       report("read_initialize: Cannot open directory %s\nCheck permissions\n",
-             file->members[i]->directory.c_str());
+             file->family.members[i]->directory.c_str());
       return -1;
     }
     for (const std::string &entry : entries) {
-      MIRBMember *given_member = file->members[i].get();
+      MIRBMember *given_member = file->family.members[i].get();
       const bool is_given = entry.size() == given_member->file_name.size();
       std::unique_ptr<MIRBMember> found;
       if (!is_given) found = family_member(*given_member, entry);
@@ -145,22 +146,23 @@ int read_initialize(MIRBFile *file, int keep) {
       TreeLoader loader(file, member);
       const MemberLoad outcome = load_member(file, member, loader);
       if (outcome == MemberLoad::kWhole) {
-        if (!is_given) file->members.push_back(std::move(found));
+        if (!is_given) file->family.members.push_back(std::move(found));
         result = 1;
-        if (!keep) PruneSymbols(file, file->root);
+        if (!keep) PruneSymbols(file, file->index.root);
         continue;
       }
-      std::unique_ptr<MIRBMember> dropped = is_given ? std::move(file->members[i]) : std::move(found);
-      if (loader.entered_variables()) file->retired.push_back(std::move(dropped));
+      std::unique_ptr<MIRBMember> dropped =
+          is_given ? std::move(file->family.members[i]) : std::move(found);
+      if (loader.entered_variables()) file->family.retired.push_back(std::move(dropped));
       if (is_given) break;
     }
   }
-  file->read_file = nullptr;
-  file->read_member = nullptr;
-  file->write_member = nullptr;
-  file->pending_symbol_bytes = 0;
-  file->cwd = file->root;
-  std::erase(file->members, nullptr);
+  file->family.read_file = nullptr;
+  file->family.read_member = nullptr;
+  file->family.write_member = nullptr;
+  file->writer.pending_symbol_bytes = 0;
+  file->index.cwd = file->index.root;
+  std::erase(file->family.members, nullptr);
   if (result < 0) set_error(kErrOpen);
   return result;
 }

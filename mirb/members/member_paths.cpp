@@ -9,8 +9,8 @@ std::vector<std::string> member_paths(int handle) {
   std::vector<std::string> paths;
   const MIRBFile *file = handle_record(handle, nullptr);
   if (!file) return paths;
-  for (const auto &member : file->members) paths.push_back(fullfilename(*member));
-  for (const auto &member : file->retired) paths.push_back(fullfilename(*member));
+  for (const auto &member : file->family.members) paths.push_back(fullfilename(*member));
+  for (const auto &member : file->family.retired) paths.push_back(fullfilename(*member));
   return paths;
 }
 

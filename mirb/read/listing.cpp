@@ -1,6 +1,6 @@
-// listing.cpp -- directory listings and their lifetime: a listing is registered with its handle
-// when opened and taken off when closed; freeing its directory ends it.
-#include "mirb/read/listing.h"
+// listing.cpp -- directory listings (mirb_opendir, mirb_readdir, mirb_closedir) over the open
+// listings of a handle's index.
+#include "mirb/index/listings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,52 +9,22 @@
 #include "mirb/common/errors.h"
 #include "mirb/api/handle.h"
 
-struct MIRBDir {
-  mirb::MIRBTable *directory;  // null once the listing has ended for good
-  mirb::MIRBFile *file;        // null once its handle let go of it
-  int state;                   // the enumeration state of BT_enumerate
-};
-
-namespace mirb {
-
-void end_listings(MIRBFile *file, const MIRBTable *directory) {
-  auto &listings = file->listings;
-  if (listings.empty()) return;
-  std::erase_if(listings, [&](MIRBDir *listing) {
-    if (directory && listing->directory != directory) return false;
-    *listing = MIRBDir{nullptr, nullptr, 0};
-    return true;
-  });
-}
-
-int listing_entries(const MIRBDir *listing) {
-  return listing->directory ? child_count(listing->directory) : 0;
-}
-
-}  // namespace mirb
-
 using namespace mirb;
 
 extern "C" MIRBDir *mirb_opendir(int handle, const char *path) {
   MIRBFile *file = handle_record(handle, "mirb_opendir");
   if (!file) return nullptr;
-  MIRBTable *node = file->FindVar(file, path, 0, 1);
+  MIRBTable *node = MIRBFindVar(&file->index, path, 0, file);
   if (!node || !is_directory(node)) {
     set_error(kErrQueryDir);
-    const MIRBMember *named = file->read_member ? file->read_member
-                              : file->members.empty() ? nullptr
-                                                      : file->members.front().get();
+    const MIRBMember *named = file->family.read_member ? file->family.read_member
+                              : file->family.members.empty() ? nullptr
+                                                      : file->family.members.front().get();
     report("mirb_opendir: cannot find directory %s in file %s%c%s", path ? path : "",
            named ? named->directory.c_str() : "", '/', named ? named->file_name.c_str() : "");
     return nullptr;
   }
-  MIRBDir *listing = new (std::nothrow) MIRBDir{node, file, 0};
-  try {
-    if (listing) file->listings.push_back(listing);
-  } catch (const std::bad_alloc &) {
-    delete listing;
-    listing = nullptr;
-  }
+  MIRBDir *listing = open_listing(&file->index, node);
   if (!listing) set_error(kErrMalloc);
   return listing;
 }
@@ -84,6 +54,5 @@ extern "C" void mirb_readdir(MIRBDir *dir, char *name, int *type_id, int64_t *le
 }
 
 extern "C" void mirb_closedir(MIRBDir *dir) {
-  if (dir && dir->file) std::erase(dir->file->listings, dir);
-  delete dir;
+  close_listing(dir);
 }

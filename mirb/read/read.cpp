@@ -11,7 +11,7 @@
 #include "mirb/common/errors.h"
 #include "mirb/format/format.h"
 #include "mirb/api/handle.h"
-#include "mirb/read/listing.h"
+#include "mirb/index/listings.h"
 #include "mirb/mirb.h"
 #include "mirb/read/store_around_cache.h"
 #include "mirb/write/write.h"
@@ -22,7 +22,7 @@ namespace {
 constexpr int kLinkLimit = 32;  // links followed for one lookup before giving up
 
 const char *read_member_name(const MIRBFile *file) {
-  return file->read_member ? file->read_member->file_name.c_str() : "";
+  return file->family.read_member ? file->family.read_member->file_name.c_str() : "";
 }
 
 // Position of element `index`, or -1 when the arithmetic leaves the range of a file position.
@@ -105,13 +105,14 @@ size_t read_at(int fd, int64_t position, unsigned char *to, size_t n) {
 // The read member's bytes through the handle's read buffer.
 class Source {
  public:
-  explicit Source(MIRBFile *file) : buffer_(file->read_buffer), fd_(fileno(file->read_file)) {
+  explicit Source(MIRBFile *file)
+      : buffer_(file->read_buffer), fd_(fileno(file->family.read_file)) {
     if (!buffer_.bytes) {
       buffer_.bytes = std::make_unique<unsigned char[]>(ReadBuffer::kSize);
       buffer_.plain = std::make_unique<unsigned char[]>(ReadBuffer::kSize);
     }
-    if (buffer_.member != file->read_member) {
-      buffer_.member = file->read_member;
+    if (buffer_.member != file->family.read_member) {
+      buffer_.member = file->family.read_member;
       buffer_.size = 0;
     }
   }
@@ -237,8 +238,8 @@ int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n
     // The handle's files change as it writes: nothing held from an earlier read is trusted, and
     // bytes still in a stream's buffer go to the file first.
     file->read_buffer.member = nullptr;
-    if (file->read_file == file->write_file && !drain_write_buffer(file)) return 0;
-    if (std::fflush(file->read_file) != 0) return 0;
+    if (file->family.read_file == file->writer.write_file && !drain_write_buffer(file)) return 0;
+    if (std::fflush(file->family.read_file) != 0) return 0;
   }
   Source source(file);
   const Delivery how = {conv, stored_size, wanted_size,
@@ -268,7 +269,7 @@ int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset,
   MIRBFile *file = handle_record(handle, "mirb_read");
   if (!file) return -1;
   if (count <= 0) return 0;
-  MIRBType *wanted = file->FindTypeByID(file, type_id);
+  MIRBType *wanted = MIRBFindTypeByID(&file->index, type_id);
   if (!wanted) {
     set_error(kErrWriteType);
     report("mirb_read: unrecognized data type %d", type_id);
@@ -276,11 +277,11 @@ int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset,
     return -1;
   }
   if (finish_pending_writes(file) < 0) return -1;
-  MIRBTable *node = file->FindVar(file, path, 0, follow);
+  MIRBTable *node = MIRBFindVar(&file->index, path, 0, follow ? file : nullptr);
   if (!node) {
     set_error(kErrNotFound);
     report("mirb_read: variable %s not found while reading file %s\n CWD=%s\n", path ? path : "",
-           read_member_name(file), file->GetCWD(file));
+           read_member_name(file), MIRBGetCWD(&file->index));
     return -1;
   }
   if (is_directory(node) || offset >= node->length) return 0;
@@ -291,8 +292,8 @@ int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset,
   const int64_t n = std::min(count, node->length - offset);
   MIRBType *stored = node->type;
   if (file->cipher && kBlock % static_cast<size_t>(stored->size) != 0) {
-    report_always("Error: reading varaible %s/%s from MIRB file %s:", file->GetCWD(file), path,
-                  read_member_name(file));
+    report_always("Error: reading varaible %s/%s from MIRB file %s:", MIRBGetCWD(&file->index),
+                  path, read_member_name(file));
     report_always("       File is encrypted and variable size does not divide 16\n");
     set_error(kErrRead);
     return 0;
@@ -303,8 +304,8 @@ int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset,
   if (refused) {
     const char *file_name = read_member_name(file);
     if (!*file_name) file_name = node->member->file_name.c_str();
-    report_always("Error: reading varaible %s/%s from MIRB file %s:", file->GetCWD(file), path,
-                  file_name);
+    report_always("Error: reading varaible %s/%s from MIRB file %s:", MIRBGetCWD(&file->index),
+                  path, file_name);
     report_always("       Real/Integer mismatch\n");
     set_error(kErrRead);
     return 0;
@@ -317,7 +318,7 @@ int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset,
            read_member_name(file));
     return 0;
   }
-  if (node->member != file->read_member || !file->read_file) {
+  if (node->member != file->family.read_member || !file->family.read_file) {
     if (SwitchFamilyMember(file, node) < 0) {
       report("mirb_read: error\n");
       return -1;
@@ -339,7 +340,7 @@ void query(int handle, const char *path, int follow, int *type_id, int64_t *leng
   if (file_number) *file_number = -1;
   MIRBFile *file = handle_record(handle, file_number ? "mirb_queryvar" : "mirb_query");
   if (!file) return;
-  MIRBTable *node = file->FindVar(file, path, 0, follow);
+  MIRBTable *node = MIRBFindVar(&file->index, path, 0, follow ? file : nullptr);
   if (!node) return;
   if (is_directory(node)) {
     *type_id = 0;
@@ -371,8 +372,9 @@ int64_t SymbolSizes(const MIRBTable *node) {
 
 // The read member, or else the first member (which then becomes the read member); null if none.
 MIRBMember *naming_member(MIRBFile *file) {
-  if (!file->read_member && !file->members.empty()) file->read_member = file->members.front().get();
-  return file->read_member;
+  if (!file->family.read_member && !file->family.members.empty())
+    file->family.read_member = file->family.members.front().get();
+  return file->family.read_member;
 }
 
 // Removes a trailing '%' followed only by digits.
@@ -400,7 +402,7 @@ MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
   if (finish_pending_writes(file) < 0) return nullptr;
   for (int followed = 0; node && !is_directory(node) && node->type->id == kLinkTypeId;
        ++followed) {
-    const char *path = MIRBGetPath(file, node);
+    const char *path = MIRBGetPath(&file->index, node);
     const std::string link_path = path ? path : "";
     if (followed == kLinkLimit) {
       set_error(kErrNotFound);
@@ -408,7 +410,7 @@ MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
              link_path.c_str());
       return nullptr;
     }
-    if (node->member != file->read_member || !file->read_file) {
+    if (node->member != file->family.read_member || !file->family.read_file) {
       if (SwitchFamilyMember(file, node) < 0) {
         report("MIRBresolve_link: error\n");
         return nullptr;
@@ -429,8 +431,9 @@ MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
       return nullptr;
     }
     std::string target = normalise_link_target(link_path, text);
-    node = target.size() < static_cast<size_t>(kPathMax) ? file->FindVar(file, target.c_str(), 0, 0)
-                                                         : nullptr;
+    node = target.size() < static_cast<size_t>(kPathMax)
+               ? MIRBFindVar(&file->index, target.c_str(), 0, nullptr)
+               : nullptr;
     if (!node) {
       set_error(kErrNotFound);
       report("MIRBresolve_link: variable %s not found while reading file %s\n", target.c_str(),
@@ -448,17 +451,17 @@ extern "C" int mirb_cd(int handle, const char *path) {
   MIRBFile *file = handle_record(handle, "mirb_cd");
   if (!file) return -1;
   if (path && (file->mode == READONLY || directory_within_reach(file, path)) &&
-      file->ChangeDir(file, path, file->mode != READONLY)) {
-    file->dir_changed = 1;
+      MIRBChangeDir(&file->index, path, file->mode != READONLY, file)) {
+    file->writer.dir_changed = 1;
     return 1;
   }
   set_error(kErrChangeDir);
-  if (file->members.empty())
+  if (file->family.members.empty())
     report("mirb_cd: Cannot cd to %s.\n", path ? path : "");
   else
     report("mirb_cd: Cannot cd to %s in file %s.  Most likely a component of\n"
            "the path is not a directory\n",
-           path ? path : "", file->members.front()->file_name.c_str());
+           path ? path : "", file->family.members.front()->file_name.c_str());
   return -1;
 }
 
@@ -466,7 +469,7 @@ extern "C" char *mirb_getpwd(int handle) {
   static char empty[1] = "";
   MIRBFile *file = handle_record(handle, "mirb_getpwd");
   if (!file) return empty;
-  char *path = file->GetCWD(file);
+  char *path = MIRBGetCWD(&file->index);
   return path ? path : empty;
 }
 
@@ -509,8 +512,8 @@ extern "C" char *mirb_getbasename(int handle) {
 
 extern "C" int mirb_filenum(int handle) {
   MIRBFile *file = handle_record(handle, "mirb_filenum");
-  if (!file || file->mode == READONLY || !file->write_member) return 0;
-  return static_cast<int>(family_number(file->write_member->file_name));
+  if (!file || file->mode == READONLY || !file->family.write_member) return 0;
+  return static_cast<int>(family_number(file->family.write_member->file_name));
 }
 
 extern "C" int64_t mirb_fsize(int handle) {
@@ -519,16 +522,16 @@ extern "C" int64_t mirb_fsize(int handle) {
   if (!file) return 0;
   int64_t size = 0;
   // The write file's end as the writer keeps it, so that its next record lands where it says.
-  if (file->write_file)
+  if (file->writer.write_file)
     size = std::max<int64_t>(append_position(file), 0);
-  else if (file->read_file && fseeko(file->read_file, 0, SEEK_END) == 0)
-    size = ftello(file->read_file);
-  return size + file->pending_symbol_bytes;
+  else if (file->family.read_file && fseeko(file->family.read_file, 0, SEEK_END) == 0)
+    size = ftello(file->family.read_file);
+  return size + file->writer.pending_symbol_bytes;
 }
 
 extern "C" int64_t mirb_totalmemory(int handle) {
   MIRBFile *file = handle_record(handle, "mirb_totalmemory");
-  return file ? SymbolSizes(file->root) : 0;
+  return file ? SymbolSizes(file->index.root) : 0;
 }
 
 extern "C" int mirb_util_countdir(int handle, const char *path, int *count) {

@@ -46,7 +46,8 @@ bool byte_range(const MIRBFile *file, const MIRBTable *node, int64_t offset, int
 int member_descriptor(const MIRBFile *file, const MIRBMember &member, bool *owned) {
   *owned = false;
   if (member.read_stream) return fileno(member.read_stream);
-  if (file->read_member == &member && file->read_file) return fileno(file->read_file);
+  if (file->family.read_member == &member && file->family.read_file)
+    return fileno(file->family.read_file);
   *owned = true;
   return ::open(fullfilename(member).c_str(), O_RDONLY | O_CLOEXEC);
 }
@@ -79,11 +80,11 @@ std::string unread_reason(int fd, int64_t begin, int64_t end) {
 std::optional<ReadFault> read_fault(int handle, const char *path, int64_t offset, int64_t count) {
   MIRBFile *file = handle_record(handle, nullptr);
   if (!file || !path || offset < 0 || count <= 0) return std::nullopt;
-  MIRBTable *node = file->FindVar(file, path, 0, 1);
+  MIRBTable *node = MIRBFindVar(&file->index, path, 0, file);
   if (!node || is_directory(node) || offset >= node->length) return std::nullopt;
   const int64_t n = std::min(count, node->length - offset);
   ReadFault fault;
-  const char *absolute = MIRBGetPath(file, node);
+  const char *absolute = MIRBGetPath(&file->index, node);
   fault.variable = absolute ? absolute : path;
   fault.member = fullfilename(*node->member);
   int64_t begin, end;

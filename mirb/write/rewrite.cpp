@@ -29,9 +29,9 @@ static_assert(kChunk % kBlock == 0);
 
 // The file named in messages: the write member's, else the first member's.
 const char *named_file(const MIRBFile *file) {
-  const MIRBMember *member = file->write_member ? file->write_member
-                             : file->members.empty() ? nullptr
-                                                     : file->members.front().get();
+  const MIRBMember *member = file->family.write_member ? file->family.write_member
+                             : file->family.members.empty() ? nullptr
+                                                     : file->family.members.front().get();
   return member ? member->file_name.c_str() : "";
 }
 
@@ -106,11 +106,11 @@ extern "C" int64_t mirb_rewrite(int handle, int type_id, const char *path, int64
     report("mirb_rewrite: File %s\n is must be opened READWRITE or WRITEREAD\n", named_file(file));
     return -1;
   }
-  MIRBTable *node = path ? file->FindVar(file, path, 0, 1) : nullptr;
+  MIRBTable *node = path ? MIRBFindVar(&file->index, path, 0, file) : nullptr;
   if (!node || is_directory(node)) {
     set_error(kErrNotFound);
     report("mirb_rewrite: variable %s not found while writing file %s\n CWD=%s\n",
-           path ? path : "", named_file(file), file->GetCWD(file));
+           path ? path : "", named_file(file), MIRBGetCWD(&file->index));
     return -1;
   }
   if (offset >= node->length || count <= 0) return 0;
@@ -121,8 +121,8 @@ extern "C" int64_t mirb_rewrite(int handle, int type_id, const char *path, int64
   const int64_t n = std::min(count, node->length - offset);
   const int size = node->type->size;
   if (file->cipher && kBlock % static_cast<size_t>(size) != 0) {
-    report_always("Error: rewriting varaible %s/%s in MIRB file %s:", file->GetCWD(file), path,
-                  node->member->file_name.c_str());
+    report_always("Error: rewriting varaible %s/%s in MIRB file %s:", MIRBGetCWD(&file->index),
+                  path, node->member->file_name.c_str());
     report_always("       File is encrypted and variable size does not divide 16\n");
     set_error(kErrRead);
     return 0;
@@ -137,14 +137,14 @@ extern "C" int64_t mirb_rewrite(int handle, int type_id, const char *path, int64
   }
   // The variable being written is closed out and no longer extended by empty-name writes.
   if (end_variable(file) < 0) return -1;
-  if ((node->member != file->read_member || !file->read_file) &&
+  if ((node->member != file->family.read_member || !file->family.read_file) &&
       SwitchFamilyMember(file, node) < 0) {
     report("mirb_rewrite: error\n");
     return -1;
   }
   node->member->at_end = 0;
   // The elements may still be in the writer's buffer: they go into the file first.
-  if (file->read_file == file->write_file && !drain_write_buffer(file)) {
+  if (file->family.read_file == file->writer.write_file && !drain_write_buffer(file)) {
     set_error(kErrWrite);
     report("mirb_rewrite: write error on file %s\n", node->member->file_name.c_str());
     return -1;
@@ -152,21 +152,22 @@ extern "C" int64_t mirb_rewrite(int handle, int type_id, const char *path, int64
   const int64_t start = element_start(file, node);
   int64_t total, end;
   if (start < 0 || __builtin_mul_overflow(node->length, static_cast<int64_t>(size), &total) ||
-      __builtin_add_overflow(start, total, &end) || !file_reaches(file->read_file, end)) {
+      __builtin_add_overflow(start, total, &end) || !file_reaches(file->family.read_file, end)) {
     set_error(kErrRead);
     report("mirb_rewrite: %s ends before the elements of %s\n", node->member->file_name.c_str(),
            path);
     return -1;
   }
   if (!file->cipher) {
-    const int64_t written = rewrite_plain(file->read_file, start + offset * size, data, size, n);
+    const int64_t written =
+        rewrite_plain(file->family.read_file, start + offset * size, data, size, n);
     if (written < n) {
       set_error(kErrWrite);
       report("mirb_rewrite: write error on file %s\n", node->member->file_name.c_str());
     }
     return written;
   }
-  if (!rewrite_enciphered(file->read_file, *file->cipher, start, total, offset * size,
+  if (!rewrite_enciphered(file->family.read_file, *file->cipher, start, total, offset * size,
                           static_cast<const unsigned char *>(data), n * size)) {
     set_error(kErrWrite);
     report("mirb_rewrite: write error on file %s\n", node->member->file_name.c_str());

@@ -191,7 +191,7 @@ int mirb_writesymboltable(MIRBFile *file) {
                  write_byte(file, BEGINSYMBOLTABLE) && WriteSalt(file);
   NewEntries &noted = new_entries()[file];
   if (written && (noted.complete ? write_noted_entries(noted.variables, file)
-                                 : mirb_writesymbol(last_cd, dir, file->root, file)) < 0)
+                                 : mirb_writesymbol(last_cd, dir, file->index.root, file)) < 0)
     written = false;
   written = written && WriteSalt(file) && write_int64(file, kPointerRecordLength) &&
             write_byte(file, ENDSYMBOLTABLE);
@@ -200,7 +200,7 @@ int mirb_writesymboltable(MIRBFile *file) {
   // The patch puts the whole table into the file first; only then is it linked into the chain
   // (and never into a file where a write has failed before). Encrypted records are rewritten
   // whole from a fresh salt: the table's length and command, and the pointer record.
-  const int64_t pointer = file->write_member->pointer_position;
+  const int64_t pointer = file->family.write_member->pointer_position;
   const int64_t pointer_record = pointer - salt - (kPointerRecordLength - 8);
   written = written && begin_patch(file, table) && WriteSalt(file) &&
             write_int64(file, next_field + 8 - table - salt) &&
@@ -220,18 +220,18 @@ int mirb_writesymboltable(MIRBFile *file) {
   if (noted.complete)
     clear_noted(noted.variables);
   else
-    clear_dirty(file->root);
-  file->write_member->pointer_position = next_field;
-  file->pending_symbol_bytes = 0;
+    clear_dirty(file->index.root);
+  file->family.write_member->pointer_position = next_field;
+  file->writer.pending_symbol_bytes = 0;
   noted.variables.clear();
   noted.complete = true;
-  if (file->mode == WRITEONLY) PruneSymbols(file, file->root);
+  if (file->mode == WRITEONLY) PruneSymbols(file, file->index.root);
   return 0;
 }
 
 void PruneSymbols(MIRBFile *file, MIRBTable *node) {
   if (!is_directory(node)) {
-    if (!node->dirty) file->TableFree(file, node);
+    if (!node->dirty) MIRBTableFree(&file->index, node);
     return;
   }
   if (node->children) {
@@ -241,7 +241,8 @@ void PruneSymbols(MIRBFile *file, MIRBTable *node) {
       PruneSymbols(file, static_cast<MIRBTable *>(children[i]));
     std::free(children);
   }
-  if (child_count(node) == 0 && node->parent && node != file->cwd) file->TableFree(file, node);
+  if (child_count(node) == 0 && node->parent && node != file->index.cwd)
+    MIRBTableFree(&file->index, node);
 }
 
 }  // namespace mirb

@@ -43,7 +43,7 @@ void mark_dirty(MIRBTable *node) {
 // True when the reader can reach a variable `name` of `directory` by its absolute path: at most
 // 64 components, shorter than a path buffer.
 bool within_reach(MIRBFile *file, const MIRBTable *directory, const char *name) {
-  const char *path = file->GetPath(file, const_cast<MIRBTable *>(directory));
+  const char *path = MIRBGetPath(&file->index, const_cast<MIRBTable *>(directory));
   return path && depth_of(directory) < kComponentMax &&
          std::strlen(path) + 1 + std::min(std::strlen(name), static_cast<size_t>(kNameMax)) <
              static_cast<size_t>(kPathMax);
@@ -51,14 +51,14 @@ bool within_reach(MIRBFile *file, const MIRBTable *directory, const char *name) 
 
 // Writes the data stream's CD record for the current directory when it changed since the last.
 int write_cwd_record(MIRBFile *file) {
-  const char *path = file->GetCWD(file);
+  const char *path = MIRBGetCWD(&file->index);
   if (!path) {
     set_error(kErrWrite);  // deeper than a path can be written
     return -1;
   }
   std::string cwd = path;
-  if (mirb_writecd(file, findpath(file->last_written_dir, cwd).c_str()) < 0) return -1;
-  file->last_written_dir = std::move(cwd);
+  if (mirb_writecd(file, findpath(file->writer.last_written_dir, cwd).c_str()) < 0) return -1;
+  file->writer.last_written_dir = std::move(cwd);
   return 0;
 }
 
@@ -74,18 +74,18 @@ bool count_fits(const MIRBType *type, int64_t count) {
 void keep_whole_elements(MIRBFile *file, MIRBTable *node, int64_t count) {
   node->length = count;
   cut_back(file, element_start(file, node) + count * node->type->size);
-  file->var_open = 1;
+  file->writer.var_open = 1;
 }
 
 // An encrypted variable whose element stream the file did not take all of: the cipher went on past
 // what was written, so the variable keeps the elements the file (or the buffer) holds whole and
 // takes no more.
 void seal_enciphered(MIRBFile *file) {
-  MIRBTable *node = file->var_written;
+  MIRBTable *node = file->writer.var_written;
   const int64_t held = append_position(file) - element_start(file, node);
   file->cipher->pending_count = 0;
   keep_whole_elements(file, node, std::min(node->length, held / node->type->size));
-  file->var_sealed = 1;
+  file->writer.var_sealed = 1;
 }
 
 int64_t write_failed(MIRBFile *file, int64_t result) {
@@ -109,7 +109,7 @@ void give_up_record(MIRBFile *file, MIRBTable *node, const PreviousEntry &previo
   cut_back(file, node->offset);
   if (file->cipher) file->cipher->pending_count = 0;
   if (!previous.existed) {
-    file->TableFree(file, node);
+    MIRBTableFree(&file->index, node);
     return;
   }
   node->offset = previous.offset;
@@ -124,16 +124,16 @@ void give_up_record(MIRBFile *file, MIRBTable *node, const PreviousEntry &previo
 // one cipher stream, none of the record.
 int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int64_t count,
                           const void *data) {
-  if (file->dir_changed && write_cwd_record(file) < 0) {
+  if (file->writer.dir_changed && write_cwd_record(file) < 0) {
     report("mirb_write: updating CWD\n");
     return -1;
   }
-  if (!within_reach(file, file->cwd, name)) {
+  if (!within_reach(file, file->index.cwd, name)) {
     set_error(kErrChangeDir);
-    report("mirb_write: directory %s is too deep to be read back\n", file->GetCWD(file));
+    report("mirb_write: directory %s is too deep to be read back\n", MIRBGetCWD(&file->index));
     return -1;
   }
-  MIRBTable *node = file->CreateVar(file, type, name);
+  MIRBTable *node = MIRBCreateVar(&file->index, type, name);
   if (!node) {
     set_error(kErrWriteType);
     report("mirb_write: %s exists as a directory or a variable of another type\n", name);
@@ -146,12 +146,12 @@ int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int6
                                node->dirty};
   const int64_t offset = append_position(file);
   if (offset < 0) {
-    if (!previous.existed) file->TableFree(file, node);
+    if (!previous.existed) MIRBTableFree(&file->index, node);
     return write_failed(file, -1);
   }
   node->offset = offset;
   node->length = count;
-  node->member = file->write_member;
+  node->member = file->family.write_member;
 
   // The elements form one cipher stream after a salt of their own.
   if (!write_data_header(file, node) || !WriteSalt(file)) {
@@ -167,8 +167,9 @@ int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int6
   }
   if (!node->dirty) note_new_entry(file, node);
   mark_dirty(node);
-  file->pending_symbol_bytes += kVariableFrame + static_cast<int64_t>(std::strlen(node->name()));
-  file->var_written = node;
+  file->writer.pending_symbol_bytes +=
+      kVariableFrame + static_cast<int64_t>(std::strlen(node->name()));
+  file->writer.var_written = node;
   if (written == count) return written;
   keep_whole_elements(file, node, written);
   return write_failed(file, written);
@@ -180,28 +181,30 @@ int64_t write_variable(MIRBFile *file, MIRBType *type, const char *name, int64_t
   if (end_variable(file) < 0) return -1;
   const int64_t position = append_position(file);
   if (position < 0) return write_failed(file, -1);
-  if (file->max_size < position + file->pending_symbol_bytes && next_member(file) < 0) return -1;
+  if (file->writer.max_size < position + file->writer.pending_symbol_bytes && next_member(file) < 0)
+    return -1;
 
   const char *slash = std::strrchr(name, '/');
   if (!slash || slash == name) return write_data_record(file, type, name, count, data);
-  MIRBTable *home = file->cwd;
+  MIRBTable *home = file->index.cwd;
   const std::string directory(name, static_cast<size_t>(slash - name));
-  if (!directory_within_reach(file, directory.c_str()) || !file->ChangeDir(file, directory.c_str(), 1)) {
+  if (!directory_within_reach(file, directory.c_str()) ||
+      !MIRBChangeDir(&file->index, directory.c_str(), 1, file)) {
     set_error(kErrChangeDir);
     report("mirb_write: Cannot cd to %s\n", directory.c_str());
     return -1;
   }
-  file->dir_changed = 1;
+  file->writer.dir_changed = 1;
   const int64_t result = write_data_record(file, type, slash + 1, count, data);
-  file->cwd = home;
-  file->dir_changed = 1;
+  file->index.cwd = home;
+  file->writer.dir_changed = 1;
   return result;
 }
 
 // An empty-name write: more elements for the variable being written.
 int64_t append_elements(MIRBFile *file, MIRBType *type, int64_t count, const void *data) {
-  MIRBTable *node = file->var_written;
-  if (!node || file->var_sealed) {
+  MIRBTable *node = file->writer.var_written;
+  if (!node || file->writer.var_sealed) {
     set_error(kErrNoVariable);
     report("Empty variable name used while not currently writing a variable\n");
     return -1;
@@ -213,7 +216,7 @@ int64_t append_elements(MIRBFile *file, MIRBType *type, int64_t count, const voi
     return -1;
   }
   if (append_position(file) < 0) return write_failed(file, -1);
-  file->var_open = 1;
+  file->writer.var_open = 1;
   const int64_t written = static_cast<int64_t>(
       WriteData(data, static_cast<size_t>(type->size), static_cast<size_t>(count), file, 0));
   if (written == count) {
@@ -238,10 +241,10 @@ int depth_of(const MIRBTable *node) {
 
 bool directory_within_reach(MIRBFile *file, const char *path) {
   if (!path || !*path) return true;  // the change of directory fails on its own
-  if (file->FindVar(file, path, 0, 1)) return true;  // nothing to create
+  if (MIRBFindVar(&file->index, path, 0, file)) return true;  // nothing to create
   // Walk the components: `node` is the deepest existing directory reached, `added` the lengths of
   // the components that the change creates below it; each one created must be within reach.
-  const MIRBTable *node = path[0] == '/' ? file->root : file->cwd;
+  const MIRBTable *node = path[0] == '/' ? file->index.root : file->index.cwd;
   std::vector<size_t> added;
   const std::string text = path;
   for (size_t start = 0; start < text.size();) {
@@ -258,14 +261,14 @@ bool directory_within_reach(MIRBFile *file, const char *path) {
       continue;
     }
     const MIRBTable *found =
-        added.empty() ? file->FindVar(file, text.substr(0, end).c_str(), 0, 1) : nullptr;
+        added.empty() ? MIRBFindVar(&file->index, text.substr(0, end).c_str(), 0, file) : nullptr;
     if (found && !is_directory(found)) return true;  // the change of directory fails on its own
     if (found) {
       node = found;
       continue;
     }
     added.push_back(std::min(component.size(), static_cast<size_t>(kNameMax)));
-    const char *base = file->GetPath(file, const_cast<MIRBTable *>(node));
+    const char *base = MIRBGetPath(&file->index, const_cast<MIRBTable *>(node));
     size_t length = base ? std::strlen(base) : kPathMax;
     for (size_t n : added) length += 1 + n;
     // Room for a variable in it: one more component, a name of up to 63 characters.
@@ -277,7 +280,7 @@ bool directory_within_reach(MIRBFile *file, const char *path) {
 }
 
 int closeout_var(MIRBFile *file) {
-  MIRBTable *node = file->var_written;
+  MIRBTable *node = file->writer.var_written;
   // Plain: the length field alone. Encrypted: the whole header again from a fresh salt.
   const bool written =
       begin_patch(file, node->offset) &&
@@ -288,35 +291,35 @@ int closeout_var(MIRBFile *file) {
     report("closeout_var: write error on file %s\n", write_file_name(file).c_str());
     return -1;
   }
-  file->var_open = 0;
+  file->writer.var_open = 0;
   return 0;
 }
 
 int end_variable(MIRBFile *file) {
   if (finish_pending_writes(file) < 0) return -1;
-  file->var_written = nullptr;
-  file->var_sealed = 0;
+  file->writer.var_written = nullptr;
+  file->writer.var_sealed = 0;
   return 0;
 }
 
 int finish_pending_writes(MIRBFile *file) {
-  if (!file->write_file) return 0;
-  if (!flush_cipher_bytes(file) && file->var_written) seal_enciphered(file);
-  if (file->var_open && closeout_var(file) < 0) return -1;
+  if (!file->writer.write_file) return 0;
+  if (!flush_cipher_bytes(file) && file->writer.var_written) seal_enciphered(file);
+  if (file->writer.var_open && closeout_var(file) < 0) return -1;
   // Enciphered elements are one stream: once its held-back bytes went out as a final part, or a
   // read or a rewritten header took over the register, no element can follow, so the variable
   // ends here (a further empty-name write is refused instead of writing undecipherable bytes).
   if (file->cipher) {
-    file->var_written = nullptr;
-    file->var_sealed = 0;
+    file->writer.var_written = nullptr;
+    file->writer.var_sealed = 0;
   }
   return 0;
 }
 
 int finish_writing(MIRBFile *file) {
-  if (!file->write_file) return 0;
+  if (!file->writer.write_file) return 0;
   if (finish_pending_writes(file) < 0) return -1;
-  if (file->pending_symbol_bytes != 0 && mirb_writesymboltable(file) < 0) return -1;
+  if (file->writer.pending_symbol_bytes != 0 && mirb_writesymboltable(file) < 0) return -1;
   if (!drain_write_buffer(file)) {
     set_error(kErrWrite);
     return -1;
@@ -337,8 +340,8 @@ int mirb_writecd(MIRBFile *file, const char *path) {
     report("mirb_writecd: write error on file %s\n", write_file_name(file).c_str());
     return -1;
   }
-  file->dir_changed = 0;
-  file->pending_symbol_bytes += kCdFrame + static_cast<int64_t>(length);
+  file->writer.dir_changed = 0;
+  file->writer.pending_symbol_bytes += kCdFrame + static_cast<int64_t>(length);
   return 1;
 }
 
@@ -375,12 +378,12 @@ extern "C" int64_t mirb_write(int handle, int type_id, const char *name, int64_t
                               const void *data) {
   MIRBFile *file = handle_record(handle, "mirb_write");
   if (!file) return -1;
-  if (!file->write_file) {
+  if (!file->writer.write_file) {
     set_error(kErrWrite);
     report("mirb_write: handle %d has no file open for writing\n", handle);
     return -1;
   }
-  MIRBType *type = file->FindTypeByID(file, type_id);
+  MIRBType *type = MIRBFindTypeByID(&file->index, type_id);
   if (!type) {
     set_error(kErrWriteType);
     report("mirb_write: unrecognized data type %d\n", type_id);

@@ -60,7 +60,7 @@ bool being_written(const std::vector<std::string> &paths, const MIRBFile *self) 
   }
   if (wanted.empty()) return false;
   return any_other_writer(self, [&](const MIRBFile &other, int slot) {
-    for (const auto &member : other.members) {
+    for (const auto &member : other.family.members) {
       FileId id;
       if (!member || !file_id(fullfilename(*member), &id)) continue;
       for (const FileId &path_id : wanted) {
@@ -78,7 +78,7 @@ bool being_written(const std::vector<std::string> &paths, const MIRBFile *self) 
 bool family_being_written(const MIRBFile *self, const MIRBMember &member) {
   const std::string family = family_base(member.file_name);
   const bool held = any_other_writer(self, [&](const MIRBFile &other, int slot) {
-    const MIRBMember *written = other.write_member;
+    const MIRBMember *written = other.family.write_member;
     if (!written || family_base(written->file_name) != family ||
         !same_directory(written->directory, member.directory))
       return false;

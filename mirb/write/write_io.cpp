@@ -46,13 +46,13 @@ size_t write_at(std::FILE *stream, const unsigned char *data, size_t n, int64_t 
 // it empty and goes to the file directly. The number of bytes taken (those the buffer holds
 // included).
 size_t append(MIRBFile *file, const unsigned char *data, size_t n) {
-  WriteStream &state = file->write_stream;
+  WriteStream &state = file->writer.write_stream;
   size_t taken = 0;
   while (taken < n) {
     if (state.fill == kStreamBuffer && !drain_write_buffer(file)) break;
     if (state.fill == 0 && n - taken >= kStreamBuffer) {
       const size_t direct = (n - taken) / kStreamBuffer * kStreamBuffer;
-      const size_t done = write_at(file->write_file, data + taken, direct, state.start);
+      const size_t done = write_at(file->writer.write_file, data + taken, direct, state.start);
       state.start += static_cast<int64_t>(done);
       taken += done;
       if (done < direct) break;
@@ -70,8 +70,8 @@ size_t append(MIRBFile *file, const unsigned char *data, size_t n) {
 // number of bytes taken; after a failure nothing more is taken until the next record begins
 // (append_position, begin_patch), so that no field lands where another was due.
 size_t raw_write(MIRBFile *file, const void *data, size_t n) {
-  std::FILE *stream = file->write_file;
-  WriteStream &state = file->write_stream;
+  std::FILE *stream = file->writer.write_file;
+  WriteStream &state = file->writer.write_stream;
   if (!stream || n == 0 || state.failed) return 0;
   const auto *bytes = static_cast<const unsigned char *>(data);
   size_t written;
@@ -127,7 +127,7 @@ bool write_enciphered(MIRBFile *file, const unsigned char *data, size_t n, bool 
 }  // namespace
 
 size_t WriteData(const void *data, size_t size, size_t count, MIRBFile *file, int flush) {
-  if (!file->write_file || file->write_stream.failed) return 0;
+  if (!file->writer.write_file || file->writer.write_stream.failed) return 0;
   const size_t n = size * count;
   if (!file->cipher) return n == 0 ? 0 : raw_write(file, data, n) / size;
   // With nothing to write and `flush`, the bytes held back go out as their segment's final part.
@@ -157,8 +157,8 @@ bool write_first_salt(MIRBFile *file, const unsigned char *given) {
 int64_t salt_size(const MIRBFile *file) { return file->cipher ? static_cast<int64_t>(kSaltSize) : 0; }
 
 bool flush_cipher_bytes(MIRBFile *file) {
-  if (!file->write_file || !file->cipher || file->cipher->pending_count == 0) return true;
-  return !file->write_stream.failed && write_enciphered(file, nullptr, 0, true);
+  if (!file->writer.write_file || !file->cipher || file->cipher->pending_count == 0) return true;
+  return !file->writer.write_stream.failed && write_enciphered(file, nullptr, 0, true);
 }
 
 bool write_int64(MIRBFile *file, int64_t value) { return WriteData(&value, 8, 1, file, 1) == 1; }
@@ -179,9 +179,10 @@ bool write_cd_record(MIRBFile *file, const char *path, size_t length, bool with_
 }
 
 bool drain_write_buffer(MIRBFile *file) {
-  WriteStream &state = file->write_stream;
-  if (!file->write_file || state.fill == 0) return true;
-  const size_t done = write_at(file->write_file, state.buffer.get(), state.fill, state.start);
+  WriteStream &state = file->writer.write_stream;
+  if (!file->writer.write_file || state.fill == 0) return true;
+  const size_t done =
+      write_at(file->writer.write_file, state.buffer.get(), state.fill, state.start);
   std::memmove(state.buffer.get(), state.buffer.get() + done, state.fill - done);
   state.fill -= done;
   state.start += static_cast<int64_t>(done);
@@ -189,28 +190,28 @@ bool drain_write_buffer(MIRBFile *file) {
 }
 
 int64_t append_position(MIRBFile *file) {
-  WriteStream &state = file->write_stream;
-  if (!file->write_file) return -1;
+  WriteStream &state = file->writer.write_stream;
+  if (!file->writer.write_file) return -1;
   state.patch_position = -1;
   state.failed = 0;
-  if (!file->write_member->at_end) {
+  if (!file->family.write_member->at_end) {
     // Something else moved in the file: its end is where the appends go, unless the buffer still
     // holds bytes, whose place is known.
     struct stat info;
     if (state.fill == 0) {
-      if (fstat(fileno(file->write_file), &info) != 0) {
+      if (fstat(fileno(file->writer.write_file), &info) != 0) {
         state.failed = 1;
         return -1;
       }
       state.start = info.st_size;
     }
-    file->write_member->at_end = 1;
+    file->family.write_member->at_end = 1;
   }
   return state.start + static_cast<int64_t>(state.fill);
 }
 
 void cut_back(MIRBFile *file, int64_t position) {
-  WriteStream &state = file->write_stream;
+  WriteStream &state = file->writer.write_stream;
   state.patch_position = -1;
   state.failed = 0;
   if (position >= state.start) {
@@ -224,7 +225,7 @@ void cut_back(MIRBFile *file, int64_t position) {
 bool begin_patch(MIRBFile *file, int64_t position) {
   // What the buffer holds goes to the file first, so the patch lands after it (and after any
   // bytes the patch refers to).
-  WriteStream &state = file->write_stream;
+  WriteStream &state = file->writer.write_stream;
   state.failed = 0;
   if (!drain_write_buffer(file)) {
     state.failed = 1;
@@ -235,9 +236,9 @@ bool begin_patch(MIRBFile *file, int64_t position) {
 }
 
 bool open_write_stream(MIRBFile *file, const std::string &name, const char *mode) {
-  WriteStream &state = file->write_stream;
-  file->write_file = std::fopen(name.c_str(), mode);
-  if (!file->write_file) return false;
+  WriteStream &state = file->writer.write_stream;
+  file->writer.write_file = std::fopen(name.c_str(), mode);
+  if (!file->writer.write_file) return false;
   if (!state.buffer) state.buffer = std::make_unique<unsigned char[]>(kStreamBuffer);
   state.start = 0;
   state.fill = 0;
@@ -247,16 +248,16 @@ bool open_write_stream(MIRBFile *file, const std::string &name, const char *mode
 }
 
 void close_write_stream(MIRBFile *file) {
-  if (!file->write_file) return;
+  if (!file->writer.write_file) return;
   // The read stream may share the write stream; the next read reopens its member on its own.
-  if (file->read_file == file->write_file) file->read_file = nullptr;
-  std::fclose(file->write_file);
-  file->write_file = nullptr;
-  file->write_stream.fill = 0;
+  if (file->family.read_file == file->writer.write_file) file->family.read_file = nullptr;
+  std::fclose(file->writer.write_file);
+  file->writer.write_file = nullptr;
+  file->writer.write_stream.fill = 0;
 }
 
 std::string write_file_name(const MIRBFile *file) {
-  return file->write_member ? fullfilename(*file->write_member) : std::string();
+  return file->family.write_member ? fullfilename(*file->family.write_member) : std::string();
 }
 
 }  // namespace mirb

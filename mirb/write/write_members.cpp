@@ -26,7 +26,7 @@ int keep_within(MIRBFile *file, int64_t limit) {
     set_error(kErrWrite);
     return -1;
   }
-  return limit < position + file->pending_symbol_bytes && next_member(file) < 0 ? -1 : 0;
+  return limit < position + file->writer.pending_symbol_bytes && next_member(file) < 0 ? -1 : 0;
 }
 
 int next_member_failed(const std::string &name) {
@@ -37,7 +37,7 @@ int next_member_failed(const std::string &name) {
 }  // namespace
 
 int next_member(MIRBFile *file) {
-  MIRBMember *previous = file->write_member;
+  MIRBMember *previous = file->family.write_member;
   if (!previous) {
     set_error(kErrWrite);
     return -1;
@@ -49,27 +49,27 @@ int next_member(MIRBFile *file) {
   // Refused before anything changes: the handle goes on writing the member it has.
   if (family_being_written(file, *member)) return next_member_failed(previous_name);
   if (end_variable(file) < 0 ||
-      (file->pending_symbol_bytes != 0 && mirb_writesymboltable(file) < 0))
+      (file->writer.pending_symbol_bytes != 0 && mirb_writesymboltable(file) < 0))
     return next_member_failed(previous_name);
   close_write_stream(file);
-  const char *cwd = file->GetCWD(file);
+  const char *cwd = MIRBGetCWD(&file->index);
   const std::string back = cwd ? cwd : "/";
-  file->cwd = file->root;
+  file->index.cwd = file->index.root;
 
   const std::string name = fullfilename(*member);
-  file->write_member = member.get();
-  file->members.push_back(std::move(member));
+  file->family.write_member = member.get();
+  file->family.members.push_back(std::move(member));
   if (!open_write_stream(file, name, "w+b")) {
     set_error(kErrOpen);
     report("mirb_nextfile: error opening file %s", name.c_str());
   } else if (write_initialize(file, nullptr) > 0) {
     // Back to where the caller was; the next variable's CD record says so in the new file.
-    file->ChangeDir(file, back.c_str(), 1);
-    file->dir_changed = 1;
-    return static_cast<int>(family_number(file->write_member->file_name));
+    MIRBChangeDir(&file->index, back.c_str(), 1, file);
+    file->writer.dir_changed = 1;
+    return static_cast<int>(family_number(file->family.write_member->file_name));
   }
-  file->write_member = nullptr;
-  file->members.pop_back();
+  file->family.write_member = nullptr;
+  file->family.members.pop_back();
   return next_member_failed(name);
 }
 
@@ -80,19 +80,19 @@ using namespace mirb;
 extern "C" int mirb_flush(int handle) {
   MIRBFile *file = handle_record(handle, "mirb_flush");
   if (!file) return -1;
-  if (file->mode == READONLY || !file->write_file) return 0;
+  if (file->mode == READONLY || !file->writer.write_file) return 0;
   if (finish_writing(file) < 0) {
     report("mirb_flush: error processing file %s\n", write_file_name(file).c_str());
     return -1;
   }
-  return keep_within(file, file->max_size);
+  return keep_within(file, file->writer.max_size);
 }
 
 extern "C" int mirb_sync(int handle) {
   MIRBFile *file = handle_record(handle, "mirb_sync");
   if (!file) return -1;
-  if (file->mode == READONLY || !file->write_file) return 0;
-  if (fsync(fileno(file->write_file)) != 0) {
+  if (file->mode == READONLY || !file->writer.write_file) return 0;
+  if (fsync(fileno(file->writer.write_file)) != 0) {
     set_error(kErrWrite);
     report("mirb_sync: fsync failed on file %s\n", write_file_name(file).c_str());
     return -1;
@@ -110,9 +110,9 @@ extern "C" int mirb_setmaxsize(int handle, int64_t size) {
     return -1;
   }
   size = std::min(size, kDefaultMaxSize);
-  const bool smaller = size < file->max_size;
-  file->max_size = size;
-  if (file->write_file && smaller && keep_within(file, size) < 0) return -1;
+  const bool smaller = size < file->writer.max_size;
+  file->writer.max_size = size;
+  if (file->writer.write_file && smaller && keep_within(file, size) < 0) return -1;
   return 1;
 }
 

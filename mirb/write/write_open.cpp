@@ -26,7 +26,7 @@ int directory_unlistable(const MIRBMember &member) {
 
 // Modes 1 and 3: the family is removed and its base file created anew.
 int create_family(MIRBFile *file, const unsigned char *salt) {
-  MIRBMember *member = file->members.front().get();
+  MIRBMember *member = file->family.members.front().get();
   const std::string name = fullfilename(*member);
   if (member->file_name.empty()) {
     set_error(kErrOpen);
@@ -42,7 +42,7 @@ int create_family(MIRBFile *file, const unsigned char *salt) {
     report("mirb_open: Cannot open file %s\nCheck permissions\n", name.c_str());
     return -1;
   }
-  file->write_member = member;
+  file->family.write_member = member;
   return write_initialize(file, salt);
 }
 
@@ -54,8 +54,8 @@ int append_to_family(MIRBFile *file, const unsigned char *salt) {
   if (read_initialize(file, 0) > 0) return rw_initialize(file) < 0 ? -1 : 1;
   if (g_errno == kErrDirectory) return -1;
   // The loader takes the named member out of the list when its file exists but cannot be read.
-  if (file->members.empty()) return -1;
-  const MIRBMember &named = *file->members.front();
+  if (file->family.members.empty()) return -1;
+  const MIRBMember &named = *file->family.members.front();
   std::vector<std::string> existing;
   if (!list_family(named.directory, named.file_name, &existing)) return directory_unlistable(named);
   if (!existing.empty()) {
@@ -69,7 +69,7 @@ int append_to_family(MIRBFile *file, const unsigned char *salt) {
 
 // Refuses (error 8) the writing open of a family when one of its files is being written already.
 int refuse_when_written(const MIRBFile *file) {
-  const MIRBMember &member = *file->members.front();
+  const MIRBMember &member = *file->family.members.front();
   std::vector<std::string> names;
   list_family(member.directory, member.file_name, &names);  // unlistable: the open fails later
   std::vector<std::string> paths;
@@ -105,7 +105,7 @@ int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt) {
 
 int write_initialize(MIRBFile *file, const unsigned char *salt) {
   // `salt` is the first salt of an encrypted file (null: a fresh one); a plain file has none.
-  MIRBMember *member = file->write_member;
+  MIRBMember *member = file->family.write_member;
   Header header{{8, 8, 8, 1, 1, static_cast<unsigned char>(machine_byte_order()), 0, 0}};
   // The stream was just created: it stands at the start, which is its end.
   member->at_end = 1;
@@ -115,25 +115,25 @@ int write_initialize(MIRBFile *file, const unsigned char *salt) {
       WriteSalt(file) && write_int64(file, kPointerRecordLength) &&
       write_byte(file, SYMBOLTABLEOFFSET) && write_int64(file, 0);
   member->pointer_position = 2 * salt_size(file) + kHeaderSize + 8 + 1;
-  file->ChangeDir(file, "/", 1);
-  file->dir_changed = 1;
+  MIRBChangeDir(&file->index, "/", 1, file);
+  file->writer.dir_changed = 1;
   if (!written || mirb_writecd(file, "/") < 0) {
     set_error(kErrWrite);
     report("write_initialize: Write error on file %s\n", fullfilename(*member).c_str());
     close_write_stream(file);
-    file->write_member = nullptr;
+    file->family.write_member = nullptr;
     return -1;
   }
-  file->last_written_dir.assign(1, '/');
+  file->writer.last_written_dir.assign(1, '/');
   apply_header(*member, header);
-  mirb_createbasictypes(file);
+  mirb_createbasictypes(&file->index);
   return 1;
 }
 
 int rw_initialize(MIRBFile *file) {
   // The newest member (the highest family number, the first of equals) continues the family and
   // goes to the end of the member list.
-  auto &members = file->members;
+  auto &members = file->family.members;
   size_t newest = 0;
   for (size_t i = 1; i < members.size(); ++i)
     if (family_number(members[i]->file_name) > family_number(members[newest]->file_name))
@@ -144,22 +144,22 @@ int rw_initialize(MIRBFile *file) {
   MIRBMember *member = members.back().get();
   if (family_being_written(file, *member)) return -1;
 
-  file->write_member = member;
+  file->family.write_member = member;
   member->at_end = 0;
-  file->var_open = 0;
-  file->var_written = nullptr;
-  file->pending_symbol_bytes = 0;
+  file->writer.var_open = 0;
+  file->writer.var_written = nullptr;
+  file->writer.pending_symbol_bytes = 0;
   if (file->cipher) file->cipher->pending_count = 0;
   // The data stream's last CD is not known here: the next variable gets an absolute one.
-  file->last_written_dir.clear();
-  file->dir_changed = 1;
+  file->writer.last_written_dir.clear();
+  file->writer.dir_changed = 1;
 
   // A member that cannot be continued or begun leaves a handle that refuses writes.
   if (!writes_in_own_layout(*member)) return next_member(file) < 0 ? 0 : 1;
   if (!open_write_stream(file, fullfilename(*member), "r+b")) {
     set_error(kErrOpen);
     report("mirb_open: Cannot open file %s\nCheck permissions\n", fullfilename(*member).c_str());
-    file->write_member = nullptr;
+    file->family.write_member = nullptr;
     return 0;
   }
   return 1;
