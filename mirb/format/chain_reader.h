@@ -20,7 +20,7 @@
 
 #include "mirb/cipher/cipher.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
+#include "mirb/format/member.h"
 #include "mirb/format/member_stream.h"
 
 namespace mirb {

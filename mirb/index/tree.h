@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "mirb/format/path_limits.h"
 #include "mirb/index/avl.h"
 
 namespace mirb {
@@ -20,10 +21,6 @@ namespace mirb {
 struct MIRBIndex;
 struct MIRBMember;
 struct MIRBType;
-
-constexpr int kNameMax = 63;      // characters of one path component
-constexpr int kPathMax = 2048;    // bytes of a path, NUL included
-constexpr int kComponentMax = 64; // components of a path
 
 constexpr int kInlineName = 13;   // characters of a name kept in the node itself
 

@@ -19,8 +19,8 @@
 
 #include "mirb/common/errors.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
 #include "mirb/mirb.h"
+#include "mirb/write/handle.h"
 #include "mirb/write/write.h"
 
 namespace mirb {
@@ -225,24 +225,8 @@ int mirb_writesymboltable(MIRBFile *file) {
   file->writer.pending_symbol_bytes = 0;
   noted.variables.clear();
   noted.complete = true;
-  if (file->mode == WRITEONLY) PruneSymbols(file, file->index.root);
+  if (file->mode == WRITEONLY) PruneSymbols(&file->index, file->index.root);
   return 0;
-}
-
-void PruneSymbols(MIRBFile *file, MIRBTable *node) {
-  if (!is_directory(node)) {
-    if (!node->dirty) MIRBTableFree(&file->index, node);
-    return;
-  }
-  if (node->children) {
-    const int count = BT_numentries(node->children);
-    void **children = BT_list(node->children);
-    for (int i = 0; children && i < count; ++i)
-      PruneSymbols(file, static_cast<MIRBTable *>(children[i]));
-    std::free(children);
-  }
-  if (child_count(node) == 0 && node->parent && node != file->index.cwd)
-    MIRBTableFree(&file->index, node);
 }
 
 }  // namespace mirb

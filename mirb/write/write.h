@@ -37,9 +37,6 @@ int finish_pending_writes(MIRBFile *file);
 // Before closing: as finish_pending_writes, then the pending symbol table, then the stream's
 // buffer. 0, or -1.
 int finish_writing(MIRBFile *file);
-// Frees variables already on disk and directories left empty below `node` (not the root, not the
-// current directory).
-void PruneSymbols(MIRBFile *file, MIRBTable *node);
 
 // Levels of a node below the root (0 for the root).
 int depth_of(const MIRBTable *node);
