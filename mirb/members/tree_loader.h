@@ -1,5 +1,6 @@
 // tree_loader.h -- entering a member file's symbol-table chain into a handle's index: the loader's
-// visitor of the chain, the reading of one member through it, and the loading of a family.
+// visitor of the chain, the reading of one member through it, and the loading of a family. The
+// chain and the family's naming: mirb/FORMAT.md.
 #ifndef MIRB_TREE_LOADER_H
 #define MIRB_TREE_LOADER_H
 

@@ -1,4 +1,4 @@
-// symbol_table.cpp -- writing symbol tables and pruning what they have put on disk.
+// symbol_table.cpp -- writing symbol tables and linking them into the chain (mirb/FORMAT.md).
 //
 // A table lists every tree entry whose dirty flag is set, directory by directory (a directory's
 // variables before its subdirectories, each in name order), and is linked into the chain only

@@ -3,7 +3,8 @@
 //
 // Every byte the writer puts into a file goes through WriteData, one call per record field, with
 // the elements of a DATA record written unflushed; this is where an encrypted handle's cipher
-// takes over (a salt before each record, each field one cipher segment).
+// takes over (a salt before each record, each field one cipher segment). What goes into a file,
+// in which order, and when a symbol table is linked: mirb/FORMAT.md.
 #ifndef MIRB_WRITE_H
 #define MIRB_WRITE_H
 
