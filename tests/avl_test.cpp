@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "mirb/avl.h"
-#include "mirb/avl_layout.h"
+#include "mirb/index/avl.h"
+#include "mirb/index/avl_layout.h"
 
 namespace mirb {
 namespace {

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "mirb/inspect.h"
+#include "mirb/check/inspect.h"
 #include "mirb/mirb.h"
 #include "tools/escape_text.h"
 #include "tools/standard_output.h"

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "mirb/handle.h"
-#include "mirb/inspect.h"
+#include "mirb/check/inspect.h"
+#include "mirb/members/tree_loader.h"
 #include "mirb/mirb.h"
-#include "mirb/tree_loader.h"
+#include "mirb/write/handle.h"
 #include "tools/escape_text.h"
 
 namespace tools {
@@ -58,9 +58,9 @@ std::string member_fault(const std::string &path, const std::string &phrase, boo
   const int handle = mirb::open_empty_handle(phrase.c_str());
   if (handle < 0) return "cannot be examined";
   mirb::MIRBFile *file = mirb::da_store[static_cast<size_t>(handle)].get();
-  file->members.push_back(mirb::newIFile(path));
-  ReasonLoader loader(file, *file->members.back());
-  const mirb::MemberLoad load = mirb::load_member(file, *file->members.back(), loader);
+  file->family.members.push_back(mirb::newIFile(path));
+  ReasonLoader loader(&file->index, file, *file->family.members.back());
+  const mirb::MemberLoad load = mirb::load_member(file->cipher.get(), *file->family.members.back(), loader);
   const int open_error = errno;
   mirb_close(handle);
   switch (load) {

@@ -1,0 +1,151 @@
+// load.cpp -- load_index: finding the members of each family and merging their symbol-table
+// chains into the handle's index, through the chain reader with the loader's visitor, which stops
+// at the first fault and has the member dropped.
+#include <string>
+#include <vector>
+
+#include "mirb/common/errors.h"
+#include "mirb/format/format.h"
+#include "mirb/format/member_stream.h"
+#include "mirb/members/tree_loader.h"
+#include "mirb/mirb.h"
+
+namespace mirb {
+
+void TreeLoader::begin(const ChainReader &reader) {
+  apply_header(member_, reader.header());
+  mirb_createbasictypes(index_);
+}
+
+bool TreeLoader::fault(const ChainFault &fault) {
+  if (fault.kind == ChainFault::Kind::kIrregular) return true;  // readers go on past it
+  if (fault.kind == ChainFault::Kind::kNoChainHead) {
+    set_error(kNoError);
+    report("Error reading symbol table in file %s\n", fullfilename(member_).c_str());
+    report("  Skipping this file\n");
+  }
+  if (fault.kind == ChainFault::Kind::kNoHeader || fault.kind == ChainFault::Kind::kNoChainHead)
+    return not_database();
+  return stop(fault.position, fault.error);
+}
+
+bool TreeLoader::not_database() {
+  no_database_ = true;
+  return false;
+}
+
+bool TreeLoader::stop(int64_t position, int error) {
+  error_ = error;
+  error_position_ = position;
+  return false;
+}
+
+bool TreeLoader::directory(int64_t position, std::string_view path) {
+  return enter_directory(position, path);
+}
+
+bool TreeLoader::variable(int64_t position, const VariableEntry &entry) {
+  bool broken = false;
+  enter_variable(position, entry, &broken);
+  return !broken;
+}
+
+bool TreeLoader::enter_directory(int64_t position, std::string_view path) {
+  const std::string text(path);
+  if (MIRBChangeDir(index_, text.c_str(), 1, links_)) return true;
+  report("mirb_readsymbol: Cannot cd to %s in file %s\n", text.c_str(),
+         fullfilename(member_).c_str());
+  report("Most likely a component of\nthe path is not a directory\n");
+  return stop(position, kErrTruncate);  // the table's end is not where this record left the reader
+}
+
+MIRBTable *TreeLoader::enter_variable(int64_t position, const VariableEntry &entry, bool *broken) {
+  MIRBType *type = MIRBFindTypeByID(index_, entry.type_id);
+  if (!type) {
+    report("mirb_readsymbol: No corresponding id for %d in file %s\n", entry.type_id,
+           fullfilename(member_).c_str());
+    *broken = !stop(position, kErrTruncate);
+    return nullptr;
+  }
+  // A name taken by a directory or a variable of another type is skipped; the rest of the table
+  // is read as usual.
+  const std::string name(entry.name);
+  MIRBTable *node = MIRBCreateVar(index_, type, name.c_str());
+  if (!node) return nullptr;
+  node->offset = entry.offset;
+  node->length = entry.count;
+  node->member = &member_;
+  entered_ = true;
+  return node;
+}
+
+std::unique_ptr<MIRBMember> family_member(const MIRBMember &given, const std::string &entry) {
+  auto member = std::make_unique<MIRBMember>();
+  member->directory = given.directory;
+  member->file_name = entry;
+  return member;
+}
+
+MemberLoad load_member(Cipher *cipher, MIRBMember &member, TreeLoader &loader) {
+  const std::string name = fullfilename(member);
+  MemberStream stream(name, false);
+  if (stream.status() == MemberStream::Status::kNotRegular) return MemberLoad::kNotRegular;
+  if (!stream.is_open()) return MemberLoad::kCannotOpen;
+  // A wrong pass phrase deciphers the header to bytes that fail its checks.
+  ChainReader reader(stream, cipher);
+  const int64_t end = reader.walk(loader);
+  if (end >= 0) {
+    member.pointer_position = end;
+    member.at_end = 0;
+    return MemberLoad::kWhole;
+  }
+  if (loader.no_database()) return MemberLoad::kNoDatabase;
+  set_error(loader.error());
+  report("mirb_readsymboltable: error %d on file %s at byte %ld\n", loader.error(), name.c_str(),
+         static_cast<long>(loader.error_position()));
+  return MemberLoad::kBroken;
+}
+
+int load_index(MIRBIndex *index, MIRBFamily *family, Cipher *cipher, LinkResolver *links,
+               int keep) {
+  int result = -1;
+  const size_t given = family->members.size();
+  for (size_t i = 0; i < given; ++i) {
+    std::vector<std::string> entries;
+    if (!list_family(family->members[i]->directory, family->members[i]->file_name,
+                     &entries)) {
+      set_error(kErrDirectory);
+      report("read_initialize: Cannot open directory %s\nCheck permissions\n",
+             family->members[i]->directory.c_str());
+      return -1;
+    }
+    for (const std::string &entry : entries) {
+      MIRBMember *given_member = family->members[i].get();
+      const bool is_given = entry.size() == given_member->file_name.size();
+      std::unique_ptr<MIRBMember> found;
+      if (!is_given) found = family_member(*given_member, entry);
+      MIRBMember &member = is_given ? *given_member : *found;
+      TreeLoader loader(index, links, member);
+      const MemberLoad outcome = load_member(cipher, member, loader);
+      if (outcome == MemberLoad::kWhole) {
+        if (!is_given) family->members.push_back(std::move(found));
+        result = 1;
+        if (!keep) PruneSymbols(index, index->root);
+        continue;
+      }
+      std::unique_ptr<MIRBMember> dropped =
+          is_given ? std::move(family->members[i]) : std::move(found);
+      if (loader.entered_variables()) family->retired.push_back(std::move(dropped));
+      if (is_given) break;
+    }
+  }
+  family->read_file = nullptr;
+  family->read_member = nullptr;
+  family->write_member = nullptr;
+  index->cwd = index->root;
+  std::erase(family->members, nullptr);
+  if (result < 0) set_error(kErrOpen);
+  return result;
+}
+
+}  // namespace mirb
