@@ -38,6 +38,15 @@
 //
 //        struct Walk { ... };
 //        static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state);
+//
+//    Two more steps a kind may give where its start or its states differ:
+//
+//        // Replaces the usual start: decides from the database whether the kind is there
+//        // (nothing entered yet); the progress line follows when it is.
+//        static bool find(Translation &run, Setup &setup);
+//        // State s of a kind found by number, where it is not <dir>/d000001 ...: enters it;
+//        // false ends the walk.
+//        static bool enter_state(int handle, const Setup &setup, int64_t s);
 // 3. Its demo writer, write_demo_<row>, and its tests in tests/kinds.
 //
 // The framework owns the rest: it enters the metadata and prints the progress line when the
@@ -89,9 +98,15 @@ void translate_kind(Run &run, int handle) {
   constexpr bool by_number = requires(const typename Kind::Setup &s) { s.states; };
   static_assert(by_number == (info.states == StatesBy::number),
                 "a kind whose states are found by number gives their count in Setup::states");
-  Translation translation(run, handle, info);
-  if (!translation.entered()) return;
   typename Kind::Setup setup{};
+  constexpr bool finds = requires(Translation &t, typename Kind::Setup &s) { Kind::find(t, s); };
+  Translation translation(run, handle, info, finds ? Start::own : Start::usual);
+  if constexpr (finds) {
+    if (!Kind::find(translation, setup)) return;
+    translation.progress(info.progress);
+  } else if (!translation.entered()) {
+    return;
+  }
   Lines *out = Kind::setup(translation, setup);
   if (!out) return;
 
@@ -119,11 +134,18 @@ void translate_kind(Run &run, int handle) {
     // A missing state directory ends the walk, so that no state reads another's data.
     StatePath path;
     State dir;
+    const auto enter = [&](int64_t s) {
+      if constexpr (requires { Kind::enter_state(handle, setup, s); }) {
+        return Kind::enter_state(handle, setup, s);
+      } else {
+        const char *state_path = path.of(info.dir, s);
+        dir.name = state_path + std::strlen(info.dir) + 1;
+        return enter_directory(handle, state_path);
+      }
+    };
     for (int64_t s = 1; s <= setup.states; ++s) {
-      const char *state_path = path.of(info.dir, s);
-      dir.name = state_path + std::strlen(info.dir) + 1;
       dir.number = s;
-      if (!enter_directory(handle, state_path) || !convert(dir)) break;
+      if (!enter(s) || !convert(dir)) break;
     }
   } else {
     for (const State &dir : translation.states())
