@@ -42,8 +42,9 @@
 //    Two more steps a kind may give where its start or its states differ:
 //
 //        // Replaces the usual start: decides from the database whether the kind is there
-//        // (nothing entered yet); the progress line follows when it is.
-//        static bool find(Translation &run, Setup &setup);
+//        // (nothing entered yet) and gives the progress line to print (usually its row's), or
+//        // null when it is not there.
+//        static const char *find(Translation &run, Setup &setup);
 //        // State s of a kind found by number, where it is not <dir>/d000001 ...: enters it;
 //        // false ends the walk.
 //        static bool enter_state(int handle, const Setup &setup, int64_t s);
@@ -102,8 +103,9 @@ void translate_kind(Run &run, int handle) {
   constexpr bool finds = requires(Translation &t, typename Kind::Setup &s) { Kind::find(t, s); };
   Translation translation(run, handle, info, finds ? Start::own : Start::usual);
   if constexpr (finds) {
-    if (!Kind::find(translation, setup)) return;
-    translation.progress(info.progress);
+    const char *progress = Kind::find(translation, setup);
+    if (!progress) return;
+    translation.progress(progress);
   } else if (!translation.entered()) {
     return;
   }

@@ -220,9 +220,9 @@ struct BoundaryConditions {
     std::string plain;
   };
 
-  static bool find(Translation &run, Setup &setup) {
+  static const char *find(Translation &run, Setup &setup) {
     const char *kind_dir = run.kind().dir;
-    if (!run.enter(kind_dir)) return false;
+    if (!run.enter(kind_dir)) return nullptr;
     for (int k = 0; k < kGroups; ++k) {
       GroupMeta &g = setup.groups[k];
       g.block = &kBlocks[k];
@@ -231,7 +231,7 @@ struct BoundaryConditions {
       g.present = read_group(run, g);
       if (g.present) setup.last_present = &g;
     }
-    return setup.last_present != nullptr;
+    return setup.last_present ? run.kind().progress : nullptr;
   }
 
   static Lines *setup(Translation &run, Setup &setup) {
@@ -367,11 +367,11 @@ struct Nodfor {
     std::array<ArrayBuffer<float>, 3> locals;
   };
 
-  static bool find(Translation &run, Setup &setup) {
+  static const char *find(Translation &run, Setup &setup) {
     const int handle = run.handle();
-    if (!run.enter("/nodfor/metadata")) return false;
+    if (!run.enter("/nodfor/metadata")) return nullptr;
     setup.n = variable_length(handle, "ids");
-    if (setup.n < 0) return false;
+    if (setup.n < 0) return nullptr;
     const int64_t length = variable_length(handle, "groups");
     setup.g = length > 0 ? length : 0;
     const size_t nodes = static_cast<size_t>(setup.n), groups = static_cast<size_t>(setup.g);
@@ -386,7 +386,7 @@ struct Nodfor {
                    (!setup.with_sets || setup.set_ids.size() == groups);
     setup.any_local =
         std::any_of(setup.local.begin(), setup.local.end(), [](int32_t l) { return l > 0; });
-    return true;
+    return run.kind().progress;
   }
 
   static Lines *setup(Translation &run, Setup &) {
