@@ -19,7 +19,8 @@
 //
 //        // Reads one state (the current directory is its state directory) into state: every
 //        // read of the state happens here. complete: print it and count it; partial: print
-//        // what was read, then treat it as failed; failed: the row's failed_read applies.
+//        // what was read, then treat it as failed; uncounted: print what was read and go on;
+//        // failed: the row's failed_read applies.
 //        static Read read(const Reading &at, const Setup &setup, State &state);
 //
 //        // Writes the state's lines from state and setup alone: no reads, no framework calls,
@@ -69,9 +70,10 @@ namespace m2t {
 
 // What the read step found.
 enum class Read {
-  complete,  // print the state and count it
-  partial,   // print what was read; not counted, and then as failed
-  failed,    // nothing to print: the row's failed_read decides
+  complete,    // print the state and count it
+  partial,     // print what was read; not counted, and then as failed
+  uncounted,   // print what was read; not counted, and the walk goes on
+  failed,      // nothing to print: the row's failed_read decides
 };
 
 // Where a read step reads: the database and the state directory entered.
@@ -121,15 +123,19 @@ void translate_kind(Run &run, int handle) {
     else
       return Kind::read(Reading{handle, dir}, setup, state);
   };
-  // One state, entered: false when the walk ends with it.
+  // One state, entered: false when the walk ends with it. A listing counts the states written
+  // complete; a walk by number reports the highest number written complete.
   const auto convert = [&](const State &dir) {
     const Read read = read_state(dir);
     if (read != Read::failed) Kind::print(*out, setup, state);
     if (read == Read::complete) {
-      translation.count_state();
+      if constexpr (by_number)
+        translation.set_state_count(static_cast<int>(dir.number));
+      else
+        translation.count_state();
       return true;
     }
-    return info.failed_read == FailedRead::skips_state;
+    return read == Read::uncounted || info.failed_read == FailedRead::skips_state;
   };
 
   if constexpr (by_number) {
