@@ -40,6 +40,16 @@
 //        struct Walk { ... };
 //        static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state);
 //
+//    A kind that writes several files in every state returns them from setup in a struct of its
+//    own, true when there is something to do (its main file is open), and print takes it:
+//
+//        struct Files {
+//          Lines *main = nullptr, *side = nullptr;  // side: null when it is not written
+//          explicit operator bool() const { return main != nullptr; }
+//        };
+//        static Files setup(Translation &run, Setup &setup);
+//        static void print(const Files &out, const Setup &setup, const State &state);
+//
 //    Two more steps a kind may give where its start or its states differ:
 //
 //        // Replaces the usual start: decides from the database whether the kind is there
@@ -59,6 +69,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "translate/kind_list.h"
 #include "translate/lines.h"
@@ -112,7 +123,7 @@ void translate_kind(Run &run, int handle) {
   } else if (!translation.entered()) {
     return;
   }
-  Lines *out = Kind::setup(translation, setup);
+  const auto out = Kind::setup(translation, setup);
   if (!out) return;
 
   typename Kind::State state{};
@@ -128,7 +139,12 @@ void translate_kind(Run &run, int handle) {
   // complete; a walk by number reports the highest number written complete.
   const auto convert = [&](const State &dir) {
     const Read read = read_state(dir);
-    if (read != Read::failed) Kind::print(*out, setup, state);
+    if (read != Read::failed) {
+      if constexpr (std::is_pointer_v<std::remove_const_t<decltype(out)>>)
+        Kind::print(*out, setup, state);
+      else
+        Kind::print(out, setup, state);
+    }
     if (read == Read::complete) {
       if constexpr (by_number)
         translation.set_state_count(static_cast<int>(dir.number));
