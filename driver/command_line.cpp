@@ -18,7 +18,7 @@ void print_help(const char *program_name) {
   std::puts("             and if found, this prefex is prepended to all output files\n");
 }
 
-int read_command_line(int argc, char **argv, CommandLine &line) {
+int read_command_line(Run &run, int argc, char **argv, CommandLine &line) {
   if (argc <= 1) {
     print_help(argv[0]);
     return 1;
@@ -55,7 +55,7 @@ int read_command_line(int argc, char **argv, CommandLine &line) {
     }
   }
   for (int i = optind; i < argc; ++i) {
-    if (select_kind(argv[i])) continue;
+    if (select_kind(run, argv[i])) continue;
     if (line.files.size() == kMaxInputFiles) {
       std::fprintf(stderr, "m2t: too many database files (at most %zu)\n", kMaxInputFiles);
       return 1;

@@ -8,6 +8,7 @@
 
 #include "mirb/mirb.h"
 #include "translate/read_values.h"
+#include "translate/state_walk.h"
 
 namespace m2t {
 namespace {
@@ -69,23 +70,21 @@ std::string version_with_revision(const std::string &version, const std::string 
 }  // namespace
 
 void output_title(int handle, const char *metadata_dir, OutputFile &file) {
-  const std::string saved_dir = mirb_getpwd(handle);
-  mirb_cd(handle, metadata_dir);
-
-  const std::string title = read_text(handle, "title", 80).substr(0, 72);
-  const std::string date = read_text(handle, "date", 10);
+  // A metadata directory that is not there leaves the texts to the current directory, as
+  // entering it would have.
+  PathIn in(is_directory(handle, metadata_dir) ? metadata_dir : mirb_getpwd(handle));
+  const std::string title = read_text(handle, in["title"], 80).substr(0, 72);
+  const std::string date = read_text(handle, in["date"], 10);
   file.print_cold(" %s\n", title);
-  if (variable_length(handle, "revision") < 0) {
-    const std::string version = read_text(handle, "version", 10);
+  if (variable_length(handle, in["revision"]) < 0) {
+    const std::string version = read_text(handle, in["version"], 10);
     file.print_cold("                         zorvane (version %s)     date %s\n", version, date);
   } else {
-    const std::string version = read_text(handle, "version", 12);
-    const std::string revision = read_text(handle, "revision", 10);
+    const std::string version = read_text(handle, in["version"], 12);
+    const std::string revision = read_text(handle, in["revision"], 10);
     file.print_cold("                         zorvane %-22s date %s\n",
                version_with_revision(version, revision), date);
   }
-
-  mirb_cd(handle, saved_dir.c_str());
 }
 
 }  // namespace m2t

@@ -4,8 +4,8 @@
 
 #include <type_traits>
 
-#include "translate/kinds/element_passes.h"
-#include "translate/kinds/frequency_elements.h"
+#include "translate/families/element_file.h"
+#include "translate/families/frequency_elements.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <iterator>
 #include <span>
 
+#include "translate/kind.h"
 #include "translate/read_values.h"
-#include "translate/translation.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -21,7 +21,7 @@ namespace {
 
 // The two blocks of a state: the quantities it reads, in reading order, one array and one
 // column each, and its column headings (after a blank line). The rotational block reads into the
-// first nine arrays once the translational block is written.
+// first nine arrays of their own.
 struct Block {
   std::span<const char *const> quantities;
   const char *headings;
@@ -59,7 +59,7 @@ bool read_block(int handle, const Block &block, int64_t n, StateArrays &values) 
 
 // One block of a state: the heading with the cycle and the time, the column headings, and a line
 // per node with its id and the node's value of each column.
-void write_block(OutputFile &out, const Block &block, int32_t cycle, double time,
+void write_block(Lines &out, const Block &block, int32_t cycle, double time,
                  const ArrayBuffer<int64_t> &ids, const StateArrays &v) {
   out.print("\n\n\n n o d a l   p r i n t   o u t   f o r   t i m e  ");
   out.print("s t e p%8d                              ( at time%14.7E )\n", cycle, time);
@@ -71,43 +71,59 @@ void write_block(OutputFile &out, const Block &block, int32_t cycle, double time
   }
 }
 
-// Translates the kind directory dir ("/nodout" or "/nodouthf") into the file of the same name.
-int translate_nodout2(const char *dir, int handle) {
-  const char *const kind = dir + 1;
-  Translation run(handle, kind, "Extracting NODOUT data");
-  if (!run.entered()) return 0;
-
-  // The node ids, 64-bit. Ids that cannot be read leave no node to print.
-  ArrayBuffer<int64_t> ids;
-  if (!read_array(handle, "ids", ids)) ids.resize(0);
-  const int64_t n = static_cast<int64_t>(ids.size());
-  // Every state has rotations when the first one has them; none otherwise.
-  const bool rotations = variable_length(handle, "../d000001/rx_displacement") >= 0;
-
-  OutputFile *out = run.open(kind);
-  if (!out) return 0;
-  run.title(*out);
-  run.legend(*out);
-
-  StateArrays values;
-  for ([[maybe_unused]] const State &state : run.states()) {
+// nodout and nodouthf: one file named after the kind.
+struct Nodout {
+  struct Setup {
+    // The node ids, 64-bit. Ids that cannot be read leave no node to print.
+    ArrayBuffer<int64_t> ids;
+    // Every state has rotations when the first one has them; none otherwise.
+    bool rotations = false;
+  };
+  struct State {
     double time;
     int32_t cycle;
-    if (!read_value(handle, "time", time) || !read_value(handle, "cycle", cycle) ||
-        !read_block(handle, kTranslational, n, values))
-      continue;
-    write_block(*out, kTranslational, cycle, time, ids, values);
-    run.count_state();
-    if (rotations && read_block(handle, kRotational, n, values))
-      write_block(*out, kRotational, cycle, time, ids, values);
+    StateArrays translational;
+    StateArrays rotational;
+    bool rotations_read;  // the rotational block is printed
+  };
+
+  static Lines *setup(Translation &run, Setup &setup) {
+    const int handle = run.handle();
+    if (!read_array(handle, "ids", setup.ids)) setup.ids.resize(0);
+    setup.rotations = variable_length(handle, "../d000001/rx_displacement") >= 0;
+    Lines *out = run.open(run.kind().files);
+    if (!out) return nullptr;
+    run.title(*out);
+    run.legend(*out);
+    return out;
   }
-  return 0;
-}
+
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    const int64_t n = static_cast<int64_t>(setup.ids.size());
+    if (!read_value(at.handle, "time", state.time) || !read_value(at.handle, "cycle", state.cycle) ||
+        !read_block(at.handle, kTranslational, n, state.translational))
+      return Read::failed;
+    // A state that lacks only its rotations keeps its translational block.
+    state.rotations_read =
+        setup.rotations && read_block(at.handle, kRotational, n, state.rotational);
+    return Read::complete;
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    write_block(out, kTranslational, state.cycle, state.time, setup.ids, state.translational);
+    if (state.rotations_read)
+      write_block(out, kRotational, state.cycle, state.time, setup.ids, state.rotational);
+  }
+};
 
 }  // namespace
 
-int translate_nodout(int handle) { return translate_nodout2("/nodout", handle); }
+void translate_nodout(Run &run, int handle) {
+  translate_kind<Nodout, KindRow::nodout>(run, handle);
+}
 
-int translate_nodouthf(int handle) { return translate_nodout2("/nodouthf", handle); }
+void translate_nodouthf(Run &run, int handle) {
+  translate_kind<Nodout, KindRow::nodouthf>(run, handle);
+}
 
 }  // namespace m2t
