@@ -9,6 +9,7 @@
 #include "translate/kind.h"
 #include "translate/kinds/airbags_rows.h"
 #include "translate/read_values.h"
+#include "translate/titled_file.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -57,11 +58,7 @@ struct Abstat {
   }
 
   static Lines *setup(Translation &run, Setup &) {
-    Lines *out = run.open(run.kind().files);
-    if (!out) return nullptr;
-    run.title(*out);
-    run.legend(*out);
-    return out;
+    return open_titled(run, run.kind().files);
   }
 
   static Read read(const Reading &at, const Setup &setup, State &state) {

@@ -9,6 +9,7 @@
 
 #include "translate/kind.h"
 #include "translate/read_values.h"
+#include "translate/titled_file.h"
 #include "translate/state_walk.h"
 #include "translate/translators.h"
 
@@ -69,10 +70,8 @@ struct AbstatPbm {
     // Part rows need their numbers: with "pid" unreadable, the states list no parts.
     setup.numbered = setup.parts > 0 && read_array(handle, "pid", setup.parts, setup.pids);
 
-    Lines *out = run.open(run.kind().files);
+    Lines *out = open_titled(run, run.kind().files);
     if (!out) return nullptr;
-    run.title(*out);
-    run.legend(*out);
     out->print_cold(
         "\n Total number Particle Blast defined: %d\n                  Total number parts: %ld\n\n",
         setup.blasts, setup.parts);

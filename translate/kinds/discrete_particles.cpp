@@ -7,6 +7,7 @@
 #include "translate/array_block.h"
 #include "translate/kind.h"
 #include "translate/read_values.h"
+#include "translate/titled_file.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -23,11 +24,7 @@ struct Demflow {
 
   static Lines *setup(Translation &run, Setup &setup) {
     setup.planes = entity_count(run.handle(), "../d000001/resultant");
-    Lines *out = run.open(run.kind().files);
-    if (!out) return nullptr;
-    run.title(*out);
-    run.legend(*out);
-    return out;
+    return open_titled(run, run.kind().files);
   }
 
   static Read read(const Reading &at, const Setup &setup, State &state) {
@@ -67,11 +64,7 @@ struct Disbout {
   // The title comes from the metadata; the legend from the kind directory, where the title leaves
   // the current directory.
   static Lines *setup(Translation &run, Setup &) {
-    Lines *out = run.open(run.kind().files);
-    if (!out) return nullptr;
-    run.title(*out);
-    run.legend(*out);
-    return out;
+    return open_titled(run, run.kind().files);
   }
 
   // Each state has its own number of beams: the length of its "nelb".

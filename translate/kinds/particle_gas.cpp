@@ -12,6 +12,7 @@
 #include "translate/kind.h"
 #include "translate/kinds/airbags_rows.h"
 #include "translate/read_values.h"
+#include "translate/titled_file.h"
 #include "translate/state_walk.h"
 #include "translate/translators.h"
 
@@ -108,15 +109,11 @@ struct Chambers {
   }
 };
 
-// Opens a file beside the main one with the title lines and the legend (and a column header);
-// null when it cannot be opened.
-Lines *open_beside(Translation &run, const char *file_name, Announce announce,
-                   const char *header) {
-  Lines *file = run.open(file_name, announce);
-  if (!file) return nullptr;
-  run.title(*file);
-  run.legend(*file);
-  file->print_cold("%s", header);
+// Opens a file beside the main one, without its open message, with the title lines, the legend
+// and a column header; null when it cannot be opened.
+Lines *open_beside(Translation &run, const char *file_name, const char *header) {
+  Lines *file = open_titled(run, file_name, Announce::silent);
+  if (file) file->print_cold("%s", header);
   return file;
 }
 
@@ -156,15 +153,15 @@ struct ParticleGas {
   }
 
   static Lines *setup(Translation &run, Setup &setup) {
-    Lines *out = open_beside(run, files.main, Announce::message, "");
+    Lines *out = open_titled(run, files.main);
     if (!out) return nullptr;
-    if (setup.with_chambers) setup.chamber = open_beside(run, files.chamber, Announce::message, "");
-    setup.part = open_beside(run, files.part, Announce::silent,
+    if (setup.with_chambers) setup.chamber = open_titled(run, files.chamber);
+    setup.part = open_beside(run, files.part,
                              "        time\n PART ID    pressure    por_leak   vent_leak   "
                              "part_area  unblk_area temperature\n            press s+    press "
                              "s-\n\n");
     if (setup.gas.species_parts() != 0)
-      setup.species = open_beside(run, files.species, Announce::silent,
+      setup.species = open_beside(run, files.species,
                                   "        time\n PART ID    dmout/dt\n\n");
     return out;
   }

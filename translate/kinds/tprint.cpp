@@ -7,6 +7,7 @@
 
 #include "translate/kind.h"
 #include "translate/read_values.h"
+#include "translate/titled_file.h"
 #include "translate/state_walk.h"
 #include "translate/translators.h"
 
@@ -251,11 +252,7 @@ struct Tprint {
   static Lines *setup(Translation &run, Setup &setup) {
     setup.shell = variable_length(run.handle(), "t_top") >= 0;
     setup.energy_values = variable_length(run.handle(), "energy sum");
-    Lines *out = run.open(run.kind().files);
-    if (!out) return nullptr;
-    run.title(*out);
-    run.legend(*out);  // the legend of the first state directory
-    return out;
+    return open_titled(run, run.kind().files);  // the legend of the first state directory
   }
 
   static Read read(const Reading &at, const Setup &setup, State &state) {
