@@ -6,7 +6,8 @@
 // lines per particle; every state has as many particles as the first one. To add a kind of this
 // layout: its row in kinds.def, a struct deriving from Tracers with the variable that counts
 // the particles, the particles' arrays of integers and of reals, the header and the lines of one
-// particle, and its translator calling translate_kind.
+// particle (or from FiopTracers, for the layout of trhist), and its translator calling
+// translate_kind.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -68,46 +69,48 @@ void motion_header(Lines &out) {
   out.print_cold("           sx           sy           sz          sxy          syz          szx\n");
 }
 
-struct Trhist : Tracers<Trhist> {
+// trhist and demtrh: "fiop" counts the particles, and each has three lines: its coordinates
+// and velocities, its stresses, and four arrays of the kind's own (Kind::third_line). Kind
+// gives its title line, the heading of its third lines and its arrays, "fiop" first.
+template <class Kind>
+struct FiopTracers : Tracers<Kind> {
   static constexpr const char *count = "fiop";
   static constexpr std::span<const char *const> integers = {};
-  enum : size_t { kFiop, kX, kEfp = kX + 12, kRvl, kRho };
-  static constexpr const char *reals[] = {"fiop", "x",  "y",  "z",   "vx",  "vy",  "vz",  "sx",
-                                          "sy",   "sz", "sxy", "syz", "szx", "efp", "rvl", "rho"};
+  static constexpr size_t kX = 1;  // the first of the motion arrays
 
   static void header(Lines &out, int32_t n) {
-    out.print_cold("Tracer particle file\n");
+    out.print_cold("%s", Kind::title);
     out.print_cold("%5d   16\n", n);
     motion_header(out);
-    out.print_cold("          efp          rho         rvol       active\n");
+    out.print_cold("%s", Kind::third_header);
   }
-  static void particle(Lines &out, const State &state, size_t i) {
+  static void particle(Lines &out, const typename Tracers<Kind>::State &state, size_t i) {
     const ArrayBlock<float> &v = state.reals;
+    const auto &k = Kind::third_line;
     motion_lines(out, v, kX, i);
-    out.print("%13.5E%13.5E%13.5E%13.5E\n", v[kEfp][i], v[kRho][i], v[kRvl][i], v[kFiop][i]);
+    out.print("%13.5E%13.5E%13.5E%13.5E\n", v[k[0]][i], v[k[1]][i], v[k[2]][i], v[k[3]][i]);
   }
 };
 
-struct Demtrh : Tracers<Demtrh> {
-  static constexpr const char *count = "fiop";
-  static constexpr std::span<const char *const> integers = {};
-  enum : size_t { kFiop, kX, kPor = kX + 12, kVRo, kCoord, kPres };
+struct Trhist : FiopTracers<Trhist> {
+  static constexpr const char *title = "Tracer particle file\n";
+  static constexpr const char *third_header =
+      "          efp          rho         rvol       active\n";
+  enum : size_t { kFiop, kEfp = kX + 12, kRvl, kRho };
+  static constexpr const char *reals[] = {"fiop", "x",  "y",  "z",   "vx",  "vy",  "vz",  "sx",
+                                          "sy",   "sz", "sxy", "syz", "szx", "efp", "rvl", "rho"};
+  static constexpr size_t third_line[] = {kEfp, kRho, kRvl, kFiop};
+};
+
+struct Demtrh : FiopTracers<Demtrh> {
+  static constexpr const char *title = "DEM Tracer particle file\n";
+  static constexpr const char *third_header =
+      "          por         v_ro       coord#         pres                          \n";
+  enum : size_t { kPor = kX + 12, kVRo, kCoord, kPres };
   static constexpr const char *reals[] = {"fiop", "x",  "y",   "z",   "vx",  "vy",
                                           "vz",   "sx", "sy",  "sz",  "sxy", "syz",
                                           "szx",  "por", "v_ro", "coord#", "pres"};
-
-  static void header(Lines &out, int32_t n) {
-    out.print_cold("DEM Tracer particle file\n");
-    out.print_cold("%5d   16\n", n);
-    motion_header(out);
-    out.print_cold(
-        "          por         v_ro       coord#         pres                          \n");
-  }
-  static void particle(Lines &out, const State &state, size_t i) {
-    const ArrayBlock<float> &v = state.reals;
-    motion_lines(out, v, kX, i);
-    out.print("%13.5E%13.5E%13.5E%13.5E\n", v[kPor][i], v[kVRo][i], v[kCoord][i], v[kPres][i]);
-  }
+  static constexpr size_t third_line[] = {kPor, kVRo, kCoord, kPres};
 };
 
 struct Traleh : Tracers<Traleh> {
