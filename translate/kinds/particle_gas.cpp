@@ -1,7 +1,7 @@
 // particle_gas.cpp -- translate_abstat_cpm and translate_pgstat: the statistics of particle
-// airbags (/abstat_cpm) and of general particle sets (/pg_stat). One translator under two sets of
-// names writes up to four files: the bag statistics, the chambers (when the metadata lists
-// chambers), the particle parts, and the species of the parts of type 3 or more.
+// airbags (/abstat_cpm) and of general particle sets (/pg_stat). One kind of the contract under
+// two sets of file names writes up to four files: the bag statistics, the chambers (when the
+// metadata lists chambers), the particle parts, and the species of the parts of type 3 or more.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -12,8 +12,8 @@
 #include "translate/kind.h"
 #include "translate/kinds/airbags_rows.h"
 #include "translate/read_values.h"
-#include "translate/titled_file.h"
 #include "translate/state_walk.h"
+#include "translate/titled_file.h"
 #include "translate/translators.h"
 
 namespace m2t {

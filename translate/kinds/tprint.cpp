@@ -7,8 +7,8 @@
 
 #include "translate/kind.h"
 #include "translate/read_values.h"
-#include "translate/titled_file.h"
 #include "translate/state_walk.h"
+#include "translate/titled_file.h"
 #include "translate/translators.h"
 
 namespace m2t {
