@@ -53,6 +53,14 @@
 //    layout it writes) says so, and the line is printed without its newline:
 //
 //        static constexpr bool progress_continues = true;
+//
+//    A kind that writes several files gives its setup a struct of them (kept in its Setup) to
+//    return, and its print takes that struct in place of Lines: the files print writes to are
+//    still those the framework hands it.
+//
+//        struct Files { Lines *bags, *chambers; };
+//        static Files *setup(Translation &run, Setup &setup);
+//        static void print(Files &out, const Setup &setup, const State &state);
 // 3. Its demo writer, write_demo_<row>, and its tests in tests/kinds.
 //
 // The framework owns the rest: it enters the metadata and prints the progress line when the
@@ -117,7 +125,7 @@ void translate_kind(Run &run, int handle) {
   } else if (!translation.entered()) {
     return;
   }
-  Lines *out = Kind::setup(translation, setup);
+  auto *const out = Kind::setup(translation, setup);  // Lines, or the kind's Files
   if (!out) return;
 
   typename Kind::State state{};

@@ -57,9 +57,7 @@ struct Abstat {
     return run.kind().progress;
   }
 
-  static Lines *setup(Translation &run, Setup &) {
-    return open_titled(run, run.kind().files);
-  }
+  static Lines *setup(Translation &run, Setup &) { return open_titled(run, run.kind().files); }
 
   static Read read(const Reading &at, const Setup &setup, State &state) {
     const int handle = at.handle;

@@ -63,9 +63,7 @@ struct Disbout {
 
   // The title comes from the metadata; the legend from the kind directory, where the title leaves
   // the current directory.
-  static Lines *setup(Translation &run, Setup &) {
-    return open_titled(run, run.kind().files);
-  }
+  static Lines *setup(Translation &run, Setup &) { return open_titled(run, run.kind().files); }
 
   // Each state has its own number of beams: the length of its "nelb".
   static Read read(const Reading &at, const Setup &, State &state) {

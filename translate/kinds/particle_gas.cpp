@@ -117,8 +117,13 @@ Lines *open_beside(Translation &run, const char *file_name, const char *header) 
   return file;
 }
 
-// The contract of kind.h for both kinds. The bag rows go to the file the framework hands to
-// print; the chamber, part and species rows go to the files beside it that opened.
+// The files of the states' lines: the bag rows', and those of the chambers, the parts and the
+// species where they opened.
+struct GasLines {
+  Lines *bags = nullptr, *chamber = nullptr, *part = nullptr, *species = nullptr;
+};
+
+// The contract of kind.h for both kinds, over the files of GasLines.
 template <const GasFiles &files>
 struct ParticleGas {
   struct Setup {
@@ -126,7 +131,7 @@ struct ParticleGas {
     Bags gas;
     bool with_chambers;
     Chambers chambers;
-    Lines *chamber = nullptr, *part = nullptr, *species = nullptr;
+    GasLines lines;
   };
   struct State {
     float time;
@@ -152,18 +157,18 @@ struct ParticleGas {
     return run.kind().progress;
   }
 
-  static Lines *setup(Translation &run, Setup &setup) {
-    Lines *out = open_titled(run, files.main);
-    if (!out) return nullptr;
-    if (setup.with_chambers) setup.chamber = open_titled(run, files.chamber);
-    setup.part = open_beside(run, files.part,
-                             "        time\n PART ID    pressure    por_leak   vent_leak   "
-                             "part_area  unblk_area temperature\n            press s+    press "
-                             "s-\n\n");
+  static GasLines *setup(Translation &run, Setup &setup) {
+    GasLines &out = setup.lines;
+    out.bags = open_titled(run, files.main);
+    if (!out.bags) return nullptr;
+    if (setup.with_chambers) out.chamber = open_titled(run, files.chamber);
+    out.part = open_beside(run, files.part,
+                           "        time\n PART ID    pressure    por_leak   vent_leak   "
+                           "part_area  unblk_area temperature\n            press s+    press "
+                           "s-\n\n");
     if (setup.gas.species_parts() != 0)
-      setup.species = open_beside(run, files.species,
-                                  "        time\n PART ID    dmout/dt\n\n");
-    return out;
+      out.species = open_beside(run, files.species, "        time\n PART ID    dmout/dt\n\n");
+    return &out;
   }
 
   // A state without its bag_data directory, or with chambers and without their values, ends the
@@ -179,25 +184,25 @@ struct ParticleGas {
     state.parts_read = gas.parts_numbered;
     for (size_t k = 0; k < kPartValues.size() && state.parts_read; ++k)
       state.parts_read = read_array(handle, kPartValues[k], gas.parts, state.part_values[k]);
-    state.species_read = setup.species && state.parts_read &&
+    state.species_read = setup.lines.species && state.parts_read &&
                          read_array(handle, "nt_species", gas.species_values, state.nt_species);
     state.chambers_read = setup.with_chambers && enter_directory(handle, "../chamber_data") &&
                           state.chamber_rows.read(handle, setup.chambers.count);
     return setup.with_chambers && !state.chambers_read ? Read::partial : Read::complete;
   }
 
-  static void print(Lines &out, const Setup &setup, const State &state) {
+  static void print(GasLines &out, const Setup &setup, const State &state) {
     const Bags &gas = setup.gas;
-    state.bag_rows.header(out);
+    state.bag_rows.header(*out.bags);
     for (size_t i = 0; i < gas.ids.size(); ++i)
-      state.bag_rows.row(out, state.time, gas.ids[i], i);
+      state.bag_rows.row(*out.bags, state.time, gas.ids[i], i);
     if (!state.bag_data) return;
-    if (setup.part) part_rows(*setup.part, gas, state);
-    if (setup.species) species_rows(*setup.species, gas, state);
-    if (setup.chamber && state.chambers_read) {
-      state.chamber_rows.header(*setup.chamber);
+    if (out.part) part_rows(*out.part, gas, state);
+    if (out.species) species_rows(*out.species, gas, state);
+    if (out.chamber && state.chambers_read) {
+      state.chamber_rows.header(*out.chamber);
       for (const Chambers::Row &r : setup.chambers.order)
-        state.chamber_rows.row(*setup.chamber, state.time, r.label, r.index);
+        state.chamber_rows.row(*out.chamber, state.time, r.label, r.index);
     }
   }
 
