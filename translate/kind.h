@@ -59,6 +59,12 @@
 //        // State s of a kind found by number, where it is not <dir>/d000001 ...: enters it;
 //        // false ends the walk.
 //        static bool enter_state(int handle, const Setup &setup, int64_t s);
+//
+//    A kind that gives find and whose progress line a later message continues (defgeo: the
+//    layout it writes) says so, and the line is printed without its newline:
+//
+//        static constexpr bool progress_continues = true;
+//
 // 3. Its demo writer, write_demo_<row>, and its tests in tests/kinds.
 //
 // The framework owns the rest: it enters the metadata and prints the progress line when the
@@ -119,11 +125,14 @@ void translate_kind(Run &run, int handle) {
   if constexpr (finds) {
     const char *progress = Kind::find(translation, setup);
     if (!progress) return;
-    translation.progress(progress);
+    if constexpr (requires { Kind::progress_continues; })
+      translation.progress_text(progress);
+    else
+      translation.progress(progress);
   } else if (!translation.entered()) {
     return;
   }
-  const auto out = Kind::setup(translation, setup);
+  const auto out = Kind::setup(translation, setup);  // Lines *, or the kind's Files
   if (!out) return;
 
   typename Kind::State state{};

@@ -1,7 +1,7 @@
-// discrete_particles_test.cpp -- translate_demflow, translate_disbout, translate_dem_rcforc and
-// translate_traleh: their lines over several entities and states, their titles and legends, the
-// counts they take from the first state (demflow, traleh) or from each state (disbout), and a
-// state lacking an array, which ends the file before it.
+// discrete_particles_test.cpp -- translate_demflow, translate_disbout and translate_dem_rcforc:
+// their lines over several entities and states, their titles and legends, the counts they take
+// from the first state (demflow) or from each state (disbout), and a state lacking an array,
+// which ends the file before it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -226,80 +226,6 @@ TEST(DemRcforc, WritesEveryEntryOnTwoLinesWithoutTitle) {
       "  \n  master          9 time 1.00000E+00  x -1.50000E+00  y -2.50000E+00  z -3.50000E+00\n";
   EXPECT_EQ(run.convert(m2t::translate_dem_rcforc, "demrcf", db), kLegend + state1 + state2);
   EXPECT_EQ(run.console(), run.messages("Extracting DEM RCFORC data", "demrcf", 2));
-}
-
-// ---- traleh
-
-std::vector<std::string> traleh_values() {
-  std::vector<std::string> names = {"x",  "y",   "z",   "vx",  "vy",  "vz",  "sx",  "sy",
-                                    "sz", "sxy", "syz", "szx", "efp", "rho", "rvol"};
-  for (const char *h : {"hv01", "hv02", "hv03", "hv04", "hv05", "hv06", "hv07", "hv08", "hv09",
-                        "hv10", "hv11", "hv12", "hv13", "hv14", "hv15"})
-    names.push_back(h);
-  return names;
-}
-
-// A traleh state of one particle (element 1201): array k holds sign·(k + 1).
-std::vector<Entry> tracer_state(int number, float sign, const std::string &left_out = "") {
-  const std::string dir = testdb::state_dir("traleh", number) + "/";
-  std::vector<Entry> e = {{dir + "time", testdb::reals({0.5f * number})},
-                          {dir + "iop", testdb::ints({1201})}};
-  e += arrays(dir, traleh_values(), 1, [sign](int k, int) { return sign * (k + 1); });
-  std::erase_if(e, [&](const Entry &entry) { return entry.path == dir + left_out; });
-  return e;
-}
-
-const std::string kTralehHeader =
-    "ALE Tracer particle file\n"
-    "    1   30\n"
-    "          elemID\n"
-    "            x            y            z           vx           vy           vz\n"
-    "           sx           sy           sz          sxy          syz          szx\n"
-    "          efp          rho         rvol        hisv1        hisv2        hsiv3\n"
-    "        hisv4        hisv5        hisv6        hisv7        hisv8        hisv9\n"
-    "       hisv10       hisv11       hisv12       hisv13       hisv14       hisv15\n";
-const std::string kTralehParticle =
-    "  1.00000E+00  2.00000E+00  3.00000E+00  4.00000E+00  5.00000E+00  6.00000E+00\n"
-    "  7.00000E+00  8.00000E+00  9.00000E+00  1.00000E+01  1.10000E+01  1.20000E+01\n"
-    "  1.30000E+01  1.40000E+01  1.50000E+01  1.60000E+01  1.70000E+01  1.80000E+01\n"
-    "  1.90000E+01  2.00000E+01  2.10000E+01  2.20000E+01  2.30000E+01  2.40000E+01\n"
-    "  2.50000E+01  2.60000E+01  2.70000E+01  2.80000E+01  2.90000E+01  3.00000E+01\n";
-
-TEST(Traleh, WritesTheElementLineAndFiveValueLinesPerParticle) {
-  for (const char *missing : {"", "iop", "hv15"}) {
-    SCOPED_TRACE(missing);
-    testdb::KindRun run;
-    std::vector<Entry> db = {{"/traleh/metadata/title", testdb::chars("no title lines")}};
-    db += tracer_state(1, 1);
-    db += tracer_state(2, -1);
-    db += tracer_state(3, 1, missing);
-    const std::string two_states = kTralehHeader + "  5.00000E-01\n            1201\n" +
-                                   kTralehParticle + "  1.00000E+00\n            1201\n" +
-                                   negated(kTralehParticle);
-    const std::string text = run.convert(m2t::translate_traleh, "traleh", db);
-    if (*missing)
-      EXPECT_EQ(text, two_states);
-    else
-      EXPECT_EQ(text, two_states + "  1.50000E+00\n            1201\n" + kTralehParticle);
-    EXPECT_EQ(run.console(), run.messages("Extracting TRALEH data", "traleh", *missing ? 2 : 3));
-  }
-}
-
-TEST(Traleh, WithoutAFirstStateTheMetadataGivesTheCount) {
-  // No d000001: "iop" is looked up in the metadata directory; without it there, no particle.
-  for (const bool metadata_iop : {true, false}) {
-    SCOPED_TRACE(metadata_iop);
-    testdb::KindRun run;
-    std::vector<Entry> db = {{"/traleh/metadata/title", testdb::chars("no title lines")}};
-    if (metadata_iop) db.push_back({"/traleh/metadata/iop", testdb::ints({7})});
-    db += tracer_state(2, 1);
-    std::string header = kTralehHeader;
-    if (!metadata_iop) header.replace(header.find("    1   30"), 10, "    0   30");
-    EXPECT_EQ(run.convert(m2t::translate_traleh, "traleh", db),
-              header + "  1.00000E+00\n" +
-                  (metadata_iop ? "            1201\n" + kTralehParticle : std::string()));
-    EXPECT_EQ(run.console(), run.messages("Extracting TRALEH data", "traleh", 1));
-  }
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 // particle-part and species files of one database written under each kind's names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/fixture.h"
 #include "tests/support/kind_run.h"
+#include "translate/kind_list.h"
 #include "translate/translators.h"
 
 namespace {
@@ -162,6 +167,23 @@ TEST_P(ParticleGas, FourFilesPerState) {
   EXPECT_EQ(file(k.species), kTitle + kSpeciesHeader + kPartTimes[0] + kSpeciesRows +
                                  kPartTimes[1] + kSpeciesRows);
   EXPECT_EQ(run_.out, messages(2));
+}
+
+// The kind's row names the files it writes, all four of them.
+TEST_P(ParticleGas, ItsRowListsEveryFileItWrites) {
+  const Kind &k = GetParam();
+  convert(gas_db(k.kind, 1));
+  std::set<std::string> written;
+  for (const auto &f : std::filesystem::directory_iterator(run_.out_dir()))
+    written.insert(f.path().filename().string());
+  const auto row = std::ranges::find_if(m2t::kKindList, [&](const m2t::KindInfo &info) {
+    return info.row == k.kind;
+  });
+  ASSERT_NE(row, std::end(m2t::kKindList));
+  std::set<std::string> listed;
+  std::istringstream files(row->files);
+  for (std::string name; files >> name;) listed.insert(name);
+  EXPECT_EQ(listed, written);
 }
 
 TEST_P(ParticleGas, NoChamberOrSpeciesFileWithoutChambersOrSpeciesParts) {

@@ -3,11 +3,13 @@
 // the blocked and unblocked area of each airbag's materials below its row when the metadata lists
 // materials.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
+#include "translate/kind.h"
 #include "translate/kinds/airbags_rows.h"
 #include "translate/read_values.h"
-#include "translate/translation.h"
+#include "translate/titled_file.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -29,71 +31,69 @@ struct Materials {
   int32_t count_of(size_t i) const { return i < counts.size() ? std::max(counts[i], 0) : 0; }
 };
 
-// The area lines of one state: the materials of each airbag in turn, never past the last one.
-class AreaLines {
- public:
-  explicit AreaLines(const Materials &materials) : materials_(materials) {}
+struct Abstat {
+  struct Setup {
+    int64_t bags;  // from the first state
+    ArrayBuffer<int32_t> ids;
+    bool extra_outflow;  // the rows have the columns dm/dt outp and dm/dt outv
+    Materials materials;
+  };
+  struct State {
+    float time;
+    BagRows rows{{"dm_dt_outp", "dm_dt_outv"}, "   reaction dm/dt outp dm/dt outv\n"};
+    ArrayBuffer<float> blocked, unblocked;
+    bool areas;  // the area lines are printed
+  };
 
-  // Reads the state's areas; false when they are missing or short (no area lines then).
-  bool read(int handle) {
-    next_ = 0;
-    const int64_t m = static_cast<int64_t>(materials_.ids.size());
-    return read_array(handle, "blocked_area", m, blocked_) &&
-           read_array(handle, "unblocked_area", m, unblocked_);
+  // Everything is sized by the first state; without it there is nothing to write.
+  static const char *find(Translation &run, Setup &setup) {
+    const int handle = run.handle();
+    if (!run.enter("/abstat/metadata")) return nullptr;
+    setup.bags = variable_length(handle, "../d000001/volume");
+    if (setup.bags < 0) return nullptr;
+    read_ids_or_number(handle, setup.bags, setup.ids);
+    setup.extra_outflow = variable_length(handle, "/abstat/d000001/dm_dt_outp") > 0;
+    setup.materials.read(handle);
+    return run.kind().progress;
   }
-  // The lines of airbag i; its materials start where those of airbag i-1 ended.
-  void write(OutputFile &out, size_t i) {
-    const size_t end = std::min(next_ + static_cast<size_t>(materials_.count_of(i)),
-                                materials_.ids.size());
-    for (; next_ < end; ++next_) {
-      out.print("   Material I.D.=%8d  Unblocked  Area =", materials_.ids[next_]);
-      out.print("%12.4E    Blocked  Area=%12.4E\n", unblocked_[next_], blocked_[next_]);
+
+  static Lines *setup(Translation &run, Setup &) { return open_titled(run, run.kind().files); }
+
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    const int handle = at.handle;
+    if (!read_value(handle, "time", state.time) ||
+        !state.rows.read(handle, setup.bags, setup.extra_outflow ? BagRows::kMaxExtra : 0))
+      return Read::failed;
+    // Areas that are missing or short leave the state without its area lines.
+    const int64_t m = static_cast<int64_t>(setup.materials.ids.size());
+    state.areas = setup.materials.any() && read_array(handle, "blocked_area", m, state.blocked) &&
+                  read_array(handle, "unblocked_area", m, state.unblocked);
+    return Read::complete;
+  }
+
+  // Each airbag's row, and below it the area lines of its materials, which start where those of
+  // the airbag before it ended, never past the last one.
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    const Materials &materials = setup.materials;
+    state.rows.header(out);
+    size_t next = 0;
+    for (size_t i = 0; i < setup.ids.size(); ++i) {
+      state.rows.row(out, state.time, setup.ids[i], i);
+      if (!state.areas) continue;
+      const size_t end =
+          std::min(next + static_cast<size_t>(materials.count_of(i)), materials.ids.size());
+      for (; next < end; ++next) {
+        out.print("   Material I.D.=%8d  Unblocked  Area =", materials.ids[next]);
+        out.print("%12.4E    Blocked  Area=%12.4E\n", state.unblocked[next], state.blocked[next]);
+      }
     }
   }
-
- private:
-  const Materials &materials_;
-  ArrayBuffer<float> blocked_;
-  ArrayBuffer<float> unblocked_;
-  size_t next_ = 0;
 };
 
 }  // namespace
 
-int translate_abstat(int handle) {
-  Translation run(handle);
-  if (!run.enter("/abstat/metadata")) return 0;
-  // Everything is sized by the first state; without it there is nothing to write.
-  const int64_t n = variable_length(handle, "../d000001/volume");
-  if (n < 0) return 0;
-  ArrayBuffer<int32_t> ids;
-  read_ids_or_number(handle, n, ids);
-  const bool extra_outflow = variable_length(handle, "/abstat/d000001/dm_dt_outp") > 0;
-  Materials materials;
-  materials.read(handle);
-
-  run.progress("Extracting ABSTAT data");
-  OutputFile *out = run.open("abstat");
-  if (!out) return 0;
-  run.title(*out, "/abstat/metadata");
-  run.legend(*out);
-
-  BagRows rows = extra_outflow ? BagRows({"dm_dt_outp", "dm_dt_outv"},
-                                         "   reaction dm/dt outp dm/dt outv\n")
-                               : BagRows({}, "   reaction dm/dt outp dm/dt outv\n");
-  AreaLines areas(materials);
-  for ([[maybe_unused]] const State &s : run.states("/abstat")) {
-    float time;
-    if (!read_value(handle, "time", time) || !rows.read(handle, n)) break;
-    const bool with_areas = materials.any() && areas.read(handle);
-    rows.header(*out);
-    for (size_t i = 0; i < ids.size(); ++i) {
-      rows.row(*out, time, ids[i], i);
-      if (with_areas) areas.write(*out, i);
-    }
-    run.count_state();
-  }
-  return 1;
+void translate_abstat(Run &run, int handle) {
+  translate_kind<Abstat, KindRow::abstat>(run, handle);
 }
 
 }  // namespace m2t

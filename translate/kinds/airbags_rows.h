@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "translate/outfile.h"
+#include "translate/lines.h"
 #include "translate/read_values.h"
 
 namespace m2t {
 
+// One state's rows: the values read, kept from state to state.
 class BagRows {
  public:
   static constexpr size_t kMaxExtra = 2;
@@ -22,17 +23,19 @@ class BagRows {
   // last piece of the column header, with its newline.
   BagRows(std::initializer_list<const char *> extra, const char *header_end);
 
-  // Reads every column of n bags from the current directory; false when one is missing or short.
-  bool read(int handle, int64_t n);
+  // Reads the ten columns and the first `extra` further ones of n bags from the current
+  // directory; false when one is missing or short. The rows have the columns read.
+  bool read(int handle, int64_t n, size_t extra = kMaxExtra);
   // The column header, preceded by two empty lines.
-  void header(OutputFile &out) const;
+  void header(Lines &out) const;
   // The row of entry i (0-based) of the arrays read, labelled id.
-  void row(OutputFile &out, float time, int32_t id, size_t i) const;
+  void row(Lines &out, float time, int32_t id, size_t i) const;
 
  private:
   static constexpr size_t kBase = 10;
   std::array<const char *, kBase + kMaxExtra> names_;
-  size_t columns_;
+  size_t columns_;       // the columns named
+  size_t read_ = kBase;  // the columns of the rows read last
   const char *header_end_;
   std::array<ArrayBuffer<float>, kBase + kMaxExtra> values_;
 };

@@ -1,40 +1,37 @@
 // particle_gas.cpp -- translate_abstat_cpm and translate_pgstat: the statistics of particle
-// airbags (/abstat_cpm) and of general particle sets (/pg_stat). One translator under two sets of
-// names writes up to four files: the bag statistics, the chambers (when the metadata lists
-// chambers), the particle parts, and the species of the parts of type 3 or more.
+// airbags (/abstat_cpm) and of general particle sets (/pg_stat). One kind of the contract under
+// two sets of file names writes up to four files: the bag statistics, the chambers (when the
+// metadata lists chambers), the particle parts, and the species of the parts of type 3 or more.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "translate/kind.h"
 #include "translate/kinds/airbags_rows.h"
 #include "translate/read_values.h"
 #include "translate/state_walk.h"
-#include "translate/translation.h"
+#include "translate/titled_file.h"
 #include "translate/translators.h"
 
 namespace m2t {
 namespace {
 
-// What differs between the two kinds.
-struct ParticleGasNames {
-  const char *kind_dir;
-  const char *metadata_dir;
-  const char *progress;
-  const char *main_file;
-  const char *chamber_file;
-  const char *part_file;
-  const char *species_file;
+// The files a kind writes (its row lists them too): the bag statistics, the chambers, the
+// particle parts and their species.
+struct GasFiles {
+  const char *main;
+  const char *chamber;
+  const char *part;
+  const char *species;
 };
 
-constexpr ParticleGasNames kAbstatCpm = {
-    "/abstat_cpm",          "/abstat_cpm/metadata",      "Extracting PARTICLE ABSTAT_CPM data",
-    "abstat_cpm",           "abstat_chamber",            "partgas_partdata_p.txt",
-    "partgas_partdata_sp.txt"};
-constexpr ParticleGasNames kPgStat = {
-    "/pg_stat",    "/pg_stat/metadata",  "Extracting PARTICLE GENERAL PG_STAT data",
-    "pg_stat",     "pgstat_chamber",     "pg_partdata_p.txt",
-    "pg_partdata_sp.txt"};
+constexpr GasFiles kAbstatCpm = {"abstat_cpm", "abstat_chamber", "partgas_partdata_p.txt",
+                                 "partgas_partdata_sp.txt"};
+constexpr GasFiles kPgStat = {"pg_stat", "pgstat_chamber", "pg_partdata_p.txt",
+                              "pg_partdata_sp.txt"};
 
 // The per-part values of a state's bag_data directory, in column order.
 constexpr std::array<const char *, 8> kPartValues = {
@@ -112,134 +109,147 @@ struct Chambers {
   }
 };
 
-// One run over the states of a kind, writing to the files that opened.
-class ParticleGas {
- public:
-  ParticleGas(int handle, int64_t n, const Bags &bags, const Chambers *chambers)
-      : h_(handle), n_(n), bags_(bags), chambers_(chambers) {}
+// Opens a file beside the main one, without its open message, with the title lines, the legend
+// and a column header; null when it cannot be opened.
+Lines *open_beside(Translation &run, const char *file_name, const char *header) {
+  Lines *file = open_titled(run, file_name, Announce::silent);
+  if (file) file->print_cold("%s", header);
+  return file;
+}
 
-  OutputFile *main = nullptr, *chamber = nullptr, *part = nullptr, *species = nullptr;
-  bool with_species = false;
+// The files of the states' lines: the bag rows', and those of the chambers, the parts and the
+// species where they opened.
+struct GasLines {
+  Lines *bags = nullptr, *chamber = nullptr, *part = nullptr, *species = nullptr;
+  explicit operator bool() const { return bags != nullptr; }
+};
 
-  // Writes the current state; false when it ends the walk.
-  bool write_state() {
+// The contract of kind.h for both kinds, over the files of GasLines.
+template <const GasFiles &files>
+struct ParticleGas {
+  struct Setup {
+    int64_t bags;  // from the first state
+    Bags gas;
+    bool with_chambers;
+    Chambers chambers;
+    GasLines lines;  // the files setup opened: species rows are read only when theirs is open
+  };
+  struct State {
     float time;
-    if (!read_value(h_, "time", time) || !bag_rows_.read(h_, n_)) return false;
-    bag_rows_.header(*main);
-    for (size_t i = 0; i < bags_.ids.size(); ++i) bag_rows_.row(*main, time, bags_.ids[i], i);
+    BagRows bag_rows{{}, "   reaction\n"};
+    bool bag_data;    // the state has its bag_data directory: the part files have the state
+    bool parts_read;  // the part and species rows are printed
+    std::array<ArrayBuffer<float>, kPartValues.size()> part_values;
+    bool species_read;
+    ArrayBuffer<float> nt_species;
+    bool chambers_read;
+    BagRows chamber_rows{{"transE"}, "   reaction         Trans E\n"};
+  };
 
-    if (!enter_directory(h_, "bag_data")) return false;
-    // A per-part value missing from the state leaves out the part and species rows of that state.
-    bool parts_read = bags_.parts_numbered;
-    for (size_t k = 0; k < kPartValues.size() && parts_read; ++k)
-      parts_read = read_array(h_, kPartValues[k], bags_.parts, part_values_[k]);
-    if (part) part_rows(time, parts_read);
-    if (with_species && species) species_rows(time, parts_read);
+  // Everything is sized by the first state; without it there is nothing to write.
+  static const char *find(Translation &run, Setup &setup) {
+    const int handle = run.handle();
+    if (!run.enter((std::string(run.kind().dir) + "/metadata").c_str())) return nullptr;
+    setup.bags = variable_length(handle, "../d000001/volume");
+    if (setup.bags < 0) return nullptr;
+    setup.with_chambers = variable_length(handle, "nbag_chamber") > 0;
+    if (setup.with_chambers) setup.chambers.read(handle);
+    setup.gas.read(handle, setup.bags);
+    return run.kind().progress;
+  }
 
-    return !chambers_ || chamber_rows(time);
+  static GasLines setup(Translation &run, Setup &setup) {
+    GasLines out;
+    out.bags = open_titled(run, files.main);
+    if (!out.bags) return out;
+    if (setup.with_chambers) out.chamber = open_titled(run, files.chamber);
+    out.part = open_beside(run, files.part,
+                           "        time\n PART ID    pressure    por_leak   vent_leak   "
+                           "part_area  unblk_area temperature\n            press s+    press "
+                           "s-\n\n");
+    if (setup.gas.species_parts() != 0)
+      out.species = open_beside(run, files.species, "        time\n PART ID    dmout/dt\n\n");
+    setup.lines = out;
+    return out;
+  }
+
+  // A state without its bag_data directory, or with chambers and without their values, ends the
+  // walk after the rows read before. A per-part value missing from the state leaves out the
+  // part and species rows of that state.
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    const int handle = at.handle;
+    const Bags &gas = setup.gas;
+    if (!read_value(handle, "time", state.time) || !state.bag_rows.read(handle, setup.bags))
+      return Read::failed;
+    state.bag_data = enter_directory(handle, "bag_data");
+    if (!state.bag_data) return Read::partial;
+    state.parts_read = gas.parts_numbered;
+    for (size_t k = 0; k < kPartValues.size() && state.parts_read; ++k)
+      state.parts_read = read_array(handle, kPartValues[k], gas.parts, state.part_values[k]);
+    state.species_read = setup.lines.species && state.parts_read &&
+                         read_array(handle, "nt_species", gas.species_values, state.nt_species);
+    state.chambers_read = setup.with_chambers && enter_directory(handle, "../chamber_data") &&
+                          state.chamber_rows.read(handle, setup.chambers.count);
+    return setup.with_chambers && !state.chambers_read ? Read::partial : Read::complete;
+  }
+
+  static void print(const GasLines &out, const Setup &setup, const State &state) {
+    const Bags &gas = setup.gas;
+    state.bag_rows.header(*out.bags);
+    for (size_t i = 0; i < gas.ids.size(); ++i)
+      state.bag_rows.row(*out.bags, state.time, gas.ids[i], i);
+    if (!state.bag_data) return;
+    if (out.part) part_rows(*out.part, gas, state);
+    if (out.species) species_rows(*out.species, gas, state);
+    if (out.chamber && state.chambers_read) {
+      state.chamber_rows.header(*out.chamber);
+      for (const Chambers::Row &r : setup.chambers.order)
+        state.chamber_rows.row(*out.chamber, state.time, r.label, r.index);
+    }
   }
 
  private:
-  void part_rows(float time, bool parts_read) {
-    part->print("%12.4E\n", time);
-    if (!parts_read) return;
-    const auto &v = part_values_;
-    for (size_t j = 0; j < bags_.pid.size(); ++j)
-      part->print("%8d%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n        %12.4E%12.4E\n", bags_.pid[j],
-                  v[0][j], v[1][j], v[2][j], v[3][j], v[4][j], v[5][j], v[6][j], v[7][j]);
+  static void part_rows(Lines &part, const Bags &gas, const State &state) {
+    part.print("%12.4E\n", state.time);
+    if (!state.parts_read) return;
+    const auto &v = state.part_values;
+    for (size_t j = 0; j < gas.pid.size(); ++j)
+      part.print("%8d%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n        %12.4E%12.4E\n", gas.pid[j],
+                 v[0][j], v[1][j], v[2][j], v[3][j], v[4][j], v[5][j], v[6][j], v[7][j]);
   }
 
   // Every part of type 3 or more of a bag with species lists that bag's species values; a bag
   // whose values lie beyond those read lists nothing.
-  void species_rows(float time, bool parts_read) {
-    const bool read = parts_read && read_array(h_, "nt_species", bags_.species_values, nt_species_);
-    species->print("%12.4E\n", time);
-    if (!read) return;
+  static void species_rows(Lines &species, const Bags &gas, const State &state) {
+    species.print("%12.4E\n", state.time);
+    if (!state.species_read) return;
+    const ArrayBuffer<float> &nt_species = state.nt_species;
     size_t first_part = 0, first_value = 0;
-    for (size_t i = 0; i < bags_.nparts.size(); ++i) {
-      const size_t parts = static_cast<size_t>(bags_.nparts[i]);
-      const size_t values = static_cast<size_t>(bags_.nspec[i]) + 1;
-      if (bags_.has_species(i) && first_value + values <= nt_species_.size()) {
+    for (size_t i = 0; i < gas.nparts.size(); ++i) {
+      const size_t parts = static_cast<size_t>(gas.nparts[i]);
+      const size_t values = static_cast<size_t>(gas.nspec[i]) + 1;
+      if (gas.has_species(i) && first_value + values <= nt_species.size()) {
         for (size_t j = first_part; j < first_part + parts; ++j) {
-          if (bags_.ptype[j] < 3) continue;
-          species->print("%8d%12.4E", bags_.pid[j], part_values_[kTemperature][j]);
+          if (gas.ptype[j] < 3) continue;
+          species.print("%8d%12.4E", gas.pid[j], state.part_values[kTemperature][j]);
           for (size_t s = first_value; s < first_value + values; ++s)
-            species->print("%12.4E", nt_species_[s]);
-          species->print("\n");
+            species.print("%12.4E", nt_species[s]);
+          species.print("\n");
         }
       }
       first_part += parts;
       first_value += values;
     }
   }
-
-  bool chamber_rows(float time) {
-    if (!enter_directory(h_, "../chamber_data") || !chamber_rows_.read(h_, chambers_->count))
-      return false;
-    if (!chamber) return true;
-    chamber_rows_.header(*chamber);
-    for (const Chambers::Row &r : chambers_->order)
-      chamber_rows_.row(*chamber, time, r.label, r.index);
-    return true;
-  }
-
-  int h_;
-  int64_t n_;
-  const Bags &bags_;
-  const Chambers *chambers_;
-  BagRows bag_rows_{{}, "   reaction\n"};
-  BagRows chamber_rows_{{"transE"}, "   reaction         Trans E\n"};
-  std::array<ArrayBuffer<float>, kPartValues.size()> part_values_;
-  ArrayBuffer<float> nt_species_;
 };
-
-// Opens a file beside the main one with the title lines and the legend (and a column header);
-// null when it cannot be opened.
-OutputFile *open_beside(Translation &run, const ParticleGasNames &names, const char *file_name,
-                        Announce announce, const char *header) {
-  OutputFile *file = run.open(file_name, announce);
-  if (!file) return nullptr;
-  run.title(*file, names.metadata_dir);
-  run.legend(*file);
-  file->print_cold("%s", header);
-  return file;
-}
-
-int translate_particle_gas(int handle, const ParticleGasNames &names) {
-  Translation run(handle);
-  if (!run.enter(names.metadata_dir)) return 0;
-  const int64_t n = variable_length(handle, "../d000001/volume");
-  if (n < 0) return 0;
-  Chambers chambers;
-  const bool with_chambers = variable_length(handle, "nbag_chamber") > 0;
-  if (with_chambers) chambers.read(handle);
-  Bags bags;
-  bags.read(handle, n);
-
-  run.progress(names.progress);
-  ParticleGas gas(handle, n, bags, with_chambers ? &chambers : nullptr);
-  gas.main = open_beside(run, names, names.main_file, Announce::message, "");
-  if (!gas.main) return 0;
-  if (with_chambers)
-    gas.chamber = open_beside(run, names, names.chamber_file, Announce::message, "");
-  gas.part = open_beside(run, names, names.part_file, Announce::silent,
-                         "        time\n PART ID    pressure    por_leak   vent_leak   part_area  "
-                         "unblk_area temperature\n            press s+    press s-\n\n");
-  gas.with_species = bags.species_parts() != 0;
-  if (gas.with_species)
-    gas.species = open_beside(run, names, names.species_file, Announce::silent,
-                              "        time\n PART ID    dmout/dt\n\n");
-
-  for ([[maybe_unused]] const State &s : run.states(names.kind_dir)) {
-    if (!gas.write_state()) break;
-    run.count_state();
-  }
-  return 1;
-}
 
 }  // namespace
 
-int translate_abstat_cpm(int handle) { return translate_particle_gas(handle, kAbstatCpm); }
-int translate_pgstat(int handle) { return translate_particle_gas(handle, kPgStat); }
+void translate_abstat_cpm(Run &run, int handle) {
+  translate_kind<ParticleGas<kAbstatCpm>, KindRow::abstat_cpm>(run, handle);
+}
+void translate_pgstat(Run &run, int handle) {
+  translate_kind<ParticleGas<kPgStat>, KindRow::pg_stat>(run, handle);
+}
 
 }  // namespace m2t

@@ -5,9 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "translate/kind.h"
 #include "translate/read_values.h"
 #include "translate/state_walk.h"
-#include "translate/translation.h"
+#include "translate/titled_file.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -36,14 +37,15 @@ constexpr std::array<const char *, 4> kSetCounts = {"nthssf", "nthssc", "nthssr"
 // t_bottom at or below this value marks a node without shell temperatures.
 constexpr float kNoShellTemperature = -1.0E10f;
 
+// One state's values, reused from state to state.
 class ThermalState {
  public:
-  // shell: the nodes have top and bottom temperatures; energy_values: the length of "energy sum".
-  ThermalState(int handle, bool shell, int64_t energy_values)
-      : h_(handle), shell_(shell), energy_values_(energy_values) {}
-
-  // Reads the current state; false when a variable is missing or short.
-  bool read() {
+  // Reads the current state; false when a variable is missing or short. shell: the nodes have
+  // top and bottom temperatures; energy_values: the length of "energy sum".
+  bool read(int handle, bool shell, int64_t energy_values) {
+    h_ = handle;
+    shell_ = shell;
+    energy_values_ = energy_values;
     const int64_t n = variable_length(h_, "ids");
     if (!(read_array(h_, "ids", n, ids_) && integer("maxnode", maxnode_) &&
           real("maxtemp", maxtemp_) && integer("minnode", minnode_) &&
@@ -66,7 +68,7 @@ class ThermalState {
            parts();
   }
 
-  void write(OutputFile &out) const {
+  void write(Lines &out) const {
     out.print(" **********************************************************************\n\n");
     if (itran_ != 0)
       out.print("     time =%12.4E     time step =%12.4E     thermal step no.=%6d\n\n", time_,
@@ -147,7 +149,7 @@ class ThermalState {
            real("sum energy change", sum_energy_change_);
   }
 
-  void node_table(OutputFile &out) const {
+  void node_table(Lines &out) const {
     if (shell_) {
       out.print(
           "    node temperature    t-bottom       t-top      x-flux      y-flux      z-flux\n\n");
@@ -168,7 +170,7 @@ class ThermalState {
                 y_flux_[i], z_flux_[i]);
   }
 
-  void boundary_block(OutputFile &out) const {
+  void boundary_block(Lines &out) const {
     out.print(
         "\n WARNING: Surfaces with temperature boundary conditions are not included\n"
         "          in the heat transfer data below. Therefore, an overall energy\n"
@@ -189,14 +191,14 @@ class ThermalState {
   }
 
   // One value of "energy sum", or blanks in its place when the variable holds fewer.
-  void energy_sum(OutputFile &out, size_t i) const {
+  void energy_sum(Lines &out, size_t i) const {
     if (i < energy_sum_.size())
       out.print("%12.4E", energy_sum_[i]);
     else
       out.print("            ");
   }
 
-  void contact_block(OutputFile &out) const {
+  void contact_block(Lines &out) const {
     out.print("\n contact surface heat transfer rate\n");
     out.print(" positive heat flow is in direction of master-->slave\n");
     if (nsl2d_ > 0) out.print("\n*ENERGY_CONTACT         ncont=%10d\n", nsl2d_);
@@ -213,9 +215,9 @@ class ThermalState {
                 ebal3ddt_[i - 1], avtmpslv3d_[i - 1], avtmpmsr3d_[i - 1]);
   }
 
-  int h_;
-  bool shell_;
-  int64_t energy_values_;
+  int h_ = -1;
+  bool shell_ = false;
+  int64_t energy_values_ = 0;
 
   ArrayBuffer<int32_t> ids_;
   ArrayBuffer<float> temperature_, x_flux_, y_flux_, z_flux_, t_top_, t_bottom_;
@@ -233,28 +235,38 @@ class ThermalState {
   ArrayBuffer<float> heat_generated_, energy_change_, part_temperature_;
 };
 
+struct Tprint {
+  struct Setup {
+    bool shell;
+    int64_t energy_values;
+  };
+  using State = ThermalState;
+
+  // Whether there is anything to do, and the sizes, come from the first state.
+  static const char *find(Translation &run, Setup &) {
+    if (!is_directory(run.handle(), "/tprint/d000001")) return nullptr;
+    run.enter("/tprint/d000001");
+    return run.kind().progress;
+  }
+
+  static Lines *setup(Translation &run, Setup &setup) {
+    setup.shell = variable_length(run.handle(), "t_top") >= 0;
+    setup.energy_values = variable_length(run.handle(), "energy sum");
+    return open_titled(run, run.kind().files);  // the legend of the first state directory
+  }
+
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    return state.read(at.handle, setup.shell, setup.energy_values) ? Read::complete
+                                                                   : Read::failed;
+  }
+
+  static void print(Lines &out, const Setup &, const State &state) { state.write(out); }
+};
+
 }  // namespace
 
-int translate_tprint(int handle) {
-  // Whether there is anything to do, and the sizes, come from the first state.
-  if (!is_directory(handle, "/tprint/d000001")) return 0;
-  Translation run(handle);
-  run.enter("/tprint/d000001");
-  run.progress("Extracting TPRINT data");
-  const bool shell = variable_length(handle, "t_top") >= 0;
-  const int64_t energy_values = variable_length(handle, "energy sum");
-  OutputFile *out = run.open("tprint");
-  if (!out) return 0;
-  run.title(*out, "/tprint/metadata");
-  run.legend(*out);  // the legend of the first state directory
-
-  ThermalState state(handle, shell, energy_values);
-  for ([[maybe_unused]] const State &s : run.states("/tprint")) {
-    if (!state.read()) break;
-    state.write(*out);
-    run.count_state();
-  }
-  return 0;
+void translate_tprint(Run &run, int handle) {
+  translate_kind<Tprint, KindRow::tprint>(run, handle);
 }
 
 }  // namespace m2t
