@@ -38,6 +38,18 @@
 //
 //        struct Walk { ... };
 //        static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state);
+//
+//    A kind of sections (states StatesBy::sections) has no state directory of its own: the walk
+//    enters nothing, and the read step enters the directories of state at.state.number in each
+//    section; its first read that fails ends the walk.
+//
+//    A kind that decides itself whether it is found, because its progress line hangs on more
+//    than its metadata directory, declares
+//
+//        static constexpr bool finds_itself = true;
+//
+//    Its setup then starts with nothing entered and nothing printed; it enters what it reads and
+//    prints the progress line, run.progress(run.kind().progress), where the kind is found.
 // 3. Its demo writer, write_demo_<row>, and its tests in tests/kinds.
 //
 // The framework owns the rest: it enters the metadata and prints the progress line when the
@@ -89,8 +101,11 @@ void translate_kind(Run &run, int handle) {
   constexpr bool by_number = requires(const typename Kind::Setup &s) { s.states; };
   static_assert(by_number == (info.states == StatesBy::number),
                 "a kind whose states are found by number gives their count in Setup::states");
-  Translation translation(run, handle, info);
-  if (!translation.entered()) return;
+  static_assert(info.states != StatesBy::sections || info.failed_read == FailedRead::ends_walk,
+                "the states of a kind of sections end with the first that cannot be read");
+  constexpr bool finds_itself = requires { requires Kind::finds_itself; };
+  Translation translation(run, handle, info, finds_itself ? Entry::none : Entry::metadata);
+  if (!finds_itself && !translation.entered()) return;
   typename Kind::Setup setup{};
   Lines *out = Kind::setup(translation, setup);
   if (!out) return;
@@ -115,15 +130,16 @@ void translate_kind(Run &run, int handle) {
     return info.failed_read == FailedRead::skips_state;
   };
 
-  if constexpr (by_number) {
+  if constexpr (info.states != StatesBy::listing) {
     // A missing state directory ends the walk, so that no state reads another's data.
     StatePath path;
     State dir;
-    for (int64_t s = 1; s <= setup.states; ++s) {
+    for (int64_t s = 1; !by_number || s <= setup.states; ++s) {
       const char *state_path = path.of(info.dir, s);
       dir.name = state_path + std::strlen(info.dir) + 1;
       dir.number = s;
-      if (!enter_directory(handle, state_path) || !convert(dir)) break;
+      if (by_number && !enter_directory(handle, state_path)) break;
+      if (!convert(dir)) break;
     }
   } else {
     for (const State &dir : translation.states())

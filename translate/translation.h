@@ -56,13 +56,15 @@ namespace m2t {
 void write_message(const OutputFile *file, const char *name);
 
 enum class Announce { message, silent };
+enum class Entry { metadata, none };
 
 class Translation {
  public:
   // The usual start: changes into /<kind>/metadata and, when that exists, prints progress_line.
   Translation(Run &run, int handle, const char *kind, const char *progress_line);
-  // The usual start of a kind of the list: its directory and progress line from its row.
-  Translation(Run &run, int handle, const KindInfo &kind);
+  // The usual start of a kind of the list: its directory and progress line from its row. With
+  // Entry::none nothing is entered or printed: the kind decides itself whether it is found.
+  Translation(Run &run, int handle, const KindInfo &kind, Entry entry = Entry::metadata);
   // A start of the translator's own: nothing entered or printed yet.
   Translation(Run &run, int handle);
   // The same for a translator of the older shape, int translate_x(int handle), which the run of
