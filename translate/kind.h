@@ -131,14 +131,20 @@ void translate_kind(Run &run, int handle) {
   };
 
   if constexpr (info.states != StatesBy::listing) {
-    // A missing state directory ends the walk, so that no state reads another's data.
+    // By number, a missing state directory ends the walk, so that no state reads another's data;
+    // the read step of a kind of sections enters the directories of its state itself.
     StatePath path;
     State dir;
-    for (int64_t s = 1; !by_number || s <= setup.states; ++s) {
+    for (int64_t s = 1;; ++s) {
+      if constexpr (by_number) {
+        if (s > setup.states) break;
+      }
       const char *state_path = path.of(info.dir, s);
       dir.name = state_path + std::strlen(info.dir) + 1;
       dir.number = s;
-      if (by_number && !enter_directory(handle, state_path)) break;
+      if constexpr (by_number) {
+        if (!enter_directory(handle, state_path)) break;
+      }
       if (!convert(dir)) break;
     }
   } else {
