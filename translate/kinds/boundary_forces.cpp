@@ -13,6 +13,7 @@
 
 #include "translate/array_block.h"
 #include "translate/kind.h"
+#include "translate/kind_steps.h"
 #include "translate/read_values.h"
 #include "translate/translators.h"
 
@@ -366,24 +367,19 @@ struct Nodfor {
                                   [](int32_t l) { return l > 0; });
 
     run.progress(run.kind().progress);
-    Lines *out = run.open(run.kind().files);
-    if (!out) return nullptr;
-    run.title(*out);
-    run.legend(*out, 1, 1);
-    return out;
+    return open_titled(run, Legend::metadata);
   }
 
   static Read read(const Reading &at, const Setup &setup, State &state) {
     const int h = at.handle;
     const int64_t g = setup.groups;
-    const bool read =
+    return complete_if(
         setup.usable && read_value(h, "time", state.time) && state.forces.read(h, setup.nodes) &&
         read_reals(h, kXTotal, g, state.totals[0]) && read_reals(h, kYTotal, g, state.totals[1]) &&
         read_reals(h, kZTotal, g, state.totals[2]) && read_reals(h, kETotal, g, state.totals[3]) &&
         (!setup.any_local || (read_reals(h, kXLocal, g, state.locals[0]) &&
                               read_reals(h, kYLocal, g, state.locals[1]) &&
-                              read_reals(h, kZLocal, g, state.locals[2])));
-    return read ? Read::complete : Read::failed;
+                              read_reals(h, kZLocal, g, state.locals[2]))));
   }
 
   static void print(Lines &out, const Setup &setup, const State &state) {

@@ -6,6 +6,7 @@
 #include "translate/array_block.h"
 #include "translate/kinds/tochar2.h"
 #include "translate/kind.h"
+#include "translate/kind_steps.h"
 #include "translate/read_values.h"
 #include "translate/translators.h"
 
@@ -44,26 +45,21 @@ struct Spcforc {
     nodes.read(run.handle());
     if (nodes.forces == 0 && nodes.moments == 0) return nullptr;
     run.progress(run.kind().progress);
-    Lines *out = run.open(run.kind().files);
+    Lines *out = open_titled(run, Legend::metadata);
     if (!out) return nullptr;
-    run.title(*out);
-    run.legend(*out);
     out->print_cold(" single point constraint forces\n\n");
     return out;
   }
 
   static Read read(const Reading &at, const Setup &nodes, State &state) {
     const int h = at.handle;
-    return read_value(h, "time", state.time) &&
-                   (nodes.forces == 0 ||
-                    state.forces.read(h, static_cast<int64_t>(nodes.forces))) &&
-                   (nodes.moments == 0 ||
-                    state.moments.read(h, static_cast<int64_t>(nodes.moments))) &&
-                   read_value(h, "x_resultant", state.resultant[x_value]) &&
-                   read_value(h, "y_resultant", state.resultant[y_value]) &&
-                   read_value(h, "z_resultant", state.resultant[z_value])
-               ? Read::complete
-               : Read::failed;
+    return complete_if(
+        read_value(h, "time", state.time) &&
+        (nodes.forces == 0 || state.forces.read(h, static_cast<int64_t>(nodes.forces))) &&
+        (nodes.moments == 0 || state.moments.read(h, static_cast<int64_t>(nodes.moments))) &&
+        read_value(h, "x_resultant", state.resultant[x_value]) &&
+        read_value(h, "y_resultant", state.resultant[y_value]) &&
+        read_value(h, "z_resultant", state.resultant[z_value]));
   }
 
   // A node with both a force and a moment has its force line first.
@@ -281,9 +277,7 @@ struct Swforc {
 
   static Lines *setup(Translation &run, Setup &constraints) {
     constraints.read(run.handle());
-    Lines *out = run.open(run.kind().files);
-    if (out) run.title(*out);
-    return out;
+    return open_titled(run, Legend::none);
   }
 
   static Read read(const Reading &at, const Setup &c, Walk &walk, State &v) {
@@ -299,9 +293,7 @@ struct Swforc {
     walk.lost_moment = c.moment && !v.with_moment;
     v.with_torsion = c.torsion && !walk.lost_torsion && read_array(h, "torsion", n, v.torsion);
     walk.lost_torsion = c.torsion && !v.with_torsion;
-    return (!c.fp || v.fp.read(h, n)) && (!c.max_failure || v.max_failure.read(h, n))
-               ? Read::complete
-               : Read::failed;
+    return complete_if((!c.fp || v.fp.read(h, n)) && (!c.max_failure || v.max_failure.read(h, n)));
   }
 
   static void print(Lines &out, const Setup &c, const State &v) {

@@ -20,6 +20,7 @@
 #include "mirb/mirb.h"
 #include "translate/console.h"
 #include "translate/kind.h"
+#include "translate/kind_steps.h"
 #include "translate/read_values.h"
 #include "translate/translators.h"
 
@@ -105,27 +106,21 @@ struct Rcforc {
     const int64_t state_length = variable_length(handle, "/rcforc/d000001/x_force");
     setup.entries = read_entries(handle, std::max<int64_t>(state_length, 0));
     setup.singles = read_single_surfaces(handle);
-    Lines *out = run.open(run.kind().files);
-    if (!out) return nullptr;
-    run.title(*out);
-    run.legend(*out);
-    return out;
+    return open_titled(run, Legend::metadata);
   }
 
   // Any of the state's arrays missing or short fails it.
   static Read read(const Reading &at, const Setup &setup, State &r) {
     const int h = at.handle;
     const int64_t n = static_cast<int64_t>(setup.entries.count);
-    return read_value(h, "time", r.time) && read_array(h, "x_force", n, r.x) &&
-                   read_array(h, "y_force", n, r.y) && read_array(h, "z_force", n, r.z) &&
-                   read_array(h, "mass", n, r.mass) &&
-                   (!setup.moments || (read_array(h, "x_moment", n, r.mx) &&
-                                       read_array(h, "y_moment", n, r.my) &&
-                                       read_array(h, "z_moment", n, r.mz))) &&
-                   (!setup.ties || (read_array(h, "tie_area", n, r.tie_area) &&
-                                    read_array(h, "tie_count", n, r.tie_count)))
-               ? Read::complete
-               : Read::failed;
+    return complete_if(read_value(h, "time", r.time) && read_array(h, "x_force", n, r.x) &&
+                       read_array(h, "y_force", n, r.y) && read_array(h, "z_force", n, r.z) &&
+                       read_array(h, "mass", n, r.mass) &&
+                       (!setup.moments ||
+                        (read_array(h, "x_moment", n, r.mx) && read_array(h, "y_moment", n, r.my) &&
+                         read_array(h, "z_moment", n, r.mz))) &&
+                       (!setup.ties || (read_array(h, "tie_area", n, r.tie_area) &&
+                                        read_array(h, "tie_count", n, r.tie_count))));
   }
 
   static void print(Lines &out, const Setup &setup, const State &r) {

@@ -7,22 +7,12 @@
 
 #include "translate/array_block.h"
 #include "translate/kind.h"
+#include "translate/kind_steps.h"
 #include "translate/read_values.h"
 #include "translate/translators.h"
 
 namespace m2t {
 namespace {
-
-// Opens the kind's file with its title and, where it has one, the legend of its metadata; null
-// when the file cannot be opened.
-enum class Legend { none, metadata };
-Lines *open_with_title(Translation &run, Legend legend) {
-  Lines *out = run.open(run.kind().files);
-  if (!out) return nullptr;
-  run.title(*out);
-  if (legend == Legend::metadata) run.legend(*out);
-  return out;
-}
 
 // Discrete springs and dampers: a block of five lines per element, labelled as forces for a
 // translational element and as moments for a rotational one.
@@ -39,14 +29,11 @@ struct Deforc {
   static Lines *setup(Translation &run, Setup &setup) {
     const size_t n = read_list(run.handle(), "ids", setup.ids);
     read_or_zeros(run.handle(), "irot", n, setup.rotational);
-    return open_with_title(run, Legend::metadata);
+    return open_titled(run, Legend::metadata);
   }
 
   static Read read(const Reading &at, const Setup &setup, State &state) {
-    return read_value(at.handle, "time", state.time) &&
-                   state.values.read(at.handle, static_cast<int64_t>(setup.ids.size()))
-               ? Read::complete
-               : Read::failed;
+    return complete_if(read_timed(at.handle, state.time, state.values, setup.ids.size()));
   }
 
   static void print(Lines &out, const Setup &setup, const State &state) {
@@ -90,7 +77,7 @@ struct Sbtout {
     read_list(handle, "belt_ids", setup.belt_ids);
     read_list(handle, "slipring_ids", setup.ring_ids);
     read_list(handle, "retractor_ids", setup.retractor_ids);
-    Lines *out = open_with_title(run, Legend::metadata);
+    Lines *out = open_titled(run, Legend::metadata);
     if (out) out->print_cold("\n\n\n\n S E A T B E L T    O U T P U T\n\n");
     return out;
   }
@@ -100,14 +87,12 @@ struct Sbtout {
     const auto count = [](const ArrayBuffer<int32_t> &ids) {
       return static_cast<int64_t>(ids.size());
     };
-    return read_value(h, "time", state.time) &&
-                   (setup.belt_ids.size() == 0 || state.belts.read(h, count(setup.belt_ids))) &&
-                   (setup.ring_ids.size() == 0 ||
-                    read_array(h, "ring_slip", count(setup.ring_ids), state.ring_slip)) &&
-                   (setup.retractor_ids.size() == 0 ||
-                    state.retractors.read(h, count(setup.retractor_ids)))
-               ? Read::complete
-               : Read::failed;
+    return complete_if(
+        read_value(h, "time", state.time) &&
+        (setup.belt_ids.size() == 0 || state.belts.read(h, count(setup.belt_ids))) &&
+        (setup.ring_ids.size() == 0 ||
+         read_array(h, "ring_slip", count(setup.ring_ids), state.ring_slip)) &&
+        (setup.retractor_ids.size() == 0 || state.retractors.read(h, count(setup.retractor_ids))));
   }
 
   static void print(Lines &out, const Setup &setup, const State &state) {
@@ -144,7 +129,7 @@ struct Gceout {
 
   static Lines *setup(Translation &run, Setup &setup) {
     read_list(run.handle(), "ids", setup.ids);
-    Lines *out = open_with_title(run, Legend::none);
+    Lines *out = open_titled(run, Legend::none);
     if (!out) return nullptr;
     out->print_cold("\n\n\n\n c o n t a c t   e n t i t i e s   r e s u l t");
     out->print_cold(" a n t s\n\n\n\n");
@@ -156,10 +141,7 @@ struct Gceout {
   }
 
   static Read read(const Reading &at, const Setup &setup, State &state) {
-    return read_value(at.handle, "time", state.time) &&
-                   state.values.read(at.handle, static_cast<int64_t>(setup.ids.size()))
-               ? Read::complete
-               : Read::failed;
+    return complete_if(read_timed(at.handle, state.time, state.values, setup.ids.size()));
   }
 
   static void print(Lines &out, const Setup &setup, const State &state) {
@@ -205,7 +187,7 @@ struct Sleout {
       setup.transducer = setup.transducers.size() == n;
     }
     for (size_t i = 0; i < n; ++i) setup.masters += setup.single_sided[i] == 0;
-    return open_with_title(run, Legend::metadata);
+    return open_titled(run, Legend::metadata);
   }
 
   static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state) {
@@ -214,17 +196,15 @@ struct Sleout {
       walk.friction = variable_length(h, "total_friction") > 0 ? Friction::on : Friction::off;
     state.friction = walk.friction == Friction::on;
     const int64_t n = static_cast<int64_t>(setup.ids.size());
-    return read_value(h, "time", state.time) && read_value(h, "cycle", state.cycle) &&
-                   read_array(h, "slave", n, state.slave) &&
-                   (setup.masters == 0 || read_array(h, "master", setup.masters, state.master)) &&
-                   read_value(h, "total_slave", state.total_slave) &&
-                   read_value(h, "total_master", state.total_master) &&
-                   read_value(h, "total_energy", state.total_energy) &&
-                   (!state.friction ||
-                    (read_value(h, "total_friction", state.total_friction) &&
-                     read_array(h, "friction_energy", n, state.friction_energy)))
-               ? Read::complete
-               : Read::failed;
+    return complete_if(
+        read_value(h, "time", state.time) && read_value(h, "cycle", state.cycle) &&
+        read_array(h, "slave", n, state.slave) &&
+        (setup.masters == 0 || read_array(h, "master", setup.masters, state.master)) &&
+        read_value(h, "total_slave", state.total_slave) &&
+        read_value(h, "total_master", state.total_master) &&
+        read_value(h, "total_energy", state.total_energy) &&
+        (!state.friction || (read_value(h, "total_friction", state.total_friction) &&
+                             read_array(h, "friction_energy", n, state.friction_energy))));
   }
 
   static void print(Lines &out, const Setup &setup, const State &state) {

@@ -9,6 +9,7 @@
 #include "translate/matrix_rows.h"
 #include "translate/array_block.h"
 #include "translate/kind.h"
+#include "translate/kind_steps.h"
 #include "translate/read_values.h"
 #include "translate/translators.h"
 
@@ -76,11 +77,7 @@ struct Matsum {
 
   static Lines *setup(Translation &run, Setup &setup) {
     read_list(run.handle(), "ids", setup.ids);
-    Lines *out = run.open(run.kind().files);
-    if (!out) return nullptr;
-    run.title(*out);
-    run.legend(*out);
-    return out;
+    return open_titled(run, Legend::metadata);
   }
 
   // A mandatory variable missing fails the state.
@@ -212,10 +209,8 @@ struct Ssstat {
     ArrayBuffer<int32_t> ids;
     read_list(handle, "systems", setup.systems);
     read_list(handle, "ids", ids);
-    Lines *out = run.open(run.kind().files);
+    Lines *out = open_titled(run, Legend::metadata);
     if (!out) return nullptr;
-    run.title(*out);
-    run.legend(*out);
     write_definitions(*out, setup.systems, ids);
     return out;
   }

@@ -7,6 +7,7 @@
 
 #include "translate/array_block.h"
 #include "translate/kind.h"
+#include "translate/kind_steps.h"
 #include "translate/read_values.h"
 #include "translate/translators.h"
 
@@ -86,9 +87,7 @@ struct Rbdout {
 
   static Lines *setup(Translation &run, Setup &setup) {
     (void)setup.bodies.take_list(run.handle());  // none until a state brings one, when unreadable
-    Lines *out = run.open(run.kind().files);
-    if (out) run.title(*out);
-    return out;
+    return open_titled(run, Legend::none);
   }
 
   static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state) {
@@ -100,10 +99,8 @@ struct Rbdout {
     const Bodies &bodies = walk.listed ? walk.bodies : setup.bodies;
     state.bodies.copy(bodies);
     if (bodies.ids.size() == 0) return Read::complete;
-    return read_value(h, "time", state.time) && read_value(h, "cycle", state.cycle) &&
-                   state.arrays.read(h, static_cast<int64_t>(bodies.ids.size()))
-               ? Read::complete
-               : Read::failed;
+    return complete_if(read_value(h, "time", state.time) && read_value(h, "cycle", state.cycle) &&
+                       state.arrays.read(h, static_cast<int64_t>(bodies.ids.size())));
   }
 
   static void print(Lines &out, const Setup &, const State &state) {

@@ -10,6 +10,7 @@
 
 #include "translate/array_block.h"
 #include "translate/kind.h"
+#include "translate/kind_steps.h"
 #include "translate/read_values.h"
 #include "translate/translators.h"
 
@@ -94,10 +95,8 @@ struct Secforc {
     read_or_zeros(handle, "rigidbody", n, references.rigid_body);
     read_or_zeros(handle, "accelerometer", n, references.accelerometer);
     read_or_zeros(handle, "coordinate_system", n, references.coordinate_system);
-    Lines *out = run.open(run.kind().files);
+    Lines *out = open_titled(run, Legend::metadata);
     if (!out) return nullptr;
-    run.title(*out);
-    run.legend(*out);
     out->print_cold("\n\n");
     out->print_cold(
         " line#1  section#     time        x-force     y-force     z-force    magnitude\n");
@@ -109,10 +108,7 @@ struct Secforc {
   }
 
   static Read read(const Reading &at, const Setup &setup, State &state) {
-    return read_value(at.handle, "time", state.time) &&
-                   state.values.read(at.handle, static_cast<int64_t>(setup.ids.size()))
-               ? Read::complete
-               : Read::failed;
+    return complete_if(read_timed(at.handle, state.time, state.values, setup.ids.size()));
   }
 
   static void print(Lines &out, const Setup &setup, const State &state) {
