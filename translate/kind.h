@@ -50,6 +50,9 @@
 //
 //    Its setup then starts with nothing entered and nothing printed; it enters what it reads and
 //    prints the progress line, run.progress(run.kind().progress), where the kind is found.
+//
+//    The steps many kinds share (opening the file with its title and legend, a read step whose
+//    reads are all mandatory) are in kind_steps.h.
 // 3. Its demo writer, write_demo_<row>, and its tests in tests/kinds.
 //
 // The framework owns the rest: it enters the metadata and prints the progress line when the
