@@ -217,17 +217,13 @@ constexpr std::array<const char *, 7> kNodeQuantities = {"x_force",  "y_force", 
                                                          "pressure", "x",       "y",
                                                          "z"};
 
+using NodeValues = std::array<ArrayBuffer<float>, kNodeQuantities.size()>;
+
 // The values of one side in one state.
 struct SideValues {
   float time;
-  ArrayBuffer<int32_t> nodes;  // the side's node list as it stands in this state
-  std::array<ArrayBuffer<float>, kNodeQuantities.size()> v;
-};
-
-// A side's node list as the walk has it: the metadata's until a state lists its own.
-struct SideNodes {
-  bool listed = false;
-  ArrayBuffer<int32_t> ids;
+  ArrayBuffer<int32_t> nodes;  // a copy of the side's node list as it stands in this state
+  NodeValues v;
 };
 
 // State s of every side in turn, up to the first state a side lacks or that cannot be read. The
@@ -237,8 +233,12 @@ struct Ncforc {
   struct Setup {
     std::vector<Side> sides;  // in ascending interface number, the slave side first
   };
+  // The node list of each side, the metadata's until a state lists its own, and the buffers
+  // every side's values are read into (one set for all, so that they grow as one).
   struct Walk {
-    std::vector<SideNodes> nodes;  // of each side
+    bool started = false;
+    std::vector<ArrayBuffer<int32_t>> nodes;
+    NodeValues v;
   };
   struct State {
     std::vector<SideValues> sides;
@@ -277,12 +277,16 @@ struct Ncforc {
 
   static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state) {
     const size_t n = setup.sides.size();
-    walk.nodes.resize(n);
+    if (!walk.started) {
+      walk.nodes.resize(n);
+      for (size_t k = 0; k < n; ++k) copy_buffer(setup.sides[k].nodes, walk.nodes[k]);
+      walk.started = true;
+    }
     state.sides.resize(n);
     for (state.sides_read = 0; state.sides_read < n; ++state.sides_read) {
       const size_t k = state.sides_read;
       if (!read_side(at.handle, state.path.of(setup.sides[k].path.c_str(), at.state.number),
-                     setup.sides[k], walk.nodes[k], state.sides[k]))
+                     walk.nodes[k], walk.v, state.sides[k]))
         return k > 0 ? Read::partial : Read::failed;
     }
     return Read::complete;
@@ -307,21 +311,18 @@ struct Ncforc {
   }
 
  private:
-  // Reads a side's state in state_dir; a state that lists its own nodes replaces the side's list.
-  // False when the side has no such state or it cannot be read.
-  static bool read_side(int h, const char *state_dir, const Side &side, SideNodes &nodes,
+  // Reads a side's state in state_dir into s (by way of v); a state that lists its own nodes
+  // replaces the side's list. False when the side has no such state or it cannot be read.
+  static bool read_side(int h, const char *state_dir, ArrayBuffer<int32_t> &nodes, NodeValues &v,
                         SideValues &s) {
     if (!enter_directory(h, state_dir) || !read_value(h, "time", s.time)) return false;
-    if (variable_length(h, "ids") > 0) {
-      nodes.listed = true;
-      if (!read_array(h, "ids", nodes.ids)) return false;
-    }
-    const ArrayBuffer<int32_t> &ids = nodes.listed ? nodes.ids : side.nodes;
-    const int64_t n = static_cast<int64_t>(ids.size());
+    if (variable_length(h, "ids") > 0 && !read_array(h, "ids", nodes)) return false;
+    const size_t n = nodes.size();
     if (n > 0)
       for (size_t q = 0; q < kNodeQuantities.size(); ++q)
-        if (!read_array(h, kNodeQuantities[q], n, s.v[q])) return false;
-    if (int32_t *to = s.nodes.resize(ids.size())) std::copy(ids.begin(), ids.end(), to);
+        if (!read_array(h, kNodeQuantities[q], static_cast<int64_t>(n), v[q])) return false;
+    copy_values(nodes.data(), n, s.nodes);
+    for (size_t q = 0; q < kNodeQuantities.size(); ++q) copy_values(v[q].data(), n, s.v[q]);
     return true;
   }
 };

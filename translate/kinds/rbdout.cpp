@@ -2,7 +2,6 @@
 // coordinates and global displacements, velocities and accelerations, the local direction vectors,
 // and the motion again in local directions. A state may bring its own list of bodies, which then
 // stands until another state brings one.
-#include <algorithm>
 #include <cstdint>
 
 #include "translate/array_block.h"
@@ -59,9 +58,8 @@ struct Bodies {
     return true;
   }
 
-  // The state keeps a copy of the list it is written with: a later state may bring another.
   void copy(const Bodies &from) {
-    if (int32_t *to = ids.resize(from.ids.size())) std::copy(from.ids.begin(), from.ids.end(), to);
+    copy_buffer(from.ids, ids);
     nodal = from.nodal;
   }
 
@@ -74,12 +72,13 @@ struct Rbdout {
   struct Setup {
     Bodies bodies;  // the metadata's list, which stands until a state brings its own
   };
+  // The list that stands, the metadata's until a state brings one.
   struct Walk {
-    bool listed = false;  // a state has brought a list
+    bool started = false;
     Bodies bodies;
   };
   struct State {
-    Bodies bodies;  // the list this state is written with; none: counted, nothing written
+    Bodies bodies;  // a copy of the list this state is written with; none: counted, not written
     float time;
     int32_t cycle;
     MotionArrays arrays{kNames};
@@ -92,11 +91,10 @@ struct Rbdout {
 
   static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state) {
     const int h = at.handle;
-    if (variable_length(h, "ids") >= 0) {
-      walk.listed = true;
-      if (!walk.bodies.take_list(h)) return Read::failed;
-    }
-    const Bodies &bodies = walk.listed ? walk.bodies : setup.bodies;
+    if (!walk.started) walk.bodies.copy(setup.bodies);
+    walk.started = true;
+    if (!walk.bodies.take_list(h)) return Read::failed;
+    const Bodies &bodies = walk.bodies;
     state.bodies.copy(bodies);
     if (bodies.ids.size() == 0) return Read::complete;
     return complete_if(read_value(h, "time", state.time) && read_value(h, "cycle", state.cycle) &&

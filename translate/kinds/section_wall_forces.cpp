@@ -3,6 +3,7 @@
 // secforc) and translate_rwforc (the force on each rigid wall, the forces on its segments, and
 // the force sums of the transducer node sets, /rwforc -> rwforc).
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
@@ -239,25 +240,33 @@ struct Walls {
   }
 };
 
+// The segment forces of the walls are read into one block for all walls, so that it grows as
+// one, and each wall keeps a copy of its own.
+using SegmentBlock = ArrayBlock<float>;
+
 // The forces on the segments of one wall in one state.
 struct SegmentForces {
-  ArrayBlock<float> forces{{"x_force", "y_force", "z_force"}};
+  size_t count;
+  std::array<ArrayBuffer<float>, 3> forces;  // x, y, z
   float total[3];
 
-  // Reads those of wall i in state `name`; false when one is missing.
-  bool read(int handle, const Walls &walls, size_t i, const char *name) {
+  // Reads those of wall i in state `name` by way of block; false when one is missing.
+  bool read(int handle, const Walls &walls, size_t i, const char *name, SegmentBlock &block) {
     char path[kPathSize];
-    return Walls::wall_path(path, i, name) && enter_directory(handle, path) &&
-           forces.read(handle, walls.segments[i]) && read_value(handle, "total_x", total[kX]) &&
-           read_value(handle, "total_y", total[kY]) && read_value(handle, "total_z", total[kZ]);
+    if (!(Walls::wall_path(path, i, name) && enter_directory(handle, path) &&
+          block.read(handle, walls.segments[i]) && read_value(handle, "total_x", total[kX]) &&
+          read_value(handle, "total_y", total[kY]) && read_value(handle, "total_z", total[kZ])))
+      return false;
+    count = block.count();
+    for (size_t c = 0; c < forces.size(); ++c) copy_values(block[c], count, forces[c]);
+    return true;
   }
 
   void write(Lines &out) const {
     out.print("                seg#    \n");
-    const float *x = forces[kX], *y = forces[kY], *z = forces[kZ];
-    for (size_t j = 0; j < forces.count(); ++j)
-      out.print("            %8d               %15.6E%15.6E%15.6E\n", static_cast<int>(j + 1), x[j],
-                y[j], z[j]);
+    for (size_t j = 0; j < count; ++j)
+      out.print("            %8d               %15.6E%15.6E%15.6E\n", static_cast<int>(j + 1),
+                forces[kX][j], forces[kY][j], forces[kZ][j]);
     out.print("  total force                      %15.6E%15.6E%15.6E\n", total[kX], total[kY],
               total[kZ]);
   }
@@ -275,6 +284,7 @@ struct Rwforc {
   };
   struct Walk {
     bool first = true;
+    SegmentBlock segments{{"x_force", "y_force", "z_force"}};
   };
   struct State {
     bool heading;
@@ -315,7 +325,7 @@ struct Rwforc {
     state.walls_written = n;
     state.segments_cut = false;
     for (size_t i = 0; i < n && !state.segments_cut; ++i) {
-      if (walls.segments[i] > 0 && !state.segments[i].read(h, walls, i, at.state.name)) {
+      if (walls.segments[i] > 0 && !state.segments[i].read(h, walls, i, at.state.name, walk.segments)) {
         state.walls_written = i + 1;
         state.segments_cut = true;
       }
