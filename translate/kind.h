@@ -60,11 +60,17 @@
 //        // false ends the walk.
 //        static bool enter_state(int handle, const Setup &setup, int64_t s);
 //
+//    A kind of sections (states StatesBy::sections) has no state directory of its own: the walk
+//    enters nothing, and the read step enters the directories of state at.state.number in each
+//    section; its first read that fails ends the walk.
+//
 //    A kind that gives find and whose progress line a later message continues (defgeo: the
 //    layout it writes) says so, and the line is printed without its newline:
 //
 //        static constexpr bool progress_continues = true;
 //
+//    The steps many kinds share (opening the file with its title and legend, a read step whose
+//    reads are all mandatory) are in kind_steps.h.
 // 3. Its demo writer, write_demo_<row>, and its tests in tests/kinds.
 //
 // The framework owns the rest: it enters the metadata and prints the progress line when the
@@ -119,6 +125,8 @@ void translate_kind(Run &run, int handle) {
   constexpr bool by_number = requires(const typename Kind::Setup &s) { s.states; };
   static_assert(by_number == (info.states == StatesBy::number),
                 "a kind whose states are found by number gives their count in Setup::states");
+  static_assert(info.states != StatesBy::sections || info.failed_read == FailedRead::ends_walk,
+                "the states of a kind of sections end with the first that cannot be read");
   typename Kind::Setup setup{};
   constexpr bool finds = requires(Translation &t, typename Kind::Setup &s) { Kind::find(t, s); };
   Translation translation(run, handle, info, finds ? Start::own : Start::usual);
@@ -164,8 +172,11 @@ void translate_kind(Run &run, int handle) {
     return read == Read::uncounted || info.failed_read == FailedRead::skips_state;
   };
 
-  if constexpr (by_number) {
-    // A missing state directory ends the walk, so that no state reads another's data.
+  if constexpr (info.states != StatesBy::listing) {
+    // By number, a missing state directory ends the walk, so that no state reads another's data.
+    // A kind of sections enters nothing here: its read step enters state s in each section, and
+    // its first state that cannot be read ends the walk.
+    constexpr bool sections = info.states == StatesBy::sections;
     StatePath path;
     State dir;
     const auto enter = [&](int64_t s) {
@@ -174,10 +185,13 @@ void translate_kind(Run &run, int handle) {
       } else {
         const char *state_path = path.of(info.dir, s);
         dir.name = state_path + std::strlen(info.dir) + 1;
-        return enter_directory(handle, state_path);
+        return sections || enter_directory(handle, state_path);
       }
     };
-    for (int64_t s = 1; s <= setup.states; ++s) {
+    for (int64_t s = 1;; ++s) {
+      if constexpr (!sections) {
+        if (s > setup.states) break;
+      }
       dir.number = s;
       if (!enter(s) || !convert(dir)) break;
     }

@@ -13,8 +13,10 @@ namespace m2t {
 
 // How a kind's states are found.
 enum class StatesBy {
-  listing,  // the state directories of the kind directory, in numeric order
-  number,   // d000001 .. up to a count the metadata gives
+  listing,   // the state directories of the kind directory, in numeric order
+  number,    // d000001 .. up to a count the metadata gives
+  sections,  // state s of each of the kind's sections, below their own directories: entered by
+             // the read step, up to the first state a section lacks
 };
 // What a state whose mandatory read fails does to the walk.
 enum class FailedRead {

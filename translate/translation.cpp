@@ -11,7 +11,6 @@
 #include "translate/progress_line.h"
 #include "translate/read_errors.h"
 #include "translate/title.h"
-#include "translate/unconverted.h"
 
 namespace m2t {
 
@@ -44,11 +43,6 @@ Translation::Translation(Run &run, int handle, const KindInfo &kind, Start start
 Translation::Translation(Run &run, int handle) : run_(run), handle_(handle) {
   progress_kind_begins(handle);
 }
-
-Translation::Translation(int handle, const char *kind, const char *progress_line)
-    : Translation(current_run(), handle, kind, progress_line) {}
-
-Translation::Translation(int handle) : Translation(current_run(), handle) {}
 
 Translation::~Translation() {
   progress_kind_ends();

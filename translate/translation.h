@@ -1,27 +1,19 @@
 // translation.h -- the steps every translator is made of, and its console messages.
 //
 // A Translation is one translator's run over one result kind, within the run (run.h) the driver
-// made. Kinds on the contract of kind.h get theirs from translate_kind; the steps below are for
-// translators that build their walk themselves. The usual sequence:
+// made. translate_kind (kind.h) makes one per kind and walks its states; a kind's find and setup
+// steps use the steps below:
 //
-//   Translation run(m2t_run, handle, "glstat", "Extracting GLSTAT data");
-//   if (!run.entered()) return 0;            // no /glstat/metadata: skipped silently
-//   ... read the metadata (current directory: /glstat/metadata) ...
-//   OutputFile *out = run.open("glstat");   // "Writing : ./glstat" or "Unable to open : ..."
-//   if (!out) return 0;
-//   run.title(*out);                         // the two title lines
-//   run.legend(*out);                        // where the kind has a legend
-//   for (const State &state : run.states()) {
-//     if (!write_state(run, *out)) break;    // a mandatory variable missing ends the walk
-//     run.count_state();
-//   }
-//   return 0;                                // files closed, "      N states extracted"
+//   run.enter(dir)         changes into a directory (false, leaving the current one, when it
+//                          does not exist)
+//   run.progress(line)     prints the progress line where the kind prints it
+//   run.open(name)         opens a result file: "Writing : ./name" or "Unable to open : ..."
+//   run.title(out)         the two title lines; run.legend(out) a legend block
 //
-// Translators whose start differs build it from the steps: Translation run(handle) enters
-// nothing and prints nothing (Translation(Run &, int handle)); run.enter(dir) changes into a directory (false when it does not
-// exist); run.progress(line) prints the progress line where the kind prints it. States addressed
-// by number use StatePath and enter_directory (state_walk.h); run.set_state_count(n) reports a
-// count that is not one per state walked.
+// The usual start, Translation(run, handle, kind, progress_line), changes into
+// /<kind>/metadata and, when that exists, prints the progress line; Translation(run, handle)
+// enters and prints nothing. States addressed by number use StatePath and enter_directory
+// (state_walk.h); run.set_state_count(n) reports a count that is not one per state walked.
 //
 // Output files: run.open(name) opens the run's output_path + name, prints its open message (or none, with
 // Announce::silent) and returns the file, or null when it cannot be opened, when the name does not
@@ -69,10 +61,6 @@ class Translation {
   Translation(Run &run, int handle, const KindInfo &kind, Start start = Start::usual);
   // A start of the translator's own: nothing entered or printed yet.
   Translation(Run &run, int handle);
-  // The same for a translator of the older shape, int translate_x(int handle), which the run of
-  // unconverted.h made current.
-  Translation(int handle, const char *kind, const char *progress_line);
-  explicit Translation(int handle);
   Translation(const Translation &) = delete;
   Translation &operator=(const Translation &) = delete;
   ~Translation();

@@ -326,6 +326,33 @@ TEST_F(Bndout, NbndoutWithAlternativeNamesAndUnpaddedStates) {
   EXPECT_FALSE(run_.exists("bndout"));
 }
 
+TEST_F(Bndout, NodeGroupTotalsAreStoredAndRigidBodyTotalsAdded) {
+  // The running totals start at 0 in every state; a node group's totals are stored into them, a
+  // rigid-body group's are added: stored, -0 stays -0; added to 0, it becomes +0.
+  const struct {
+    int group;
+    const char *total;
+  } cases[] = {{kDn, "  -0.0000E+00"},
+               {kDr, "   0.0000E+00"},
+               {kVn, "  -0.0000E+00"},
+               {kVr, "   0.0000E+00"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(kGroupDirs[c.group]);
+    BndoutDb db;
+    db.groups = {c.group};
+    db.states = 1;
+    std::vector<Entry> entries = db.entries();
+    for (Entry &e : entries)
+      for (const std::string total : {"/xtotal", "/ytotal", "/ztotal", "/etotal"})
+        if (e.path.ends_with(total)) e.value = testdb::reals({-0.0f});
+    const std::string t = c.total;
+    const std::string line = "              xtotal=" + t + "   ytotal=" + t + "  ztotal=" + t +
+                             "   etotal=" + t + "\n";
+    EXPECT_NE(Converter::convert(entries, m2t::translate_bndout, "bndout").find(line),
+              std::string::npos);
+  }
+}
+
 TEST_F(Bndout, AGroupLackingAStateOrVariableEndsTheFile) {
   struct Case {
     int group;

@@ -12,6 +12,8 @@
 
 #include "tests/support/fixture.h"
 #include "tests/support/kind_run.h"
+#include "tests/support/raw_db.h"
+#include "tests/support/temp_dir.h"
 #include "translate/console.h"
 #include "translate/translators.h"
 
@@ -448,6 +450,73 @@ TEST_F(ContactForces, NcforcNodeListsComeFromTheStatesToo) {
       "                   1.50310E+01   1.80310E+01   2.10310E+01\n";
   EXPECT_EQ(convert(entries, m2t::translate_ncforc, "ncforc"), expected);
   EXPECT_EQ(run_.console(), "Extracting NCFORC data\n" + written("ncforc", 3));
+}
+
+// Sides slave_1 and master_1 of two nodes each, one state, made byte by byte: the symbol table
+// of master_1's state claims 2^40 elements for its "pressure" (a damaged table), which holds the
+// two asked for. They are read as those of slave_1 were, into the same buffers: the table's
+// claim is looked at only where a buffer would grow.
+TEST(Ncforc, ASideReadsAVariableWhoseTableClaimsMoreLikeTheSideBeforeIt) {
+  testdb::RawFile f;
+  f.header();
+  const int64_t head = f.head();
+  struct Variable {
+    std::string dir, name;
+    int type;
+    int64_t offset, count;
+  };
+  std::vector<Variable> variables;
+  const char *const kQuantities[] = {"x_force", "y_force", "z_force", "pressure", "x", "y", "z"};
+  for (const std::string side : {"slave_1", "master_1"}) {
+    const std::string dir = "/ncforc/" + side;
+    const int32_t first = side == "slave_1" ? 11 : 21;
+    f.cd(dir + "/metadata");
+    variables.push_back({dir + "/metadata", "ids", 3, f.data_of("ids", 3, std::vector<int32_t>{
+                                                                             first, first + 1}),
+                         2});
+    f.cd(dir + "/d000001");
+    variables.push_back(
+        {dir + "/d000001", "time", 9, f.data_of("time", 9, std::vector<float>{0.5f}), 1});
+    for (int q = 0; q < 7; ++q) {
+      const std::vector<float> values = {static_cast<float>(q + 1), static_cast<float>(q + 11)};
+      const bool claims = side == "master_1" && q == 3;
+      variables.push_back({dir + "/d000001", kQuantities[q], 9,
+                           f.data_of(kQuantities[q], 9, values), claims ? int64_t{1} << 40 : 2});
+    }
+  }
+  const int64_t table = f.begin_table();
+  for (const Variable &v : variables) {
+    f.entry_cd(v.dir);
+    f.entry_variable(v.name, v.type, v.offset, v.count);
+  }
+  f.end_table();
+  f.link(head, table);
+  testdb::TempDir dir;
+  const std::string db = dir.path() + "/raw.mirb";
+  f.save(db);
+
+  testdb::KindRun run;
+  const int handle = testdb::open_one(db);
+  ASSERT_GE(handle, 0);
+  ASSERT_TRUE(run.m2t_run().m2t_set_output_path((run.out_dir() + "/").c_str()));
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  m2t::translate_ncforc(run.m2t_run(), handle);
+  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  mirb_close(handle);
+
+  const std::string master =
+      "\n\n\n forces (t=5.00000E-01) for interface         1 master side\n\n"
+      "     node           x-force/      y-force/      z-force/     pressure/\n"
+      "                   coordinate    coordinate    coordinate\n"
+      "        21         1.00000E+00   2.00000E+00   3.00000E+00   4.00000E+00\n"
+      "                   5.00000E+00   6.00000E+00   7.00000E+00\n"
+      "        22         1.10000E+01   1.20000E+01   1.30000E+01   1.40000E+01\n"
+      "                   1.50000E+01   1.60000E+01   1.70000E+01\n";
+  EXPECT_TRUE(run.output("ncforc").ends_with(master)) << run.output("ncforc");
+  EXPECT_TRUE(console.ends_with(testdb::KindRun::extracted(1))) << console;
+  EXPECT_EQ(errors, "");
 }
 
 TEST_F(ContactForces, NcforcLegendListsEachInterfaceOnceAndNeverInterfaceZero) {

@@ -210,8 +210,6 @@ struct BoundaryConditions {
   struct Setup {
     std::array<GroupMeta, kGroups> groups;
     const GroupMeta *last_present = nullptr;
-    // States go on while every present group has them.
-    int64_t states = INT64_MAX;
   };
   struct State {
     std::array<GroupState, kGroups> groups;
@@ -251,9 +249,6 @@ struct BoundaryConditions {
     legend(groups[kOrientation], true);
     return out;
   }
-
-  // Each group's state directory is entered by read.
-  static bool enter_state(int, const Setup &, int64_t) { return true; }
 
   static Read read(const Reading &at, const Setup &setup, State &state) {
     state.lacking = kGroups;

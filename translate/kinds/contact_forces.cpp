@@ -19,8 +19,9 @@
 
 #include "mirb/mirb.h"
 #include "translate/console.h"
+#include "translate/kind.h"
+#include "translate/kind_steps.h"
 #include "translate/read_values.h"
-#include "translate/translation.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -67,7 +68,7 @@ struct SingleSurfaces {
 
   // Writes the two lines of every pair from `next` on that stands at position, in the line's
   // form, and moves next past them.
-  void write_at(OutputFile &out, int64_t position, int64_t &next,
+  void write_at(Lines &out, int64_t position, int64_t &next,
                 FormatString<int32_t> line) const {
     for (; next < count && pairs[2 * next] == position; ++next) {
       out.print(line, pairs[2 * next + 1]);
@@ -84,60 +85,64 @@ SingleSurfaces read_single_surfaces(int handle) {
   return s;
 }
 
-// The arrays of one state.
-struct Resultants {
-  float time = 0;
-  ArrayBuffer<float> x, y, z, mass, mx, my, mz, tie_area;
-  ArrayBuffer<int32_t> tie_count;
-};
+// Per state one line for each entry, the single-surface interfaces among them where they stand.
+struct Rcforc {
+  struct Setup {
+    Entries entries;
+    SingleSurfaces singles;
+    bool moments = false;  // the first state has moments
+    bool ties = false;     // the first state has tied-node data
+  };
+  struct State {
+    float time;
+    ArrayBuffer<float> x, y, z, mass, mx, my, mz, tie_area;
+    ArrayBuffer<int32_t> tie_count;
+  };
 
-class RcforcWriter {
- public:
-  RcforcWriter(int handle, OutputFile &out, const Entries &entries,
-               const SingleSurfaces &singles, bool moments, bool ties)
-      : h_(handle), out_(out), e_(entries), singles_(singles), moments_(moments), ties_(ties) {}
-
-  // Reads the current state; false when any of its arrays is missing or short.
-  bool read() {
-    const int64_t n = static_cast<int64_t>(e_.count);
-    return read_value(h_, "time", r_.time) && read_array(h_, "x_force", n, r_.x) &&
-           read_array(h_, "y_force", n, r_.y) && read_array(h_, "z_force", n, r_.z) &&
-           read_array(h_, "mass", n, r_.mass) &&
-           (!moments_ || (read_array(h_, "x_moment", n, r_.mx) &&
-                          read_array(h_, "y_moment", n, r_.my) &&
-                          read_array(h_, "z_moment", n, r_.mz))) &&
-           (!ties_ || (read_array(h_, "tie_area", n, r_.tie_area) &&
-                       read_array(h_, "tie_count", n, r_.tie_count)));
+  static Lines *setup(Translation &run, Setup &setup) {
+    const int handle = run.handle();
+    setup.moments = variable_length(handle, "/rcforc/d000001/x_moment") > 0;
+    setup.ties = variable_length(handle, "/rcforc/d000001/tie_area") > 0;
+    const int64_t state_length = variable_length(handle, "/rcforc/d000001/x_force");
+    setup.entries = read_entries(handle, std::max<int64_t>(state_length, 0));
+    setup.singles = read_single_surfaces(handle);
+    return open_titled(run, Legend::metadata);
   }
 
-  void write() {
+  // Any of the state's arrays missing or short fails it.
+  static Read read(const Reading &at, const Setup &setup, State &r) {
+    const int h = at.handle;
+    const int64_t n = static_cast<int64_t>(setup.entries.count);
+    return complete_if(read_value(h, "time", r.time) && read_array(h, "x_force", n, r.x) &&
+                       read_array(h, "y_force", n, r.y) && read_array(h, "z_force", n, r.z) &&
+                       read_array(h, "mass", n, r.mass) &&
+                       (!setup.moments ||
+                        (read_array(h, "x_moment", n, r.mx) && read_array(h, "y_moment", n, r.my) &&
+                         read_array(h, "z_moment", n, r.mz))) &&
+                       (!setup.ties || (read_array(h, "tie_area", n, r.tie_area) &&
+                                        read_array(h, "tie_count", n, r.tie_count))));
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &r) {
+    const Entries &e = setup.entries;
     int64_t next = 0;
-    for (size_t k = 0; k < e_.count; ++k) {
-      singles_.write_at(out_, static_cast<int64_t>(k), next,
-                        " interface number, %9d,is single surface-resultants are undefined\n");
-      out_.print("  %s%11d time%12.5E  x %12.5E  y %12.5E  z %12.5E mass %12.5E",
-                 e_.sides[k] != 0 ? "master" : "slave ", e_.ids[k], r_.time, r_.x[k], r_.y[k],
-                 r_.z[k], r_.mass[k]);
-      if (moments_)
-        out_.print("  mx %12.5E  my %12.5E  mz %12.5E", r_.mx[k], r_.my[k], r_.mz[k]);
-      if (ties_ && r_.tie_count[k] >= 0) {
-        if (!moments_) out_.print("%51s", "");  // where the moment columns stand
-        out_.print("  tied %10d  tied area %12.5E", r_.tie_count[k], r_.tie_area[k]);
+    for (size_t k = 0; k < e.count; ++k) {
+      setup.singles.write_at(out, static_cast<int64_t>(k), next,
+                             " interface number, %9d,is single surface-resultants are undefined\n");
+      out.print("  %s%11d time%12.5E  x %12.5E  y %12.5E  z %12.5E mass %12.5E",
+                e.sides[k] != 0 ? "master" : "slave ", e.ids[k], r.time, r.x[k], r.y[k], r.z[k],
+                r.mass[k]);
+      if (setup.moments)
+        out.print("  mx %12.5E  my %12.5E  mz %12.5E", r.mx[k], r.my[k], r.mz[k]);
+      if (setup.ties && r.tie_count[k] >= 0) {
+        if (!setup.moments) out.print("%51s", "");  // where the moment columns stand
+        out.print("  tied %10d  tied area %12.5E", r.tie_count[k], r.tie_area[k]);
       }
-      out_.print("\n");
+      out.print("\n");
     }
-    singles_.write_at(out_, static_cast<int64_t>(e_.count), next,
-                      "  interface number, %11d,is single surface-resultants are undefined\n");
+    setup.singles.write_at(out, static_cast<int64_t>(e.count), next,
+                           "  interface number, %11d,is single surface-resultants are undefined\n");
   }
-
- private:
-  int h_;
-  OutputFile &out_;
-  const Entries &e_;
-  const SingleSurfaces &singles_;
-  bool moments_;
-  bool ties_;
-  Resultants r_;
 };
 
 // ---- ncforc -------------------------------------------------------------------------------
@@ -212,105 +217,127 @@ constexpr std::array<const char *, 7> kNodeQuantities = {"x_force",  "y_force", 
                                                          "pressure", "x",       "y",
                                                          "z"};
 
-class NcforcWriter {
- public:
-  NcforcWriter(int handle, OutputFile &out) : h_(handle), out_(out) {}
+using NodeValues = std::array<ArrayBuffer<float>, kNodeQuantities.size()>;
 
-  // Writes state s of a side; false when the side has no state s or it cannot be read.
-  bool write(Side &side, int64_t s) {
-    if (!enter_directory(h_, path_.of(side.path.c_str(), s))) return false;
-    float time;
-    if (!read_value(h_, "time", time)) return false;
-    if (variable_length(h_, "ids") > 0 && !read_array(h_, "ids", side.nodes)) return false;
-    const int64_t n = static_cast<int64_t>(side.nodes.size());
-    if (n > 0)
-      for (size_t q = 0; q < kNodeQuantities.size(); ++q)
-        if (!read_array(h_, kNodeQuantities[q], n, v_[q])) return false;
+// The values of one side in one state.
+struct SideValues {
+  float time;
+  ArrayBuffer<int32_t> nodes;  // a copy of the side's node list as it stands in this state
+  NodeValues v;
+};
 
-    out_.print("\n\n\n forces (t=%11.5E) for interface%10d %s side\n\n", time, side.interface,
-               side.master ? "master" : "slave ");
-    out_.print(
-        "     node           x-force/      y-force/      z-force/"
-        "     pressure/\n");
-    out_.print("                   coordinate    coordinate    coordinate\n");
-    for (size_t j = 0; j < side.nodes.size(); ++j) {
-      out_.print("%10d      %14.5E%14.5E%14.5E%14.5E\n", side.nodes[j], v_[0][j], v_[1][j],
-                 v_[2][j], v_[3][j]);
-      out_.print("                %14.5E%14.5E%14.5E\n", v_[4][j], v_[5][j], v_[6][j]);
+// State s of every side in turn, up to the first state a side lacks or that cannot be read. The
+// sides read before one that cannot be are written; the state is not counted.
+struct Ncforc {
+  struct Setup {
+    std::vector<Side> sides;  // in ascending interface number, the slave side first
+  };
+  // The node list of each side, the metadata's until a state lists its own, and the buffers
+  // every side's values are read into (one set for all, so that they grow as one).
+  struct Walk {
+    bool started = false;
+    std::vector<ArrayBuffer<int32_t>> nodes;
+    NodeValues v;
+  };
+  struct State {
+    std::vector<SideValues> sides;
+    size_t sides_read;
+    StatePath path;  // the state directory of the side being read
+  };
+
+  // The progress line stands whenever /ncforc can be listed.
+  static const char *find(Translation &run, Setup &setup) {
+    MIRBDir *listing = mirb_opendir(run.handle(), "/ncforc");
+    if (!listing) return nullptr;
+    setup.sides = list_sides(listing);
+    mirb_closedir(listing);
+    return run.kind().progress;
+  }
+
+  static Lines *setup(Translation &run, Setup &setup) {
+    const int handle = run.handle();
+    std::vector<Side> &sides = setup.sides;
+    if (sides.empty()) return nullptr;
+    std::stable_sort(sides.begin(), sides.end(), [](const Side &a, const Side &b) {
+      return a.interface != b.interface ? a.interface < b.interface : a.master < b.master;
+    });
+
+    size_t most_nodes = 0;
+    bool any_legend = false;
+    for (Side &side : sides) {
+      read_side_metadata(handle, side);
+      most_nodes = std::max(most_nodes, side.nodes.size());
+      any_legend = any_legend || side.legend[0] != '\0';
     }
-    return true;
+    if (most_nodes == 0) return nullptr;
+
+    Lines *out = run.open(run.kind().files);
+    if (!out) return nullptr;
+    run.title(*out, (sides.back().path + "/metadata").c_str());
+    if (any_legend) write_side_legend(*out, sides);
+    return out;
+  }
+
+  static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state) {
+    const size_t n = setup.sides.size();
+    if (!walk.started) {
+      walk.nodes.resize(n);
+      for (size_t k = 0; k < n; ++k) copy_buffer(setup.sides[k].nodes, walk.nodes[k]);
+      walk.started = true;
+    }
+    state.sides.resize(n);
+    for (state.sides_read = 0; state.sides_read < n; ++state.sides_read) {
+      const size_t k = state.sides_read;
+      if (!read_side(at.handle, state.path.of(setup.sides[k].path.c_str(), at.state.number),
+                     walk.nodes[k], walk.v, state.sides[k]))
+        return k > 0 ? Read::partial : Read::failed;
+    }
+    return Read::complete;
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    for (size_t k = 0; k < state.sides_read; ++k) {
+      const Side &side = setup.sides[k];
+      const SideValues &s = state.sides[k];
+      out.print("\n\n\n forces (t=%11.5E) for interface%10d %s side\n\n", s.time, side.interface,
+                side.master ? "master" : "slave ");
+      out.print(
+          "     node           x-force/      y-force/      z-force/"
+          "     pressure/\n");
+      out.print("                   coordinate    coordinate    coordinate\n");
+      for (size_t j = 0; j < s.nodes.size(); ++j) {
+        out.print("%10d      %14.5E%14.5E%14.5E%14.5E\n", s.nodes[j], s.v[0][j], s.v[1][j],
+                  s.v[2][j], s.v[3][j]);
+        out.print("                %14.5E%14.5E%14.5E\n", s.v[4][j], s.v[5][j], s.v[6][j]);
+      }
+    }
   }
 
  private:
-  int h_;
-  OutputFile &out_;
-  StatePath path_;
-  std::array<ArrayBuffer<float>, kNodeQuantities.size()> v_;
+  // Reads a side's state in state_dir into s (by way of v); a state that lists its own nodes
+  // replaces the side's list. False when the side has no such state or it cannot be read.
+  static bool read_side(int h, const char *state_dir, ArrayBuffer<int32_t> &nodes, NodeValues &v,
+                        SideValues &s) {
+    if (!enter_directory(h, state_dir) || !read_value(h, "time", s.time)) return false;
+    if (variable_length(h, "ids") > 0 && !read_array(h, "ids", nodes)) return false;
+    const size_t n = nodes.size();
+    if (n > 0)
+      for (size_t q = 0; q < kNodeQuantities.size(); ++q)
+        if (!read_array(h, kNodeQuantities[q], static_cast<int64_t>(n), v[q])) return false;
+    copy_values(nodes.data(), n, s.nodes);
+    for (size_t q = 0; q < kNodeQuantities.size(); ++q) copy_values(v[q].data(), n, s.v[q]);
+    return true;
+  }
 };
 
 }  // namespace
 
-int translate_rcforc(int handle) {
-  Translation run(handle, "rcforc", "Extracting RCFORC data");
-  if (!run.entered()) return 0;
-  const bool moments = variable_length(handle, "/rcforc/d000001/x_moment") > 0;
-  const bool ties = variable_length(handle, "/rcforc/d000001/tie_area") > 0;
-  const int64_t state_length = variable_length(handle, "/rcforc/d000001/x_force");
-  const Entries entries = read_entries(handle, std::max<int64_t>(state_length, 0));
-  const SingleSurfaces singles = read_single_surfaces(handle);
-
-  OutputFile *out = run.open("rcforc");
-  if (!out) return 0;
-  run.title(*out);
-  run.legend(*out);
-
-  RcforcWriter state(handle, *out, entries, singles, moments, ties);
-  for ([[maybe_unused]] const State &s : run.states()) {
-    if (!state.read()) break;
-    state.write();
-    run.count_state();
-  }
-  return 0;
+void translate_rcforc(Run &run, int handle) {
+  translate_kind<Rcforc, KindRow::rcforc>(run, handle);
 }
 
-int translate_ncforc(int handle) {
-  Translation run(handle);
-  MIRBDir *listing = mirb_opendir(handle, "/ncforc");
-  if (!listing) return 0;
-  run.progress("Extracting NCFORC data");
-  std::vector<Side> sides = list_sides(listing);
-  mirb_closedir(listing);
-  if (sides.empty()) return 0;
-  std::stable_sort(sides.begin(), sides.end(), [](const Side &a, const Side &b) {
-    return a.interface != b.interface ? a.interface < b.interface : a.master < b.master;
-  });
-
-  size_t most_nodes = 0;
-  bool any_legend = false;
-  for (Side &side : sides) {
-    read_side_metadata(handle, side);
-    most_nodes = std::max(most_nodes, side.nodes.size());
-    any_legend = any_legend || side.legend[0] != '\0';
-  }
-  if (most_nodes == 0) return 0;
-
-  OutputFile *out = run.open("ncforc");
-  if (!out) return 0;
-  run.title(*out, (sides.back().path + "/metadata").c_str());
-  if (any_legend) write_side_legend(*out, sides);
-
-  // States 1, 2, ... of every side in turn, up to the first state a side lacks or that cannot
-  // be read.
-  NcforcWriter writer(handle, *out);
-  int64_t s = 1;
-  for (;; ++s) {
-    bool complete = true;
-    for (Side &side : sides)
-      if (!(complete = writer.write(side, s))) break;
-    if (!complete) break;
-  }
-  run.set_state_count(static_cast<int>(s - 1));
-  return 0;
+void translate_ncforc(Run &run, int handle) {
+  translate_kind<Ncforc, KindRow::ncforc>(run, handle);
 }
 
 }  // namespace m2t

@@ -8,8 +8,9 @@
 
 #include "translate/matrix_rows.h"
 #include "translate/array_block.h"
+#include "translate/kind.h"
+#include "translate/kind_steps.h"
 #include "translate/read_values.h"
-#include "translate/translation.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -51,34 +52,62 @@ struct MassIncrease {
   }
 };
 
-class MaterialState {
- public:
-  // Reads the current state for n materials; false when a mandatory variable is missing.
-  bool read(int handle, int64_t n) {
-    if (!read_value(handle, "time", time_) || !values_.read(handle, n)) return false;
-    eroded_present_ = is_present(handle, "eroded_internal_energy");
-    if (eroded_present_ && !eroded_.read(handle, n)) return false;
-    if (!mass_.read(handle, n) || !hourglass_.read(handle, n)) return false;
-    lumped_present_ = read_value(handle, "lumped_kinetic_energy", lumped_);
-    for (MassIncrease &increase : increases_) increase.read(handle);
-    return true;
+struct Matsum {
+  struct Setup {
+    ArrayBuffer<int32_t> ids;
+  };
+  struct State {
+    float time;
+    ArrayBlock<float> values{{"internal_energy", "kinetic_energy", "x_momentum", "y_momentum",
+                              "z_momentum", "x_rbvelocity", "y_rbvelocity", "z_rbvelocity"}};
+    bool eroded_present;
+    ArrayBlock<float> eroded{{"eroded_internal_energy", "eroded_kinetic_energy"}};
+    OptionalColumn mass{"mass"};
+    OptionalColumn hourglass{"hourglass_energy"};
+    bool lumped_present;
+    float lumped;
+    MassIncrease increases[4] = {
+        {"brick_id", "max_brick_mass", "\n\n       Maximum mass increase in brick elements      ="},
+        {"beam_id", "max_beam_mass", "\n\n       Maximum mass increase in beam elements       ="},
+        {"shell_id", "max_shell_mass", "\n\n       Maximum mass increase in shell elements      ="},
+        {"thick_shell_id", "max_thick_shell_mass",
+         "\n\n       Maximum mass increase in thick shell elements="},
+    };
+  };
+
+  static Lines *setup(Translation &run, Setup &setup) {
+    read_list(run.handle(), "ids", setup.ids);
+    return open_titled(run, Legend::metadata);
   }
 
-  void write(OutputFile &out, const ArrayBuffer<int32_t> &ids) const {
-    out.print("\n\n time =%13.4E\n", time_);
-    if (lumped_present_) {
-      energies(out, 0, 0.0f, lumped_);
+  // A mandatory variable missing fails the state.
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    const int h = at.handle;
+    const int64_t n = static_cast<int64_t>(setup.ids.size());
+    if (!read_value(h, "time", state.time) || !state.values.read(h, n)) return Read::failed;
+    state.eroded_present = is_present(h, "eroded_internal_energy");
+    if (state.eroded_present && !state.eroded.read(h, n)) return Read::failed;
+    if (!state.mass.read(h, n) || !state.hourglass.read(h, n)) return Read::failed;
+    state.lumped_present = read_value(h, "lumped_kinetic_energy", state.lumped);
+    for (MassIncrease &increase : state.increases) increase.read(h);
+    return Read::complete;
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    out.print("\n\n time =%13.4E\n", state.time);
+    if (state.lumped_present) {
+      energies(out, 0, 0.0f, state.lumped);
       out.print("     eroded_ie=%13.4E     eroded_ke=%13.4E\n", 0.0, 0.0);
     }
-    for (size_t i = 0; i < ids.size(); ++i) material(out, ids[i], i);
-    for (const MassIncrease &increase : increases_)
+    for (size_t i = 0; i < setup.ids.size(); ++i) material(out, state, setup.ids[i], i);
+    for (const MassIncrease &increase : state.increases)
       if (increase.present)
         out.print("%s%13.4E ID=%8d\n", increase.label, increase.mass, increase.id);
   }
 
  private:
   // The material's number and energies, without the end of the line.
-  static void energies(OutputFile &out, int32_t id, float internal, float kinetic) {
+  static void energies(Lines &out, int32_t id, float internal, float kinetic) {
     if (id <= 99999)
       out.print(" mat.#=%5d   ", id);
     else
@@ -86,44 +115,29 @@ class MaterialState {
     out.print("          inten=%13.4E     kinen=%13.4E", internal, kinetic);
   }
 
-  void material(OutputFile &out, int32_t id, size_t i) const {
-    energies(out, id, values_[kInternal][i], values_[kKinetic][i]);
-    if (eroded_present_)
-      out.print("     eroded_ie=%13.4E     eroded_ke=%13.4E", eroded_[0][i], eroded_[1][i]);
+  static void material(Lines &out, const State &state, int32_t id, size_t i) {
+    const ArrayBlock<float> &v = state.values;
+    energies(out, id, v[kInternal][i], v[kKinetic][i]);
+    if (state.eroded_present)
+      out.print("     eroded_ie=%13.4E     eroded_ke=%13.4E", state.eroded[0][i],
+                state.eroded[1][i]);
     out.print("\n");
-    out.print(" x-mom=%13.4E     y-mom=%13.4E     z-mom=%13.4E\n", values_[kXMomentum][i],
-              values_[kYMomentum][i], values_[kZMomentum][i]);
-    out.print(" x-rbv=%13.4E     y-rbv=%13.4E     z-rbv=%13.4E\n", values_[kXRbv][i],
-              values_[kYRbv][i], values_[kZRbv][i]);
-    if (hourglass_.present) {
-      out.print("                         hgeng=%13.4E     ", hourglass_.values[i]);
-      if (mass_.present)
-        out.print("+mass=%13.4E\n", mass_.values[i]);
+    out.print(" x-mom=%13.4E     y-mom=%13.4E     z-mom=%13.4E\n", v[kXMomentum][i],
+              v[kYMomentum][i], v[kZMomentum][i]);
+    out.print(" x-rbv=%13.4E     y-rbv=%13.4E     z-rbv=%13.4E\n", v[kXRbv][i], v[kYRbv][i],
+              v[kZRbv][i]);
+    if (state.hourglass.present) {
+      out.print("                         hgeng=%13.4E     ", state.hourglass.values[i]);
+      if (state.mass.present)
+        out.print("+mass=%13.4E\n", state.mass.values[i]);
       else
         out.print("\n");
       out.print("\n\n");
-    } else if (mass_.present) {
+    } else if (state.mass.present) {
       // Under the mass column of the line with the hourglass energy.
-      out.print("%49s+mass=%13.4E\n", "", mass_.values[i]);
+      out.print("%49s+mass=%13.4E\n", "", state.mass.values[i]);
     }
   }
-
-  float time_ = 0;
-  ArrayBlock<float> values_{{"internal_energy", "kinetic_energy", "x_momentum", "y_momentum",
-                         "z_momentum", "x_rbvelocity", "y_rbvelocity", "z_rbvelocity"}};
-  bool eroded_present_ = false;
-  ArrayBlock<float> eroded_{{"eroded_internal_energy", "eroded_kinetic_energy"}};
-  OptionalColumn mass_{"mass"};
-  OptionalColumn hourglass_{"hourglass_energy"};
-  bool lumped_present_ = false;
-  float lumped_ = 0;
-  MassIncrease increases_[4] = {
-      {"brick_id", "max_brick_mass", "\n\n       Maximum mass increase in brick elements      ="},
-      {"beam_id", "max_beam_mass", "\n\n       Maximum mass increase in beam elements       ="},
-      {"shell_id", "max_shell_mass", "\n\n       Maximum mass increase in shell elements      ="},
-      {"thick_shell_id", "max_thick_shell_mass",
-       "\n\n       Maximum mass increase in thick shell elements="},
-  };
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -155,7 +169,7 @@ const char *element_type_name(int32_t type) {
 
 // Each subsystem's heading and the ids of its parts, eight to a line. A subsystem whose count
 // runs past the stored ids lists the ids that are left; a negative count lists none.
-void write_definitions(OutputFile &out, const ArrayBuffer<int32_t> &systems,
+void write_definitions(Lines &out, const ArrayBuffer<int32_t> &systems,
                        const ArrayBuffer<int32_t> &ids) {
   size_t next = 0;
   for (size_t k = 0; k < systems.size(); ++k) {
@@ -171,48 +185,79 @@ void write_definitions(OutputFile &out, const ArrayBuffer<int32_t> &systems,
   }
 }
 
-class SubsystemState {
- public:
-  // Reads the current state for s subsystems; false when a mandatory variable is missing.
-  bool read(int handle, int64_t s) {
-    if (!(read_value(handle, "ncycle", cycle_) && read_value(handle, "elmtyp", element_type_) &&
-          read_value(handle, "elemid", element_) && read_value(handle, "partid", part_) &&
-          read_value(handle, "time", time_) && read_value(handle, "time_step", time_step_) &&
-          read_value(handle, "kin_energy_g", kinetic_) &&
-          read_value(handle, "int_energy_g", internal_)))
-      return false;
-    if (!read_value(handle, "hgl_energy_g", hourglass_)) hourglass_ = 0.0f;
-    if (!values_.read(handle, s)) return false;
-    inertia_present_ = read_array(handle, "subsystem_inertia_info", kInertiaValues * s, inertia_);
-    return true;
+// The progress line stands whenever /ssstat does; without its metadata there is nothing to
+// describe the subsystems: no file.
+struct Ssstat {
+  struct Setup {
+    ArrayBuffer<int32_t> systems;
+  };
+  struct State {
+    int32_t cycle, element_type, element, part;
+    float time, time_step, kinetic, internal, hourglass;
+    ArrayBlock<float> values{{"kinetic_energy", "internal_energy", "hourglass_energy",
+                              "x_momentum", "y_momentum", "z_momentum", "kinetic_energy_ratios",
+                              "internal_energy_ratios"}};
+    bool inertia_present;
+    ArrayBuffer<float> inertia;
+  };
+
+  static const char *find(Translation &run, Setup &) { return run.kind().progress; }
+
+  static Lines *setup(Translation &run, Setup &setup) {
+    const int handle = run.handle();
+    if (!run.enter("/ssstat/metadata")) return nullptr;
+    ArrayBuffer<int32_t> ids;
+    read_list(handle, "systems", setup.systems);
+    read_list(handle, "ids", ids);
+    Lines *out = open_titled(run, Legend::metadata);
+    if (!out) return nullptr;
+    write_definitions(*out, setup.systems, ids);
+    return out;
   }
 
-  void write(OutputFile &out) const {
-    out.print("\n\n dt of cycle %8d is controlled by %s %10d of part %10d\n", cycle_,
-              element_type_name(element_type_), element_, part_);
-    out.print("\n time........................   %14.5E\n", time_);
-    out.print(" time step...................   %14.5E\n", time_step_);
-    out.print(" kinetic energy global.......   %14.5E\n", kinetic_);
-    list(out, " kinetic energy subsystems ..", kKineticEnergy);
-    out.print(" internal energy global......   %14.5E\n", internal_);
-    list(out, " internal energy subsystems .", kInternalEnergy);
-    out.print(" hourglass energy global ....   %14.5E\n", hourglass_);
-    list(out, " hourglass energy subsystems ", kHourglassEnergy);
-    list(out, " kinetic energy ratios ......", kKineticRatio);
-    list(out, " internal energy ratios .....", kInternalRatio);
-    list(out, " x-momentum subsystems ......", kXMomentumSum);
-    list(out, " y-momentum subsystems ......", kYMomentumSum);
-    list(out, " z-momentum subsystems ......", kZMomentumSum);
-    if (!inertia_present_) return;
-    for (size_t k = 0; k < values_.count(); ++k)
-      mass_properties(out, k + 1, inertia_.data() + kInertiaValues * static_cast<int64_t>(k));
+  // A mandatory variable missing fails the state.
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    const int h = at.handle;
+    if (!(read_value(h, "ncycle", state.cycle) && read_value(h, "elmtyp", state.element_type) &&
+          read_value(h, "elemid", state.element) && read_value(h, "partid", state.part) &&
+          read_value(h, "time", state.time) && read_value(h, "time_step", state.time_step) &&
+          read_value(h, "kin_energy_g", state.kinetic) &&
+          read_value(h, "int_energy_g", state.internal)))
+      return Read::failed;
+    if (!read_value(h, "hgl_energy_g", state.hourglass)) state.hourglass = 0.0f;
+    const int64_t s = static_cast<int64_t>(setup.systems.size());
+    if (!state.values.read(h, s)) return Read::failed;
+    state.inertia_present =
+        read_array(h, "subsystem_inertia_info", kInertiaValues * s, state.inertia);
+    return Read::complete;
+  }
+
+  static void print(Lines &out, const Setup &, const State &state) {
+    out.print("\n\n dt of cycle %8d is controlled by %s %10d of part %10d\n", state.cycle,
+              element_type_name(state.element_type), state.element, state.part);
+    out.print("\n time........................   %14.5E\n", state.time);
+    out.print(" time step...................   %14.5E\n", state.time_step);
+    out.print(" kinetic energy global.......   %14.5E\n", state.kinetic);
+    list(out, state, " kinetic energy subsystems ..", kKineticEnergy);
+    out.print(" internal energy global......   %14.5E\n", state.internal);
+    list(out, state, " internal energy subsystems .", kInternalEnergy);
+    out.print(" hourglass energy global ....   %14.5E\n", state.hourglass);
+    list(out, state, " hourglass energy subsystems ", kHourglassEnergy);
+    list(out, state, " kinetic energy ratios ......", kKineticRatio);
+    list(out, state, " internal energy ratios .....", kInternalRatio);
+    list(out, state, " x-momentum subsystems ......", kXMomentumSum);
+    list(out, state, " y-momentum subsystems ......", kYMomentumSum);
+    list(out, state, " z-momentum subsystems ......", kZMomentumSum);
+    if (!state.inertia_present) return;
+    for (size_t k = 0; k < state.values.count(); ++k)
+      mass_properties(out, k + 1, state.inertia.data() + kInertiaValues * static_cast<int64_t>(k));
   }
 
  private:
   // The label, then the subsystems' values three to a row, later rows under the first.
-  void list(OutputFile &out, std::string_view label, SubsystemArray array) const {
-    const float *values = values_[array];
-    const size_t n = values_.count();
+  static void list(Lines &out, const State &state, std::string_view label, SubsystemArray array) {
+    const float *values = state.values[array];
+    const size_t n = state.values.count();
     out.print("%s", label);
     for (size_t k = 0; k < n; ++k) {
       if (k > 0 && k % 3 == 0) out.print("%29s", "");
@@ -222,7 +267,7 @@ class SubsystemState {
     if (n % 3 != 0) out.print("\n");
   }
 
-  static void mass_properties(OutputFile &out, size_t k, const float *v) {
+  static void mass_properties(Lines &out, size_t k, const float *v) {
     out.print("\n\n subsystem:%5d\n\n", static_cast<int>(k));
     out.print("     total mass of subsystem     =%15.8E\n", v[0]);
     out.print("     x-coordinate of mass center =%15.8E\n", v[1]);
@@ -237,58 +282,16 @@ class SubsystemState {
     out.print("\n     principal directions\n");
     write_matrix_rows(out, v + 16);
   }
-
-  int32_t cycle_ = 0, element_type_ = 0, element_ = 0, part_ = 0;
-  float time_ = 0, time_step_ = 0, kinetic_ = 0, internal_ = 0, hourglass_ = 0;
-  ArrayBlock<float> values_{{"kinetic_energy", "internal_energy", "hourglass_energy", "x_momentum",
-                         "y_momentum", "z_momentum", "kinetic_energy_ratios",
-                         "internal_energy_ratios"}};
-  bool inertia_present_ = false;
-  ArrayBuffer<float> inertia_;
 };
 
 }  // namespace
 
-int translate_matsum(int handle) {
-  Translation run(handle, "matsum", "Extracting MATSUM data");
-  if (!run.entered()) return 0;
-  ArrayBuffer<int32_t> ids;
-  read_list(handle, "ids", ids);
-  OutputFile *out = run.open("matsum");
-  if (!out) return 0;
-  run.title(*out);
-  run.legend(*out);
-
-  MaterialState state;
-  for ([[maybe_unused]] const State &s : run.states()) {
-    if (!state.read(handle, static_cast<int64_t>(ids.size()))) break;
-    state.write(*out, ids);
-    run.count_state();
-  }
-  return 0;
+void translate_matsum(Run &run, int handle) {
+  translate_kind<Matsum, KindRow::matsum>(run, handle);
 }
 
-int translate_ssstat(int handle) {
-  Translation run(handle);
-  run.progress("Extracting SSSTAT data");
-  // Without its metadata there is nothing to describe the subsystems: no file.
-  if (!run.enter("/ssstat/metadata")) return 0;
-  ArrayBuffer<int32_t> systems, ids;
-  read_list(handle, "systems", systems);
-  read_list(handle, "ids", ids);
-  OutputFile *out = run.open("ssstat");
-  if (!out) return 0;
-  run.title(*out, "/ssstat/metadata");
-  run.legend(*out);
-  write_definitions(*out, systems, ids);
-
-  SubsystemState state;
-  for ([[maybe_unused]] const State &s : run.states("/ssstat")) {
-    if (!state.read(handle, static_cast<int64_t>(systems.size()))) break;
-    state.write(*out);
-    run.count_state();
-  }
-  return 0;
+void translate_ssstat(Run &run, int handle) {
+  translate_kind<Ssstat, KindRow::ssstat>(run, handle);
 }
 
 }  // namespace m2t

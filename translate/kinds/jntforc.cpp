@@ -8,8 +8,8 @@
 #include <span>
 
 #include "translate/array_block.h"
+#include "translate/kind.h"
 #include "translate/read_values.h"
-#include "translate/translation.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -78,7 +78,9 @@ constexpr Line kPhiLines[] = {
 
 constexpr size_t kMaxColumns = 16;
 
-// One section: its directories, ids, and the arrays of the state being written.
+using Columns = std::array<ArrayBuffer<float>, kMaxColumns>;
+
+// One section: its directories and ids.
 struct Section {
   Section(const char *section_dir, const char *metadata_dir)
       : dir(section_dir), metadata(metadata_dir) {}
@@ -89,7 +91,6 @@ struct Section {
   bool usable = false;  // the metadata arrays hold an entry per entity
   int64_t count = 0;
   ArrayBuffer<int32_t> ids;
-  std::array<ArrayBuffer<float>, kMaxColumns> values;
 
   size_t entries() const { return static_cast<size_t>(count); }
 
@@ -113,136 +114,168 @@ struct Section {
   }
 
   // Reads the named arrays of the state entered; false when any is missing or short.
-  bool read_columns(int h, std::span<const char *const> variables) {
+  bool read_columns(int h, std::span<const char *const> variables, Columns &values) const {
     for (size_t k = 0; k < variables.size(); ++k)
       if (!read_array(h, variables[k], count, values[k])) return false;
     return true;
   }
 };
 
-class JointForces {
- public:
-  explicit JointForces(Translation &run) : run_(run), h_(run.handle()) {
-    joints_.read_metadata(run, &local_);
-    type0_.read_metadata(run, nullptr);
-    type1_.read_metadata(run, nullptr);
+// State s of every section with entries: the joints, the translational and the rotational
+// stiffnesses, each read and then written. A section that lacks the state or a variable ends the
+// file there; the sections before it are written.
+struct Jntforc {
+  struct Setup {
+    Section joints{"/jntforc/joints", "/jntforc/joints/metadata"};
+    Section type0{"/jntforc/type0", "/jntforc/type0/metadata"};
+    Section type1{"/jntforc/type1", "/jntforc/type1/metadata"};
+    ArrayBuffer<int32_t> local;
+    bool with_energy = false;
+
+    // True when some section has entries, so that the states end where a section's do.
+    bool has_entries() const { return joints.count + type0.count + type1.count > 0; }
+  };
+  // Whether the rotational stiffnesses have the two extras: decided in the first state that
+  // reaches them and kept for the later ones.
+  struct Walk {
+    int extras = -1;  // -1: not decided yet
+  };
+  enum Step { kJoints, kType0, kType1, kSteps };
+  struct State {
+    int steps_read;  // the steps of kJoints, kType0, kType1 read, in that order
+    float joints_time, type1_time;
+    Columns joints, type0, type1;
+    bool extras;
+    StatePath path;
+  };
+
+  // The progress line stands whenever /jntforc does; its sections are read after it.
+  static const char *find(Translation &run, Setup &) { return run.kind().progress; }
+
+  static Lines *setup(Translation &run, Setup &setup) {
+    setup.joints.read_metadata(run, &setup.local);
+    setup.type0.read_metadata(run, nullptr);
+    setup.type1.read_metadata(run, nullptr);
     // The energy line is written when the first state holds one energy per joint.
-    with_energy_ =
-        joints_.present && variable_length(h_, "/jntforc/joints/d000001/energy") == joints_.count;
+    setup.with_energy =
+        setup.joints.present &&
+        variable_length(run.handle(), "/jntforc/joints/d000001/energy") == setup.joints.count;
+    // The title is that of the last present section.
+    const Section *last = setup.type1.present    ? &setup.type1
+                          : setup.type0.present  ? &setup.type0
+                          : setup.joints.present ? &setup.joints
+                                                 : nullptr;
+    if (!last) return nullptr;
+    Lines *out = run.open(run.kind().files);
+    if (!out) return nullptr;
+    run.title(*out, last->metadata);
+    legends(run, *out, setup);
+    return out;
   }
 
-  // The metadata directory of the last present section; null when none is present.
-  const char *title_dir() const {
-    return type1_.present    ? type1_.metadata
-           : type0_.present  ? type0_.metadata
-           : joints_.present ? joints_.metadata
-                             : nullptr;
+  static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state) {
+    if (!setup.has_entries()) return Read::failed;
+    const int h = at.handle;
+    const int64_t s = at.state.number;
+    const Section &j = setup.joints, &t0 = setup.type0, &t1 = setup.type1;
+    state.steps_read = 0;
+    // The joints.
+    const size_t joint_columns = std::size(kJointVariables) - (setup.with_energy ? 0 : 1);
+    if (j.count > 0 &&
+        (!j.enter_state(h, state.path, s) || !read_value(h, "time", state.joints_time) ||
+         !j.read_columns(h, std::span(kJointVariables, joint_columns), state.joints)))
+      return ended(state);
+    ++state.steps_read;
+    // The translational stiffnesses.
+    if (t0.count > 0 &&
+        (!t0.enter_state(h, state.path, s) || !t0.read_columns(h, kType0Variables, state.type0)))
+      return ended(state);
+    ++state.steps_read;
+    // The rotational stiffnesses: a time line of their own only when they stand alone.
+    if (t1.count > 0) {
+      if (!t1.enter_state(h, state.path, s)) return ended(state);
+      if (walk.extras < 0) walk.extras = variable_length(h, "joint_extra1") >= 0 ? 1 : 0;
+      state.extras = walk.extras != 0;
+      const size_t columns = std::size(kType1Variables) - (state.extras ? 0 : 2);
+      if ((own_time(setup) && !read_value(h, "time", state.type1_time)) ||
+          !t1.read_columns(h, std::span(kType1Variables, columns), state.type1))
+        return ended(state);
+    }
+    ++state.steps_read;
+    return Read::complete;
   }
 
-  // One legend block for every section with entries.
-  void legends(OutputFile &out) {
-    int first = 1;
-    auto legend = [&](const Section &section, bool last) {
-      if (section.count == 0 || !run_.enter(section.metadata)) return;
-      run_.legend(out, first, last ? 1 : 0);
-      first = 0;
-    };
-    legend(joints_, type0_.count + type1_.count == 0);
-    legend(type0_, type1_.count == 0);
-    legend(type1_, true);
-  }
-
-  // True when some section has entries, so that the states end where a section's do.
-  bool has_entries() const { return joints_.count + type0_.count + type1_.count > 0; }
-
-  // State s of every section with entries; false when one lacks the state or a variable.
-  bool write(OutputFile &out, int64_t s) {
-    return write_joints(out, s) && write_type0(out, s) && write_type1(out, s);
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    if (state.steps_read > kJoints && setup.joints.count > 0) print_joints(out, setup, state);
+    if (state.steps_read > kType0 && setup.type0.count > 0) print_type0(out, setup, state);
+    if (state.steps_read > kType1 && setup.type1.count > 0) print_type1(out, setup, state);
   }
 
  private:
-  bool write_joints(OutputFile &out, int64_t s) {
-    Section &j = joints_;
-    if (j.count == 0) return true;
-    float time;
-    const size_t columns = std::size(kJointVariables) - (with_energy_ ? 0 : 1);
-    if (!j.enter_state(h_, path_, s) || !read_value(h_, "time", time) ||
-        !j.read_columns(h_, std::span(kJointVariables, columns)))
-      return false;
-    out.print("\n time.........................%14.5E\n", time);
+  // The sections read before the one that failed are printed.
+  static Read ended(const State &state) {
+    return state.steps_read > 0 ? Read::partial : Read::failed;
+  }
+
+  static bool own_time(const Setup &setup) {
+    return setup.joints.count == 0 && setup.type0.count == 0;
+  }
+
+  // One legend block for every section with entries.
+  static void legends(Translation &run, Lines &out, const Setup &setup) {
+    int first = 1;
+    auto legend = [&](const Section &section, bool last) {
+      if (section.count == 0 || !run.enter(section.metadata)) return;
+      run.legend(out, first, last ? 1 : 0);
+      first = 0;
+    };
+    legend(setup.joints, setup.type0.count + setup.type1.count == 0);
+    legend(setup.type0, setup.type1.count == 0);
+    legend(setup.type1, true);
+  }
+
+  static void print_joints(Lines &out, const Setup &setup, const State &state) {
+    const Section &j = setup.joints;
+    const Columns &v = state.joints;
+    out.print("\n time.........................%14.5E\n", state.joints_time);
     for (size_t i = 0; i < j.entries(); ++i) {
       out.print(" joint ID.....................%10d\n", j.ids[i]);
-      const Line *lines = local_[i] != 0 ? kLocalLines : kGlobalLines;
-      for (size_t k = 0; k < kComponents; ++k) out.print(lines[k], j.values[k][i]);
-      out.print(" resultant force..............%14.5E\n", j.values[6][i]);
-      out.print(" resultant moment.............%14.5E\n", j.values[7][i]);
-      if (with_energy_) out.print(" energy.......................%14.5E\n", j.values[8][i]);
+      const Line *lines = setup.local[i] != 0 ? kLocalLines : kGlobalLines;
+      for (size_t k = 0; k < kComponents; ++k) out.print(lines[k], v[k][i]);
+      out.print(" resultant force..............%14.5E\n", v[6][i]);
+      out.print(" resultant moment.............%14.5E\n", v[7][i]);
+      if (setup.with_energy) out.print(" energy.......................%14.5E\n", v[8][i]);
     }
-    return true;
   }
 
-  bool write_type0(OutputFile &out, int64_t s) {
-    Section &t = type0_;
-    if (t.count == 0) return true;
-    if (!t.enter_state(h_, path_, s) || !t.read_columns(h_, kType0Variables)) return false;
+  static void print_type0(Lines &out, const Setup &setup, const State &state) {
+    const Section &t = setup.type0;
     for (size_t i = 0; i < t.entries(); ++i) {
       out.print(" joint stiffness id number....%10d\n", t.ids[i]);
-      for (size_t k = 0; k < std::size(kType0Lines); ++k) out.print(kType0Lines[k], t.values[k][i]);
+      for (size_t k = 0; k < std::size(kType0Lines); ++k)
+        out.print(kType0Lines[k], state.type0[k][i]);
     }
-    return true;
   }
 
-  bool write_type1(OutputFile &out, int64_t s) {
-    Section &t = type1_;
-    if (t.count == 0) return true;
-    if (!t.enter_state(h_, path_, s)) return false;
-    // Decided once, in the first state written, and kept for the later ones.
-    if (extras_ < 0) extras_ = variable_length(h_, "joint_extra1") >= 0 ? 1 : 0;
-    const size_t columns = std::size(kType1Variables) - (extras_ ? 0 : 2);
-    // The section has a time line of its own only when it stands alone.
-    const bool own_time = joints_.count == 0 && type0_.count == 0;
-    float time = 0;
-    if ((own_time && !read_value(h_, "time", time)) ||
-        !t.read_columns(h_, std::span(kType1Variables, columns)))
-      return false;
-    if (own_time) out.print("\n\n time.........................%14.5E\n", time);
+  static void print_type1(Lines &out, const Setup &setup, const State &state) {
+    const Section &t = setup.type1;
+    const Columns &v = state.type1;
+    if (own_time(setup)) out.print("\n\n time.........................%14.5E\n", state.type1_time);
     for (size_t i = 0; i < t.entries(); ++i) {
       out.print(" joint stiffness id number....%10d\n", t.ids[i]);
       // Extras adding up to -8 mark an entry that keeps the alpha/gamma/beta labels.
-      const bool phi = extras_ && t.values[kExtra1][i] + t.values[kExtra2][i] != -8.0f;
+      const bool phi = state.extras && v[kExtra1][i] + v[kExtra2][i] != -8.0f;
       const std::span<const Line> lines =
           phi ? std::span<const Line>(kPhiLines) : std::span<const Line>(kAlphaLines);
-      for (size_t k = 0; k < lines.size(); ++k) out.print(lines[k], t.values[k][i]);
+      for (size_t k = 0; k < lines.size(); ++k) out.print(lines[k], v[k][i]);
     }
-    return true;
   }
-
-  Translation &run_;
-  int h_;
-  Section joints_{"/jntforc/joints", "/jntforc/joints/metadata"};
-  Section type0_{"/jntforc/type0", "/jntforc/type0/metadata"};
-  Section type1_{"/jntforc/type1", "/jntforc/type1/metadata"};
-  ArrayBuffer<int32_t> local_;
-  bool with_energy_ = false;
-  int extras_ = -1;  // -1: not decided yet
-  StatePath path_;
 };
 
 }  // namespace
 
-int translate_jntforc(int handle) {
-  Translation run(handle);
-  run.progress("Extracting JNTFORC data");
-  JointForces joints(run);
-  const char *title_dir = joints.title_dir();
-  if (!title_dir) return 0;
-  OutputFile *out = run.open("jntforc");
-  if (!out) return 0;
-  run.title(*out, title_dir);
-  joints.legends(*out);
-  if (!joints.has_entries()) return 0;
-  for (int64_t s = 1; joints.write(*out, s); ++s) run.count_state();
-  return 0;
+void translate_jntforc(Run &run, int handle) {
+  translate_kind<Jntforc, KindRow::jntforc>(run, handle);
 }
 
 }  // namespace m2t

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "translate/array_block.h"
+#include "translate/kind.h"
+#include "translate/kind_steps.h"
 #include "translate/read_values.h"
-#include "translate/translation.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -39,114 +40,119 @@ constexpr const char *kNames[] = {
     "local_ax",  "local_ay",  "local_az",  "local_rax",  "local_ray",  "local_raz",
 };
 
-// The current list of bodies; the last num_nodal of them are nodal rigid bodies.
-class Bodies {
- public:
+// A list of bodies; the last `nodal` of them are nodal rigid bodies.
+struct Bodies {
+  ArrayBuffer<int32_t> ids;  // empty until a list is found
+  int32_t nodal = 0;
+
   // Takes the list of the current directory when it has one; false, leaving no list, when it has
   // one that cannot be read.
   bool take_list(int handle) {
     if (variable_length(handle, "ids") < 0) return true;
-    if (!read_array(handle, "ids", ids_)) {
-      ids_.resize(0);
+    if (!read_array(handle, "ids", ids)) {
+      ids.resize(0);
       return false;
     }
     // The nodal count belongs to its list: a list without one has no nodal bodies.
-    if (!read_value(handle, "num_nodal", nodal_)) nodal_ = 0;
+    if (!read_value(handle, "num_nodal", nodal)) nodal = 0;
     return true;
   }
 
-  size_t count() const { return ids_.size(); }
-  int32_t id(size_t i) const { return ids_[i]; }
-  bool nodal(size_t i) const {
-    return static_cast<int64_t>(i) >= static_cast<int64_t>(ids_.size()) - nodal_;
+  void copy(const Bodies &from) {
+    copy_buffer(from.ids, ids);
+    nodal = from.nodal;
   }
 
- private:
-  ArrayBuffer<int32_t> ids_;  // empty until a list is found
-  int32_t nodal_ = 0;
+  bool is_nodal(size_t i) const {
+    return static_cast<int64_t>(i) >= static_cast<int64_t>(ids.size()) - nodal;
+  }
 };
 
-// One state of /rbdout, read whole and then written body by body.
-class RbdoutState {
- public:
-  RbdoutState(int handle, const Bodies &bodies) : h_(handle), bodies_(bodies) {}
+struct Rbdout {
+  struct Setup {
+    Bodies bodies;  // the metadata's list, which stands until a state brings its own
+  };
+  // The list that stands, the metadata's until a state brings one.
+  struct Walk {
+    bool started = false;
+    Bodies bodies;
+  };
+  struct State {
+    Bodies bodies;  // a copy of the list this state is written with; none: counted, not written
+    float time;
+    int32_t cycle;
+    MotionArrays arrays{kNames};
+  };
 
-  bool read() {
-    return read_value(h_, "time", time_) && read_value(h_, "cycle", cycle_) &&
-           arrays_.read(h_, static_cast<int64_t>(bodies_.count()));
+  static Lines *setup(Translation &run, Setup &setup) {
+    (void)setup.bodies.take_list(run.handle());  // none until a state brings one, when unreadable
+    return open_titled(run, Legend::none);
   }
 
-  void write(OutputFile &out) const {
-    out.print("1\n\n  r i g i d   b o d y   m o t i o n   a t  cycle=%8d    time=%15.6E\n", cycle_,
-              time_);
-    for (size_t i = 0; i < bodies_.count(); ++i) {
-      if (bodies_.nodal(i))
-        out.print("\n nodal rigid body%8d\n", bodies_.id(i));
+  static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state) {
+    const int h = at.handle;
+    if (!walk.started) walk.bodies.copy(setup.bodies);
+    walk.started = true;
+    if (!walk.bodies.take_list(h)) return Read::failed;
+    const Bodies &bodies = walk.bodies;
+    state.bodies.copy(bodies);
+    if (bodies.ids.size() == 0) return Read::complete;
+    return complete_if(read_value(h, "time", state.time) && read_value(h, "cycle", state.cycle) &&
+                       state.arrays.read(h, static_cast<int64_t>(bodies.ids.size())));
+  }
+
+  static void print(Lines &out, const Setup &, const State &state) {
+    const Bodies &bodies = state.bodies;
+    if (bodies.ids.size() == 0) return;
+    out.print("1\n\n  r i g i d   b o d y   m o t i o n   a t  cycle=%8d    time=%15.6E\n",
+              state.cycle, state.time);
+    for (size_t i = 0; i < bodies.ids.size(); ++i) {
+      if (bodies.is_nodal(i))
+        out.print("\n nodal rigid body%8d\n", bodies.ids[i]);
       else
-        out.print("\n rigid body%8d\n", bodies_.id(i));
+        out.print("\n rigid body%8d\n", bodies.ids[i]);
       out.print("   global             x           y           z");
       out.print("          x-rot       y-rot       z-rot\n");
-      out.print("   coordinates:  %12.4E%12.4E%12.4E\n", value(global_x, i), value(global_y, i),
-                value(global_z, i));
-      motion(out, global_dx, i);
+      out.print("   coordinates:  %12.4E%12.4E%12.4E\n", value(state, global_x, i),
+                value(state, global_y, i), value(state, global_z, i));
+      motion(out, state, global_dx, i);
       out.print("\nprincipal or user defined local coordinate direction vectors\n");
       out.print("                     a           b           c\n");
       for (int row = 0; row < 3; ++row) {
         const int first = dircos_11 + 3 * row;
-        out.print("     row %d%15.4E%15.4E%15.4E\n", row + 1, value(first, i),
-                  value(first + 1, i), value(first + 2, i));
+        out.print("     row %d%15.4E%15.4E%15.4E\n", row + 1, value(state, first, i),
+                  value(state, first + 1, i), value(state, first + 2, i));
       }
       out.print("\n");
       out.print(" output in principal or user defined local coordinate directions\n");
       out.print("                      a           b           c          ");
       out.print("a-rot       b-rot       c-rot\n");
-      motion(out, local_dx, i);
+      motion(out, state, local_dx, i);
     }
   }
 
  private:
-  float value(int array, size_t i) const { return arrays_[static_cast<size_t>(array)][i]; }
+  static float value(const State &state, int array, size_t i) {
+    return state.arrays[static_cast<size_t>(array)][i];
+  }
 
   // Displacements, velocities and accelerations of body i, six arrays each from `first` on.
-  void motion(OutputFile &out, int first, size_t i) const {
+  static void motion(Lines &out, const State &state, int first, size_t i) {
     static constexpr const char *kLabels[] = {" displacements:  ", "    velocities:  ",
                                               " accelerations:  "};
     for (int row = 0; row < 3; ++row) {
       const int a = first + 6 * row;
-      out.print("%s%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n", kLabels[row], value(a, i),
-                value(a + 1, i), value(a + 2, i), value(a + 3, i), value(a + 4, i),
-                value(a + 5, i));
+      out.print("%s%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n", kLabels[row], value(state, a, i),
+                value(state, a + 1, i), value(state, a + 2, i), value(state, a + 3, i),
+                value(state, a + 4, i), value(state, a + 5, i));
     }
   }
-
-  int h_;
-  const Bodies &bodies_;
-  float time_ = 0;
-  int32_t cycle_ = 0;
-  MotionArrays arrays_{kNames};
 };
 
 }  // namespace
 
-int translate_rbdout(int handle) {
-  Translation run(handle, "rbdout", "Extracting RBDOUT data");
-  if (!run.entered()) return 0;
-  Bodies bodies;
-  (void)bodies.take_list(handle);  // none until a state brings one, when unreadable here
-  OutputFile *out = run.open("rbdout");
-  if (!out) return 0;
-  run.title(*out);
-
-  RbdoutState state(handle, bodies);
-  for ([[maybe_unused]] const State &s : run.states()) {
-    if (!bodies.take_list(handle)) break;
-    if (bodies.count() > 0) {  // a state without bodies is counted and writes nothing
-      if (!state.read()) break;
-      state.write(*out);
-    }
-    run.count_state();
-  }
-  return 0;
+void translate_rbdout(Run &run, int handle) {
+  translate_kind<Rbdout, KindRow::rbdout>(run, handle);
 }
 
 }  // namespace m2t

@@ -3,14 +3,16 @@
 // secforc) and translate_rwforc (the force on each rigid wall, the forces on its segments, and
 // the force sums of the transducer node sets, /rwforc -> rwforc).
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
 #include <vector>
 
 #include "translate/array_block.h"
+#include "translate/kind.h"
+#include "translate/kind_steps.h"
 #include "translate/read_values.h"
-#include "translate/translation.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -60,7 +62,7 @@ struct SectionReferences {
   ArrayBuffer<int32_t> rigid_body, accelerometer, coordinate_system;
 
   // The 27-character field that names the reference of section i.
-  void write(OutputFile &out, size_t i) const {
+  void write(Lines &out, size_t i) const {
     if (rigid_body[i] != 0)
       out.print("rb ID =%8d            ", rigid_body[i]);
     else if (accelerometer[i] != 0)
@@ -72,39 +74,65 @@ struct SectionReferences {
   }
 };
 
-class SectionState {
- public:
-  // Reads the current state for n sections; false when a variable is missing.
-  bool read(int handle, int64_t n) {
-    return read_value(handle, "time", time_) && values_.read(handle, n);
+// A state that cannot be read whole is passed over; the walk goes on.
+struct Secforc {
+  struct Setup {
+    ArrayBuffer<int32_t> ids;
+    SectionReferences references;
+  };
+  struct State {
+    float time;
+    ArrayBlock<float> values{{"x_force", "y_force", "z_force", "total_force", "x_moment",
+                              "y_moment", "z_moment", "total_moment", "x_centroid", "y_centroid",
+                              "z_centroid", "area"}};
+  };
+
+  static Lines *setup(Translation &run, Setup &setup) {
+    const int handle = run.handle();
+    read_list(handle, "ids", setup.ids);
+    renumber_sections(setup.ids);
+    const int64_t n = static_cast<int64_t>(setup.ids.size());
+    SectionReferences &references = setup.references;
+    read_or_zeros(handle, "rigidbody", n, references.rigid_body);
+    read_or_zeros(handle, "accelerometer", n, references.accelerometer);
+    read_or_zeros(handle, "coordinate_system", n, references.coordinate_system);
+    Lines *out = open_titled(run, Legend::metadata);
+    if (!out) return nullptr;
+    out->print_cold("\n\n");
+    out->print_cold(
+        " line#1  section#     time        x-force     y-force     z-force    magnitude\n");
+    out->print_cold(
+        " line#2  resultant  moments       x-moment    y-moment    z-moment   magnitude\n");
+    out->print_cold(
+        " line#3  centroids                x           y           z            area  \n");
+    return out;
   }
 
-  void write(OutputFile &out, const ArrayBuffer<int32_t> &ids,
-             const SectionReferences &references) const {
-    for (size_t i = 0; i < ids.size(); ++i) {
-      out.print("%12d%15.5E", ids[i], time_);
-      four_values(out, i, kXForce);
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    return complete_if(read_timed(at.handle, state.time, state.values, setup.ids.size()));
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    for (size_t i = 0; i < setup.ids.size(); ++i) {
+      out.print("%12d%15.5E", setup.ids[i], state.time);
+      four_values(out, state, i, kXForce);
       out.print("\n");
-      references.write(out, i);
-      four_values(out, i, kXMoment);
+      setup.references.write(out, i);
+      four_values(out, state, i, kXMoment);
       out.print("\n");
       out.print("%27s", "");
-      four_values(out, i, kXCentroid);
+      four_values(out, state, i, kXCentroid);
       out.print("\n\n");
     }
   }
 
  private:
   // Section i's values of the four arrays from `first` on.
-  void four_values(OutputFile &out, size_t i, SectionArray first) const {
-    out.print("%15.4E%12.4E%12.4E%12.4E", values_[first][i], values_[first + 1][i],
-              values_[first + 2][i], values_[first + 3][i]);
+  static void four_values(Lines &out, const State &state, size_t i, SectionArray first) {
+    const ArrayBlock<float> &v = state.values;
+    out.print("%15.4E%12.4E%12.4E%12.4E", v[first][i], v[first + 1][i], v[first + 2][i],
+              v[first + 3][i]);
   }
-
-  float time_ = 0;
-  ArrayBlock<float> values_{{"x_force", "y_force", "z_force", "total_force", "x_moment", "y_moment",
-                          "z_moment", "total_moment", "x_centroid", "y_centroid", "z_centroid",
-                          "area"}};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -157,158 +185,182 @@ struct Transducers {
     // qsort takes no null array, which an empty vector may hold.
     if (!order.empty()) std::qsort(order.data(), order.size(), sizeof(Transducer), ipsort);
   }
+};
 
-  // The force summations of state `name`; false when one of its variables is missing.
-  bool write_state(int handle, OutputFile &out, const char *name, float time) {
+// The force summations of one state.
+struct Summations {
+  int32_t cycle;
+  ArrayBlock<float> forces{{"x_force", "y_force", "z_force"}};
+
+  // Reads those of state `name`; false when one of its variables is missing.
+  bool read(int handle, const Transducers &transducers, const char *name) {
     char path[kPathSize];
-    int32_t cycle;
-    if (!make_path(path, "/rwforc/transducer/%s", name) || !enter_directory(handle, path) ||
-        !read_value(handle, "cycle", cycle) ||
-        !forces.read(handle, static_cast<int64_t>(ids.size())))
-      return false;
+    return make_path(path, "/rwforc/transducer/%s", name) && enter_directory(handle, path) &&
+           read_value(handle, "cycle", cycle) &&
+           forces.read(handle, static_cast<int64_t>(transducers.ids.size()));
+  }
+
+  void write(Lines &out, const Transducers &transducers, float time) const {
     out.print("\n\n\n");
     out.print("r i g i d   w a l l   n o d e   s e t   f o r c e   s u m m a t i o n s\n");
     out.print("f o r   t i m e   s t e p %9d   ( at time %12.5E )\n\n", cycle, time);
     out.print(
         "    time       wall #   transducer node set #    x-force      y-force      z-force\n");
-    for (const Transducer &t : order) {
+    for (const Transducer &t : transducers.order) {
       const size_t k = static_cast<size_t>(t.index);
-      out.print("%12.5E %10d %10d %10d %12.5E %12.5E %12.5E\n", time, walls[k], ids[k],
-                node_sets[k], forces[kX][k], forces[kY][k], forces[kZ][k]);
+      out.print("%12.5E %10d %10d %10d %12.5E %12.5E %12.5E\n", time, transducers.walls[k],
+                transducers.ids[k], transducers.node_sets[k], forces[kX][k], forces[kY][k],
+                forces[kZ][k]);
     }
     out.print("\n\n");
-    return true;
   }
-
-  ArrayBlock<float> forces{{"x_force", "y_force", "z_force"}};
 };
 
-// The rigid walls: the force on each, and the forces on the segments of the walls that have them.
-class Walls {
- public:
-  // Reads the metadata: the walls from the current directory, their segment counts from each
-  // wall's own metadata.
+// The rigid walls: the number printed for each and the segment count of each.
+struct Walls {
+  ArrayBuffer<int32_t> set_ids;
+  std::vector<int64_t> segments;
+
+  // Reads the walls from the current directory, their segment counts from each wall's own
+  // metadata.
   void read_metadata(int handle) {
-    read_list(handle, "ids", set_ids_);  // only its length counts
-    const int64_t w = static_cast<int64_t>(set_ids_.size());
-    read_or_zeros(handle, "setid", w, set_ids_);
-    segments_.resize(set_ids_.size());
-    for (size_t i = 0; i < set_ids_.size(); ++i) {
+    read_list(handle, "ids", set_ids);  // only its length counts
+    const int64_t w = static_cast<int64_t>(set_ids.size());
+    read_or_zeros(handle, "setid", w, set_ids);
+    segments.resize(set_ids.size());
+    for (size_t i = 0; i < set_ids.size(); ++i) {
       char path[kPathSize];
-      segments_[i] = wall_path(path, i, "metadata/ids") ? length_or_zero(handle, path) : 0;
+      segments[i] = wall_path(path, i, "metadata/ids") ? length_or_zero(handle, path) : 0;
     }
   }
 
-  int64_t count() const { return static_cast<int64_t>(set_ids_.size()); }
-
-  // Reads the forces of the current state; false when one is missing.
-  bool read(int handle) {
-    return read_value(handle, "time", time_) && forces_.read(handle, count());
-  }
-  float time() const { return time_; }
-
-  // The line of each wall with its segment block. A wall whose segment forces cannot be read
-  // ends the list of this state after its own line.
-  void write(int handle, OutputFile &out, const char *state_name) {
-    for (size_t i = 0; i < set_ids_.size(); ++i) {
-      out.print("%12.5E%8d%15.6E%15.6E%15.6E%15.6E\n", time_, set_ids_[i], forces_[kNormal][i],
-                forces_[kWallX][i], forces_[kWallY][i], forces_[kWallZ][i]);
-      if (segments_[i] > 0 && !write_segments(handle, out, i, state_name)) return;
-    }
-  }
-
- private:
   // The path of wall i's directory `leaf` ("/rwforc/wall%3.3d/leaf"); false when it does not fit.
   static bool wall_path(char (&path)[kPathSize], size_t i, const char *leaf) {
     return make_path(path, "/rwforc/wall%3.3d/%s", static_cast<int>(i + 1), leaf);
   }
+};
 
-  bool write_segments(int handle, OutputFile &out, size_t i, const char *state_name) {
+// The segment forces of the walls are read into one block for all walls, so that it grows as
+// one, and each wall keeps a copy of its own.
+using SegmentBlock = ArrayBlock<float>;
+
+// The forces on the segments of one wall in one state.
+struct SegmentForces {
+  size_t count;
+  std::array<ArrayBuffer<float>, 3> forces;  // x, y, z
+  float total[3];
+
+  // Reads those of wall i in state `name` by way of block; false when one is missing.
+  bool read(int handle, const Walls &walls, size_t i, const char *name, SegmentBlock &block) {
     char path[kPathSize];
-    float total[3];
-    if (!wall_path(path, i, state_name) || !enter_directory(handle, path) ||
-        !segment_forces_.read(handle, segments_[i]) || !read_value(handle, "total_x", total[kX]) ||
-        !read_value(handle, "total_y", total[kY]) || !read_value(handle, "total_z", total[kZ]))
+    if (!(Walls::wall_path(path, i, name) && enter_directory(handle, path) &&
+          block.read(handle, walls.segments[i]) && read_value(handle, "total_x", total[kX]) &&
+          read_value(handle, "total_y", total[kY]) && read_value(handle, "total_z", total[kZ])))
       return false;
-    out.print("                seg#    \n");
-    const float *x = segment_forces_[kX], *y = segment_forces_[kY], *z = segment_forces_[kZ];
-    for (size_t j = 0; j < segment_forces_.count(); ++j)
-      out.print("            %8d               %15.6E%15.6E%15.6E\n", static_cast<int>(j + 1), x[j],
-                y[j], z[j]);
-    out.print("  total force                      %15.6E%15.6E%15.6E\n", total[kX], total[kY],
-              total[kZ]);
+    count = block.count();
+    for (size_t c = 0; c < forces.size(); ++c) copy_values(block[c], count, forces[c]);
     return true;
   }
 
-  ArrayBuffer<int32_t> set_ids_;   // the number printed for each wall
-  std::vector<int64_t> segments_;  // segment count of each wall
-  float time_ = 0;
-  ArrayBlock<float> forces_{{"x_force", "y_force", "z_force", "normal_force"}};
-  ArrayBlock<float> segment_forces_{{"x_force", "y_force", "z_force"}};
+  void write(Lines &out) const {
+    out.print("                seg#    \n");
+    for (size_t j = 0; j < count; ++j)
+      out.print("            %8d               %15.6E%15.6E%15.6E\n", static_cast<int>(j + 1),
+                forces[kX][j], forces[kY][j], forces[kZ][j]);
+    out.print("  total force                      %15.6E%15.6E%15.6E\n", total[kX], total[kY],
+              total[kZ]);
+  }
+};
+
+// Per state: the column heading (before every state when there are transducers, else before the
+// first), the line of each wall with its segment block, and the transducer summations. A wall
+// whose segment forces cannot be read ends the list of its state after its own line; the state
+// still counts. A state whose summations cannot be read keeps its wall lines and ends the walk.
+struct Rwforc {
+  struct Setup {
+    Walls walls;
+    Transducers transducers;
+    bool summations = false;
+  };
+  struct Walk {
+    bool first = true;
+    SegmentBlock segments{{"x_force", "y_force", "z_force"}};
+  };
+  struct State {
+    bool heading;
+    bool walls_read;
+    float time;
+    ArrayBlock<float> forces{{"x_force", "y_force", "z_force", "normal_force"}};
+    std::vector<SegmentForces> segments;  // of each wall that has segments
+    size_t walls_written;                 // the walls whose lines are printed
+    bool segments_cut;                    // the last of them lacks its segment block
+    bool summed;                          // the summations are printed
+    Summations summations;
+  };
+
+  static Lines *setup(Translation &run, Setup &setup) {
+    const int handle = run.handle();
+    setup.walls.read_metadata(handle);
+    if (run.enter("/rwforc/transducer/metadata")) setup.transducers.read_metadata(handle);
+    setup.summations = !setup.transducers.ids.empty();
+    Lines *out = run.open(run.kind().files);
+    if (!out) return nullptr;
+    run.title(*out);
+    // The legend of the walls, whichever metadata was read last.
+    run.enter("/rwforc/forces/metadata");
+    run.legend(*out);
+    return out;
+  }
+
+  static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state) {
+    const int h = at.handle;
+    const Walls &walls = setup.walls;
+    const size_t n = walls.set_ids.size();
+    state.heading = walk.first || setup.summations;
+    walk.first = false;
+    state.walls_read =
+        read_value(h, "time", state.time) && state.forces.read(h, static_cast<int64_t>(n));
+    if (!state.walls_read) return state.heading ? Read::partial : Read::failed;
+    state.segments.resize(n);
+    state.walls_written = n;
+    state.segments_cut = false;
+    for (size_t i = 0; i < n && !state.segments_cut; ++i) {
+      if (walls.segments[i] > 0 && !state.segments[i].read(h, walls, i, at.state.name, walk.segments)) {
+        state.walls_written = i + 1;
+        state.segments_cut = true;
+      }
+    }
+    state.summed =
+        setup.summations && state.summations.read(h, setup.transducers, at.state.name);
+    return state.summed || !setup.summations ? Read::complete : Read::partial;
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    if (state.heading) {
+      out.print("\n\n");
+      out.print("    time       wall#   normal-force    x-force        y-force        z-force\n");
+    }
+    if (!state.walls_read) return;
+    const Walls &walls = setup.walls;
+    const ArrayBlock<float> &f = state.forces;
+    for (size_t i = 0; i < state.walls_written; ++i) {
+      out.print("%12.5E%8d%15.6E%15.6E%15.6E%15.6E\n", state.time, walls.set_ids[i],
+                f[kNormal][i], f[kWallX][i], f[kWallY][i], f[kWallZ][i]);
+      const bool cut = state.segments_cut && i + 1 == state.walls_written;
+      if (walls.segments[i] > 0 && !cut) state.segments[i].write(out);
+    }
+    if (state.summed) state.summations.write(out, setup.transducers, state.time);
+  }
 };
 
 }  // namespace
 
-int translate_secforc(int handle) {
-  Translation run(handle, "secforc", "Extracting SECFORC data");
-  if (!run.entered()) return 0;
-  ArrayBuffer<int32_t> ids;
-  read_list(handle, "ids", ids);
-  renumber_sections(ids);
-  const int64_t n = static_cast<int64_t>(ids.size());
-  SectionReferences references;
-  read_or_zeros(handle, "rigidbody", n, references.rigid_body);
-  read_or_zeros(handle, "accelerometer", n, references.accelerometer);
-  read_or_zeros(handle, "coordinate_system", n, references.coordinate_system);
-  OutputFile *out = run.open("secforc");
-  if (!out) return 0;
-  run.title(*out);
-  run.legend(*out);
-  out->print_cold("\n\n");
-  out->print_cold(
-      " line#1  section#     time        x-force     y-force     z-force    magnitude\n");
-  out->print_cold(
-      " line#2  resultant  moments       x-moment    y-moment    z-moment   magnitude\n");
-  out->print_cold(
-      " line#3  centroids                x           y           z            area  \n");
-
-  // An incomplete state is passed over; the walk goes on.
-  SectionState state;
-  for ([[maybe_unused]] const State &s : run.states()) {
-    if (!state.read(handle, n)) continue;
-    state.write(*out, ids, references);
-    run.count_state();
-  }
-  return 0;
+void translate_secforc(Run &run, int handle) {
+  translate_kind<Secforc, KindRow::secforc>(run, handle);
 }
 
-int translate_rwforc(int handle) {
-  Translation run(handle, "rwforc/forces", "Extracting RWFORC data");
-  if (!run.entered()) return 0;
-  Walls walls;
-  walls.read_metadata(handle);
-  Transducers transducers;
-  if (run.enter("/rwforc/transducer/metadata")) transducers.read_metadata(handle);
-  const bool summations = !transducers.ids.empty();
-  OutputFile *out = run.open("rwforc");
-  if (!out) return 0;
-  run.title(*out);
-  // The legend of the walls, whichever metadata was read last.
-  run.enter("/rwforc/forces/metadata");
-  run.legend(*out);
-
-  for (const State &s : run.states()) {
-    // Without transducers the column heading stands once, before the first state.
-    if (run.state_count() == 0 || summations) {
-      out->print("\n\n");
-      out->print("    time       wall#   normal-force    x-force        y-force        z-force\n");
-    }
-    if (!walls.read(handle)) break;
-    walls.write(handle, *out, s.name);
-    if (summations && !transducers.write_state(handle, *out, s.name, walls.time())) break;
-    run.count_state();
-  }
-  return 0;
+void translate_rwforc(Run &run, int handle) {
+  translate_kind<Rwforc, KindRow::rwforc>(run, handle);
 }
 
 }  // namespace m2t
