@@ -70,7 +70,6 @@ struct ReadBuffer {
 
 struct MIRBFile {
   MIRBTable *root = nullptr;
-  NameArena names;  // the tree's names longer than a node holds
   // Tree operations.
   MIRBTable *(*CreateDir)(MIRBFile *, const char *) = nullptr;
   MIRBTable *(*ChangeDir)(MIRBFile *, const char *, int) = nullptr;

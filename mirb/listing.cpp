@@ -12,7 +12,8 @@
 struct MIRBDir {
   mirb::MIRBTable *directory;  // null once the listing has ended for good
   mirb::MIRBFile *file;        // null once its handle let go of it
-  int state;                   // the enumeration state of BT_enumerate
+  uint32_t next;               // the place of the next entry in name order; 0: a pass begins
+  uint16_t generation;         // the directory's generation when the pass began
 };
 
 namespace mirb {
@@ -22,7 +23,7 @@ void end_listings(MIRBFile *file, const MIRBTable *directory) {
   if (listings.empty()) return;
   std::erase_if(listings, [&](MIRBDir *listing) {
     if (directory && listing->directory != directory) return false;
-    *listing = MIRBDir{nullptr, nullptr, 0};
+    *listing = MIRBDir{nullptr, nullptr, 0, 0};
     return true;
   });
 }
@@ -34,6 +35,23 @@ int listing_entries(const MIRBDir *listing) {
 }  // namespace mirb
 
 using namespace mirb;
+
+namespace {
+
+// The next entry of a pass over the listed directory, or null at its end (the next call then
+// begins a new pass). An entry added or removed while a pass runs ends the pass.
+const MIRBTable *next_entry(MIRBDir *dir) {
+  const ChildRef &children = dir->directory->children;
+  if (dir->next == 0) dir->generation = children.generation();
+  const Children entries = children_of(dir->directory);
+  if (children.generation() != dir->generation || dir->next >= entries.size()) {
+    dir->next = 0;
+    return nullptr;
+  }
+  return entries[dir->next++];
+}
+
+}  // namespace
 
 extern "C" MIRBDir *mirb_opendir(int handle, const char *path) {
   MIRBFile *file = handle_record(handle, "mirb_opendir");
@@ -48,7 +66,7 @@ extern "C" MIRBDir *mirb_opendir(int handle, const char *path) {
            named ? named->directory.c_str() : "", '/', named ? named->file_name.c_str() : "");
     return nullptr;
   }
-  MIRBDir *listing = new (std::nothrow) MIRBDir{node, file, 0};
+  MIRBDir *listing = new (std::nothrow) MIRBDir{node, file, 0, 0};
   try {
     if (listing) file->listings.push_back(listing);
   } catch (const std::bad_alloc &) {
@@ -61,16 +79,14 @@ extern "C" MIRBDir *mirb_opendir(int handle, const char *path) {
 
 extern "C" void mirb_readdir(MIRBDir *dir, char *name, int *type_id, int64_t *length,
                              int *file_number) {
-  BTree *children = dir && dir->directory ? dir->directory->children : nullptr;
-  void *element = children ? BT_enumerate(children, &dir->state) : nullptr;
-  if (!element) {
+  const MIRBTable *node = dir && dir->directory ? next_entry(dir) : nullptr;
+  if (!node) {
     name[0] = '\0';
     *type_id = -1;
     *length = -1;
     *file_number = -1;
     return;
   }
-  const MIRBTable *node = static_cast<const MIRBTable *>(element);
   std::memcpy(name, node->name(), node->name_length + size_t{1});
   if (is_directory(node)) {
     *type_id = 0;

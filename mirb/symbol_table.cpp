@@ -66,17 +66,13 @@ int mirb_writesymbol(std::string &last_cd, std::string &dir, MIRBTable *node, MI
   const size_t saved = dir.size();
   if (dir.size() > 1) dir += '/';
   dir += node->parent ? node->name() : "/";
-  if (node->children) {
-    for (bool variables : {true, false}) {
-      int state = 0;
-      while (void *element = BT_enumerate(node->children, &state)) {
-        MIRBTable *child = static_cast<MIRBTable *>(element);
-        if (is_directory(child) == variables) continue;
-        if (mirb_writesymbol(last_cd, dir, child, file) < 0) {
-          report("mirb_writesymbol: error\n");
-          dir.resize(saved);
-          return -1;
-        }
+  for (bool variables : {true, false}) {
+    for (MIRBTable *child : children_of(node)) {
+      if (is_directory(child) == variables) continue;
+      if (mirb_writesymbol(last_cd, dir, child, file) < 0) {
+        report("mirb_writesymbol: error\n");
+        dir.resize(saved);
+        return -1;
       }
     }
   }
@@ -88,10 +84,7 @@ int mirb_writesymbol(std::string &last_cd, std::string &dir, MIRBTable *node, MI
 void clear_dirty(MIRBTable *node) {
   if (!node->dirty) return;
   node->dirty = 0;
-  if (!is_directory(node) || !node->children) return;
-  int state = 0;
-  while (void *child = BT_enumerate(node->children, &state))
-    clear_dirty(static_cast<MIRBTable *>(child));
+  for (MIRBTable *child : children_of(node)) clear_dirty(child);
 }
 
 // A variable and its depth below the root (1 for a variable in the root).
@@ -234,13 +227,10 @@ void PruneSymbols(MIRBFile *file, MIRBTable *node) {
     if (!node->dirty) file->TableFree(file, node);
     return;
   }
-  if (node->children) {
-    const int count = BT_numentries(node->children);
-    void **children = BT_list(node->children);
-    for (int i = 0; children && i < count; ++i)
-      PruneSymbols(file, static_cast<MIRBTable *>(children[i]));
-    std::free(children);
-  }
+  // Pruning takes entries out of the directory: walk a copy of them.
+  const Children now = children_of(node);
+  const std::vector<MIRBTable *> children(now.begin(), now.end());
+  for (MIRBTable *child : children) PruneSymbols(file, child);
   if (child_count(node) == 0 && node->parent && node != file->cwd) file->TableFree(file, node);
 }
 

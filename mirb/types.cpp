@@ -21,12 +21,19 @@ class TypePool {
     if (!free_) grow();
     MIRBType *record = free_;
     free_ = record->name_right;
+    const uint16_t number = record->number;
     std::memset(record, 0, sizeof *record);
+    record->number = number;
     return record;
   }
   void give_back(MIRBType *record) {
     record->name_right = free_;
     free_ = record;
+  }
+  MIRBType *at(uint16_t number) const {
+    if (number == 0) return nullptr;
+    const size_t place = number - 1u;
+    return blocks_[place / kBlock].get() + place % kBlock;
   }
   void release_all() {
     blocks_.clear();
@@ -36,8 +43,12 @@ class TypePool {
 
  private:
   static constexpr int kBlock = 50;
+  // Node records hold 16-bit type numbers: at most 65535 type records at a time.
+  static constexpr size_t kMaxBlocks = 65535 / kBlock;
   void grow() {
-    MIRBType *block = static_cast<MIRBType *>(std::calloc(kBlock, sizeof(MIRBType)));
+    MIRBType *block = blocks_.size() < kMaxBlocks
+                          ? static_cast<MIRBType *>(std::calloc(kBlock, sizeof(MIRBType)))
+                          : nullptr;
     if (!block) {
       std::fputs("NewMIRBType: malloc failed\n", stderr);
       std::exit(1);
@@ -49,7 +60,11 @@ class TypePool {
       std::fputs("NewMIRBType: TO_FREE malloc failed\n", stderr);
       std::exit(1);
     }
-    for (int i = 0; i < kBlock; ++i) block[i].name_right = i + 1 < kBlock ? &block[i + 1] : free_;
+    const size_t first = (blocks_.size() - 1) * kBlock + 1;
+    for (int i = 0; i < kBlock; ++i) {
+      block[i].name_right = i + 1 < kBlock ? &block[i + 1] : free_;
+      block[i].number = static_cast<uint16_t>(first + static_cast<size_t>(i));
+    }
     free_ = block;
   }
   struct FreeBlock {
@@ -122,6 +137,8 @@ MIRBType *CreateBaseType(MIRBFile *file, const char *name, int size) {
 
 MIRBType *MIRBFindType(MIRBFile *file, const char *name) { return _MIRBFindType(file, name, 0); }
 MIRBType *MIRBCreateType(MIRBFile *file, const char *name) { return _MIRBFindType(file, name, 1); }
+
+MIRBType *type_at(uint16_t number) { return pool().at(number); }
 
 MIRBType *MIRBFindTypeByID(MIRBFile *file, int id) {
   if (id < 0 || id > 255) return nullptr;
