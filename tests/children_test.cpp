@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mirb/handle.h"
+#include "mirb/index/index.h"
 #include "mirb/mirb.h"
 
 namespace mirb {
@@ -19,14 +19,13 @@ namespace {
 class ChildrenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitMIRBFile(&file);
-    mirb_createbasictypes(&file);
-    i4 = file.FindType(&file, "I*4");
+    init_index(&index);
+    mirb_createbasictypes(&index);
+    i4 = MIRBFindType(&index, "I*4");
   }
-  void TearDown() override {
-    MIRBTableFree(&file, file.root);
-    MIRBFreeTypes(&file);
-  }
+  void TearDown() override { free_index(&index); }
+  MIRBTable *find(const std::string &path) { return MIRBFindVar(&index, path.c_str(), 0, nullptr); }
+  MIRBTable *create(const std::string &path) { return MIRBCreateVar(&index, i4, path.c_str()); }
 
   // The directory holds exactly the model's names, listed in strcmp order, each found by name.
   testing::AssertionResult holds(const MIRBTable *dir, const std::set<std::string> &model) {
@@ -37,13 +36,13 @@ class ChildrenTest : public ::testing::Test {
     if (child_count(dir) != static_cast<int>(model.size()))
       return testing::AssertionFailure() << "count " << child_count(dir);
     for (const std::string &name : model) {
-      MIRBTable *found = file.FindVar(&file, ("/d/" + name).c_str(), 0, 0);
+      MIRBTable *found = find("/d/" + name);
       if (!found || name != found->name()) return testing::AssertionFailure() << name << " lost";
     }
     return testing::AssertionSuccess();
   }
 
-  MIRBFile file;
+  MIRBIndex index;
   MIRBType *i4 = nullptr;
 };
 
@@ -69,44 +68,44 @@ TEST_F(ChildrenTest, AnyInsertionOrderListsInNameOrder) {
   };
   for (const auto &[label, order] : orders) {
     SCOPED_TRACE(label);
-    MIRBTable *dir = file.CreateDir(&file, "/d");
+    MIRBTable *dir = MIRBCreateDir(&index, "/d", nullptr);
     ASSERT_NE(dir, nullptr);
     std::set<std::string> model;
     int step = 0;
     for (int value : order) {
       const std::string path = "/d/" + name_of(2 * value);  // odd numbers stay absent
-      MIRBTable *made = file.CreateVar(&file, i4, path.c_str());
+      MIRBTable *made = create(path);
       ASSERT_NE(made, nullptr);
-      EXPECT_EQ(file.CreateVar(&file, i4, path.c_str()), made) << "a second entry of " << path;
-      EXPECT_EQ(file.FindVar(&file, ("/d/" + name_of(2 * value + 1)).c_str(), 0, 0), nullptr);
+      EXPECT_EQ(create(path), made) << "a second entry of " << path;
+      EXPECT_EQ(find("/d/" + name_of(2 * value + 1)), nullptr);
       model.insert(name_of(2 * value));
       if (++step % 97 == 0) {
         ASSERT_TRUE(holds(dir, model)) << "after " << step << " entries";
       }
     }
     ASSERT_TRUE(holds(dir, model));
-    file.TableFree(&file, dir);
+    MIRBTableFree(&index, dir);
   }
 }
 
 TEST_F(ChildrenTest, RandomInsertsRemovesAndLookupsMatchAModel) {
   std::mt19937 random(3);
-  MIRBTable *dir = file.CreateDir(&file, "/d");
+  MIRBTable *dir = MIRBCreateDir(&index, "/d", nullptr);
   std::set<std::string> model;
   for (int step = 0; step < 6000; ++step) {
     const std::string name = name_of(static_cast<int>(random() % 300));
     const std::string path = "/d/" + name;
     switch (random() % 3) {
       case 0:
-        ASSERT_NE(file.CreateVar(&file, i4, path.c_str()), nullptr);
+        ASSERT_NE(create(path), nullptr);
         model.insert(name);
         break;
       case 1:
-        file.TableFree(&file, file.FindVar(&file, path.c_str(), 0, 0));
+        MIRBTableFree(&index, find(path));
         model.erase(name);
         break;
       default:
-        EXPECT_EQ(file.FindVar(&file, path.c_str(), 0, 0) != nullptr, model.count(name) == 1);
+        EXPECT_EQ(find(path) != nullptr, model.count(name) == 1);
     }
     if (step % 50 == 0) {
       ASSERT_TRUE(holds(dir, model)) << "at step " << step;
@@ -127,19 +126,18 @@ TEST_F(ChildrenTest, LookupsInDirectoriesOfDifferentLayouts) {
   };
   for (size_t s = 0; s < states.size(); ++s)
     for (const std::string &name : states[s])
-      ASSERT_NE(file.CreateVar(&file, i4, ("/s" + std::to_string(s) + "/" + name).c_str()),
-                nullptr);
+      ASSERT_NE(create("/s" + std::to_string(s) + "/" + name), nullptr);
   for (int pass = 0; pass < 2; ++pass) {
     for (size_t s = 0; s < states.size(); ++s) {
-      ASSERT_NE(file.ChangeDir(&file, ("/s" + std::to_string(s)).c_str(), 0), nullptr);
+      ASSERT_NE(MIRBChangeDir(&index, ("/s" + std::to_string(s)).c_str(), 0, nullptr), nullptr);
       for (const char *name : {"cycle", "dt", "energy", "enerxy", "time"}) {
         const bool present =
             std::find(states[s].begin(), states[s].end(), name) != states[s].end();
-        MIRBTable *found = file.FindVar(&file, name, 0, 0);
+        MIRBTable *found = find(name);
         ASSERT_EQ(found != nullptr, present) << name << " in state " << s;
         if (found) {
           EXPECT_STREQ(found->name(), name);
-          EXPECT_EQ(found->parent, file.cwd);
+          EXPECT_EQ(found->parent, index.cwd);
         }
       }
     }

@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "mirb/convert.h"
+#include "mirb/format/convert.h"
 
 namespace mirb {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "mirb/inspect.h"
+#include "mirb/check/inspect.h"
 #include "mirb/mirb.h"
 #include "tests/support/convert_in_process.h"
 #include "tests/support/temp_dir.h"

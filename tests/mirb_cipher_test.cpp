@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "mirb/cipher.h"
+#include "mirb/cipher/cipher.h"
 #include "mirb/mirb.h"
 #include "tests/support/encrypted_db.h"
 #include "tests/support/temp_dir.h"

@@ -16,7 +16,7 @@
 
 #include "mirb/mirb.h"
 #include "mirb/mirb_fortran.h"
-#include "mirb/write.h"
+#include "mirb/write/write.h"
 #include "tests/support/fixture.h"
 #include "tests/support/raw_db.h"
 #include "tests/support/temp_dir.h"

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "mirb/inspect.h"
+#include "mirb/check/inspect.h"
 #include "mirb/mirb.h"
-#include "mirb/salvage.h"
+#include "mirb/check/salvage.h"
 #include "tests/support/fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"

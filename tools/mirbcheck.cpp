@@ -31,8 +31,8 @@
 #include <string>
 #include <vector>
 
-#include "mirb/inspect.h"
-#include "mirb/salvage.h"
+#include "mirb/check/inspect.h"
+#include "mirb/check/salvage.h"
 #include "tools/escape_text.h"
 #include "tools/pass_phrase.h"
 #include "tools/standard_output.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "mirb/inspect.h"
+#include "mirb/check/inspect.h"
 #include "tools/escape_text.h"
 #include "tools/standard_output.h"
 #include "tools/tool_args.h"

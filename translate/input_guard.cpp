@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "mirb/inspect.h"
-#include "mirb/member_paths.h"
+#include "mirb/check/inspect.h"
+#include "mirb/members/member_paths.h"
 
 namespace m2t {
 namespace {

@@ -14,7 +14,7 @@
 #ifndef M2T_TRANSLATE_READ_ERRORS_H
 #define M2T_TRANSLATE_READ_ERRORS_H
 
-#include "mirb/read_fault.h"
+#include "mirb/read/read_fault.h"
 
 namespace m2t {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "mirb/read_fault.h"
+#include "mirb/read/read_fault.h"
 #include "translate/interrupt.h"
 #include "translate/read_errors.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "mirb/cipher.h"
+#include "mirb/cipher/cipher.h"
 
 namespace testdb {
 

@@ -1,0 +1,305 @@
+// handle.cpp -- the handle table: opening (slot, members, loading), switching member files,
+// closing, and the handle queries.
+#include "mirb/api/handle.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "mirb/common/errors.h"
+#include "mirb/mirb.h"
+#include "mirb/mirb_fortran.h"
+#include "mirb/write/write.h"
+
+namespace mirb {
+
+std::vector<std::unique_ptr<MIRBFile>> da_store;
+
+namespace {
+
+constexpr int kGrowBy = 10;
+constexpr size_t kReadBuffer = 64 * 1024;
+// Member read streams a read-only handle keeps open at once; beyond that all are closed again,
+// so that a family of many members cannot exhaust the process's file descriptors.
+constexpr int kMaxReadStreams = 64;
+
+bool alloc_more_daf(int n) {
+  try {
+    for (int i = 0; i < n; ++i) da_store.push_back(std::make_unique<MIRBFile>());
+  } catch (const std::bad_alloc &) {
+    set_error(kErrMalloc);
+    report("alloc_more_daf: malloc of %d failed\n", n);
+    return false;
+  }
+  return true;
+}
+
+// The lowest free slot, growing the table when none is left; -1 when memory ran out.
+int take_slot() {
+  for (size_t i = 0; i < da_store.size(); ++i)
+    if (da_store[i]->free) return static_cast<int>(i);
+  int first_new = static_cast<int>(da_store.size());
+  return alloc_more_daf(kGrowBy) ? first_new : -1;
+}
+
+}  // namespace
+
+namespace {
+
+// Closes the read streams a read-only handle keeps per member.
+void close_member_streams(MIRBFile *file) {
+  for (auto *list : {&file->family.members, &file->family.retired})
+    for (auto &member : *list)
+      if (member && member->read_stream) {
+        std::fclose(member->read_stream);
+        member->read_stream = nullptr;
+      }
+  file->family.open_read_streams = 0;
+}
+
+// Closes the streams, frees the tree, types and members, and marks the slot free.
+void release_slot(MIRBFile *file) {
+  if (file->mode == READONLY) file->family.read_file = nullptr;  // one of the members' own streams
+  close_member_streams(file);
+  if (file->family.read_file && file->family.read_file != file->writer.write_file)
+    std::fclose(file->family.read_file);
+  if (file->writer.write_file) std::fclose(file->writer.write_file);
+  free_index(&file->index);
+  *file = MIRBFile{};
+}
+
+bool cipher_requested(const char *pass_phrase) { return pass_phrase && *pass_phrase; }
+
+int open_slot(int slot, const char *const *names, int count, int mode, const char *pass_phrase,
+              const unsigned char *salt) {
+  MIRBFile *file = da_store[static_cast<size_t>(slot)].get();
+  InitMIRBFile(file);
+  try {
+    for (int i = 0; i < count; ++i) file->family.members.push_back(newIFile(names[i]));
+  } catch (const std::bad_alloc &) {
+    set_error(kErrMalloc);
+    release_slot(file);
+    return -1;
+  }
+  file->mode = mode;
+  if (cipher_requested(pass_phrase)) {
+    file->cipher = std::make_unique<Cipher>(pass_phrase);
+    if (!file->cipher->ok()) {
+      set_error(kErrOpen);
+      release_slot(file);
+      return -1;
+    }
+  }
+  int result = mode == READONLY ? read_initialize(file, 1) : open_for_writing(file, mode, salt);
+  if (result < 0) {
+    release_slot(file);
+    return -1;
+  }
+  return slot;
+}
+
+}  // namespace
+
+// Clears the record: a fresh root, no types yet.
+void InitMIRBFile(MIRBFile *file) {
+  *file = MIRBFile{};
+  init_index(&file->index);
+  file->free = 0;
+}
+
+MIRBTable *MIRBFile::resolve(MIRBTable *link) { return MIRBresolve_link(this, link); }
+
+MIRBFile *handle_record(int handle, const char *entry) {
+  if (handle < 0 || static_cast<size_t>(handle) >= da_store.size() ||
+      da_store[static_cast<size_t>(handle)]->free) {
+    set_error(kErrHandle);
+    if (entry) report("%s: invalid handle %d", entry, handle);
+    return nullptr;
+  }
+  return da_store[static_cast<size_t>(handle)].get();
+}
+
+int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable) {
+  if (file->mode == READONLY) {
+    // Every member keeps its own stream: switching back to a member opened before costs nothing.
+    MIRBMember *member = variable->member;
+    if (!member->read_stream) {
+      if (file->family.open_read_streams >= kMaxReadStreams) close_member_streams(file);
+      std::string name = fullfilename(*member);
+      member->read_stream = std::fopen(name.c_str(), "rb");
+      if (!member->read_stream) {
+        file->family.read_file = nullptr;
+        file->family.read_member = member;
+        set_error(kErrOpen);
+        report("mirb_SwitchFamilyMember: error opening %s", name.c_str());
+        return -1;
+      }
+      ++file->family.open_read_streams;
+    }
+    file->family.read_file = member->read_stream;
+    file->family.read_member = member;
+    return 0;
+  }
+  if (file->family.read_file && file->family.read_file != file->writer.write_file)
+    std::fclose(file->family.read_file);
+  file->family.read_file = nullptr;
+  file->family.read_member = variable->member;
+  if (variable->member == file->family.write_member && file->writer.write_file) {
+    file->family.read_file = file->writer.write_file;
+    return 0;
+  }
+  std::string name = fullfilename(*variable->member);
+  file->family.read_file = std::fopen(name.c_str(), file->mode == READONLY ? "rb" : "r+b");
+  if (!file->family.read_file) {
+    set_error(kErrOpen);
+    report("mirb_SwitchFamilyMember: error opening %s", name.c_str());
+    return -1;
+  }
+  // Element reads go through the handle's read buffer; the stream's own buffer serves the rest.
+  std::setvbuf(file->family.read_file, nullptr, _IOFBF, kReadBuffer);
+  return 0;
+}
+
+int choose_slot(int slot) {
+  if (slot < 0) return take_slot();
+  if (slot >= MIRB_SLOT_LIMIT) {
+    set_error(kErrHandle);
+    report("mirb_open: handle %d is not below the limit of %d\n", slot, MIRB_SLOT_LIMIT);
+    return -1;
+  }
+  const size_t wanted = static_cast<size_t>(slot);
+  // The table then holds slot + 10 slots.
+  if (wanted >= da_store.size() &&
+      !alloc_more_daf(static_cast<int>(wanted + kGrowBy - da_store.size())))
+    return -1;
+  if (!da_store[wanted]->free) {
+    set_error(kErrOpen);
+    report("mirb_open: handle %d is in use\n", slot);
+    return -1;
+  }
+  return slot;
+}
+
+int mirb_open2(const char *name, int mode, int slot, const char *pass_phrase,
+               const unsigned char *salt) {
+  set_error(kNoError);
+  if (mode < READONLY || mode > APPEND || !name) {
+    set_error(kErrOpen);  // callers that pass on the error number take 0 for success
+    return -1;
+  }
+  slot = choose_slot(slot);
+  if (slot < 0) {
+    if (g_errno == kErrMalloc) report("mirb_open: memory allocation error");
+    return -1;
+  }
+  return open_slot(slot, &name, 1, mode, pass_phrase, salt);
+}
+
+}  // namespace mirb
+
+using namespace mirb;
+
+extern "C" int mirb_open_many_aes(char **names, int count, const char *pass_phrase) {
+  set_error(kNoError);
+  // A missing name is the caller's mistake, not a file that cannot be read: nothing is opened.
+  if (!names || count < 1 || std::find(names, names + count, nullptr) != names + count) {
+    set_error(kErrOpen);
+    report("mirb_open_many: %s\n", names && count >= 1 ? "a file name is NULL" : "no file names");
+    return -1;
+  }
+  int slot = take_slot();
+  if (slot < 0) return -1;
+  return open_slot(slot, names, count, READONLY, pass_phrase, nullptr);
+}
+
+extern "C" int mirb_open_many(char **names, int count) {
+  return mirb_open_many_aes(names, count, nullptr);
+}
+
+extern "C" int mirb_open(const char *name, int mode) {
+  return mirb_open2(name, mode, -1, nullptr, nullptr);
+}
+
+extern "C" int mirb_open_aes(const char *name, int mode, const char *pass_phrase) {
+  return mirb_open2(name, mode, -1, pass_phrase, nullptr);
+}
+
+extern "C" int mirb_open_salt(const char *name, int mode, const char *pass_phrase,
+                              const unsigned char *salt) {
+  return mirb_open2(name, mode, -1, pass_phrase, salt);
+}
+
+extern "C" int mirb_close(int handle) {
+  MIRBFile *file = handle_record(handle, nullptr);
+  if (!file) {
+    set_error(kErrClose);
+    return -1;
+  }
+  if (finish_writing(file) < 0) {
+    MIRBMember *named =
+        file->family.read_member ? file->family.read_member : file->family.write_member;
+    report("mirb_close: error closing file %s\n", named ? fullfilename(*named).c_str() : "");
+    set_error(kErrClose);
+    // The handle stays open with everything it has not yet put into the file, so that a close
+    // after room was made finishes the file; a caller who gives up releases it with mirb_abandon.
+    return -1;
+  }
+  release_slot(file);
+  return 1;
+}
+
+extern "C" int mirb_abandon(int handle) {
+  MIRBFile *file = handle_record(handle, nullptr);
+  if (!file) {
+    set_error(kErrClose);
+    return -1;
+  }
+  release_slot(file);
+  return 1;
+}
+
+extern "C" void free_all_mirb(void) {
+  for (size_t i = 0; i < da_store.size(); ++i) {
+    const int handle = static_cast<int>(i);
+    if (!da_store[i]->free && mirb_close(handle) < 0) mirb_abandon(handle);
+  }
+  da_store.clear();
+  da_store.shrink_to_fit();
+  free_all_fdirs();
+  free_all_tables();
+  free_all_types();
+  g_errno = 0;
+  g_report_level = 0;
+}
+
+extern "C" int mirb_nextopen(int handle) {
+  for (size_t i = handle < 0 ? 0 : static_cast<size_t>(handle) + 1; i < da_store.size(); ++i)
+    if (!da_store[i]->free) return static_cast<int>(i);
+  return -1;
+}
+
+extern "C" int mirb_getmode(int handle) {
+  MIRBFile *file = handle_record(handle, "mirb_getmode");
+  return file ? file->mode : -1;
+}
+
+extern "C" int mirb_gethandle(const char *name) {
+  set_error(kNoError);
+  if (!name) return -1;
+  size_t length = std::strlen(name);
+  for (size_t i = 0; i < da_store.size(); ++i) {
+    MIRBFile *file = da_store[i].get();
+    if (file->free) continue;
+    if (!file->family.read_member) {
+      if (file->family.members.empty()) continue;
+      file->family.read_member = file->family.members.front().get();
+    }
+    const std::string &file_name = file->family.read_member->file_name;
+    std::string cut = file_name.size() > length && file_name[length] == '%'
+                          ? file_name.substr(0, length)
+                          : file_name;
+    if (cut == name) return static_cast<int>(i);
+  }
+  return -1;
+}

@@ -1,0 +1,83 @@
+// tree_loader.h -- entering a member file's symbol-table chain into a handle's tree: the loader's
+// visitor of the chain, and the reading of one member through it.
+#ifndef MIRB_TREE_LOADER_H
+#define MIRB_TREE_LOADER_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "mirb/format/chain_reader.h"
+#include "mirb/api/handle.h"
+
+namespace mirb {
+
+// Enters CD entries (changing directory, creating it) and VARIABLE entries (creating or updating
+// the variable: the entry read last wins) into the handle's tree as they come, and ends the walk
+// at the first fault that breaks the chain, keeping its error number and position.
+class TreeLoader : public ChainVisitor {
+ public:
+  TreeLoader(MIRBFile *file, MIRBMember &member) : file_(file), member_(member) {}
+
+  void begin(const ChainReader &reader) override;
+  bool fault(const ChainFault &fault) override;
+  bool directory(int64_t position, std::string_view path) override;
+  bool variable(int64_t position, const VariableEntry &entry) override;
+
+  // Whether the walk ended at a fault that leaves the file no database file.
+  bool no_database() const { return no_database_; }
+  // The error number of the fault that ended the walk (0: none), and where it lies.
+  int error() const { return error_; }
+  int64_t error_position() const { return error_position_; }
+  // Whether any variable of this member went into the tree.
+  bool entered_variables() const { return entered_; }
+
+ protected:
+  // Enters one entry now. The node of the variable entered, or null when the entry is skipped
+  // (its name taken by a directory or a variable of another type); `broken` is set when the
+  // entry breaks the chain instead.
+  MIRBTable *enter_variable(int64_t position, const VariableEntry &entry, bool *broken);
+  bool enter_directory(int64_t position, std::string_view path);
+  // Records a fault that ends the walk; false.
+  bool stop(int64_t position, int error);
+  // Records that the file is no database file; false.
+  bool not_database();
+
+  MIRBFile *file_;
+  MIRBMember &member_;
+
+ private:
+  bool no_database_ = false;
+  int error_ = 0;
+  int64_t error_position_ = 0;
+  bool entered_ = false;
+  int last_type_id_ = -1;  // the type id of the last entry, and its record
+  MIRBType *last_type_ = nullptr;
+};
+
+// A member record for the family file `entry` found beside `given` (same directory).
+std::unique_ptr<MIRBMember> family_member(const MIRBMember &given, const std::string &entry);
+
+// A read-only handle with an empty tree and the basic types, into which members are then read
+// one by one through visitors of their own (inspection, salvage); encrypted under a non-empty
+// pass phrase. The handle, or -1.
+int open_empty_handle(const char *pass_phrase);
+
+// What became of a member file read through a TreeLoader.
+enum class MemberLoad {
+  kCannotOpen,   // the file cannot be opened
+  kNotRegular,   // not a regular file (a FIFO, a directory, ...): never opened
+  kNoDatabase,   // no valid header or chain head
+  kWhole,        // the chain was read to its end
+  kBroken,       // the walk ended at a fault (the loader's error and position say which)
+};
+
+// Opens the member's file (regular files only) and walks its chain through `loader`, which takes
+// the header into the member record and creates the basic types. With kWhole the member's pointer
+// position is the `next` field that ended the chain.
+MemberLoad load_member(MIRBFile *file, MIRBMember &member, TreeLoader &loader);
+
+}  // namespace mirb
+
+#endif

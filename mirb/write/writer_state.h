@@ -1,0 +1,42 @@
+// writer_state.h -- the writer part of a handle: the write file and its stream, the variable being
+// written, and what the next symbol table and the next member depend on.
+#ifndef MIRB_WRITE_WRITER_STATE_H
+#define MIRB_WRITE_WRITER_STATE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace mirb {
+
+struct MIRBTable;
+
+constexpr int64_t kDefaultMaxSize = 3221225472LL;  // 3 GiB
+
+// What the writer keeps about the write file besides the stream itself: the bytes appended but
+// not yet in the file (kept until the file takes them) and where they go.
+struct WriteStream {
+  std::unique_ptr<unsigned char[]> buffer;  // the bytes not yet written
+  int64_t start = 0;               // their position in the file; start + fill is the file's end
+  size_t fill = 0;                 // how many the buffer holds
+  int64_t patch_position = -1;     // where a field is rewritten in place; -1 when appending
+  int failed = 0;                  // a write of the current record failed: nothing more of it
+};
+
+struct MIRBWriter {
+  std::FILE *write_file = nullptr;
+  WriteStream write_stream;          // the writer's own state of the write file
+  MIRBTable *var_written = nullptr;  // last variable written with a name
+  std::string last_written_dir = "/";
+  int var_open = 0;
+  int var_sealed = 0;  // the variable being written takes no more elements (an append failed)
+  int dir_changed = 0;
+  int64_t pending_symbol_bytes = 0;
+  int64_t max_size = kDefaultMaxSize;
+};
+
+}  // namespace mirb
+
+#endif
