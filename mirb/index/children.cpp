@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "mirb/index/tree.h"
@@ -27,9 +26,12 @@ struct ChildArray {
   uint16_t generation;
 };
 
-// Process-wide: the arrays by number - 1, and the numbers given back.
+// Process-wide: the arrays by number, in chunks of kChunk that never move (number 0 is none),
+// and the numbers given back.
+constexpr uint32_t kChunk = 1024;
 struct ChildTable {
-  std::deque<ChildArray> arrays;
+  std::vector<ChildArray *> chunks;  // each new[]-allocated
+  uint32_t used = 1;
   std::vector<uint32_t> unused;
 };
 
@@ -38,18 +40,24 @@ ChildTable &table() {
   return instance;
 }
 
-ChildArray &array_of(uint32_t number) { return table().arrays[number - 1]; }
+ChildArray *const *chunks = nullptr;  // the table's chunks, for lookups without the table
+
+inline ChildArray &array_of(uint32_t number) { return chunks[number / kChunk][number % kChunk]; }
 
 [[noreturn]] void out_of_memory() {
   std::fputs("NewMIRBTable: malloc failed\n", stderr);
   std::exit(1);
 }
 
-// strcmp order of `length` characters of `key` against a node's name.
+// strcmp order of `length` (> 0) characters of `key` against a node's name. Names mostly differ
+// in their first byte, compared here without calling into the C library.
 int compare(const char *key, size_t length, uint32_t node) {
   const MIRBTable *entry = node_at(node);
+  const unsigned char *name = reinterpret_cast<const unsigned char *>(entry->name());
+  const unsigned char first = static_cast<unsigned char>(key[0]);
+  if (first != name[0]) return first - name[0];
   const size_t other = entry->name_length;
-  const int order = std::memcmp(key, entry->name(), std::min(length, other));
+  const int order = std::memcmp(key + 1, name + 1, std::min(length, other) - 1);
   if (order != 0) return order;
   return length < other ? -1 : length > other ? 1 : 0;
 }
@@ -67,15 +75,28 @@ uint32_t lower_bound(const uint32_t *slots, uint32_t from, uint32_t to, const ch
   return from;
 }
 
-// Lookups by name come in the same order for every state directory, whose entries have the same
-// names in the same places: where a name was found last is the first place tried. A hint is
-// only a guess, checked by a comparison, so hints need no care when directories change.
-constexpr size_t kHints = 64;
+// A reader asks for the same names, from the same texts, in every state directory, whose entries
+// have the same names in the same places; and it visits the state directories one after another.
+// So the place where the text at the same address belonged last time (found there, or missing
+// between two entries), and the place after it, are checked before a search. A hint is only a
+// guess, checked by comparisons: hints need no care when directories change, and one that fails
+// (another layout, another text at that address) costs a comparison or two.
+constexpr size_t kHints = 256;
 thread_local uint32_t hints[kHints];
 
 size_t hint_of(const char *key, size_t length) {
-  return (length * 31 + static_cast<unsigned char>(key[0]) * 7 +
-          static_cast<unsigned char>(key[length - 1])) % kHints;
+  const uint64_t address = reinterpret_cast<uintptr_t>(key) + length;
+  return static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 56) % kHints;
+}
+
+// Whether the key belongs at `place` of the sorted entries: *found is set when the entry there
+// has its name.
+bool belongs_at(const ChildArray &a, uint32_t place, const char *key, size_t length,
+                bool *found) {
+  if (place > a.count) return false;
+  const int order = place < a.count ? compare(key, length, a.slots[place]) : -1;
+  *found = order == 0;
+  return order == 0 || (order < 0 && (place == 0 || compare(key, length, a.slots[place - 1]) > 0));
 }
 
 // Closes the gaps of removed entries.
@@ -121,14 +142,20 @@ uint32_t ChildRef::find(const char *key, size_t length) const {
   const ChildArray &a = compact(array_of(number_));
   const uint32_t total = a.count + a.pending;
   uint32_t &hint = hints[hint_of(key, length)];
-  if (hint < total && compare(key, length, a.slots[hint]) == 0) return a.slots[hint];
-  uint32_t at = lower_bound(a.slots, 0, a.count, key, length);
-  if (at == a.count || compare(key, length, a.slots[at]) != 0) {
-    at = lower_bound(a.slots, a.count, total, key, length);
-    if (at == total || compare(key, length, a.slots[at]) != 0) return 0;
+  bool found = false;
+  if (a.pending == 0) {
+    for (uint32_t guess : {hint, hint + 1}) {
+      if (belongs_at(a, guess, key, length, &found)) {
+        hint = guess;
+        return found ? a.slots[guess] : 0;
+      }
+    }
   }
+  const uint32_t at = lower_bound(a.slots, 0, a.count, key, length);
   hint = at;
-  return a.slots[at];
+  if (at < a.count && compare(key, length, a.slots[at]) == 0) return a.slots[at];
+  const uint32_t late = lower_bound(a.slots, a.count, total, key, length);
+  return late < total && compare(key, length, a.slots[late]) == 0 ? a.slots[late] : 0;
 }
 
 void ChildRef::insert(uint32_t node) {
@@ -138,8 +165,12 @@ void ChildRef::insert(uint32_t node) {
       number_ = all.unused.back();
       all.unused.pop_back();
     } else {
-      all.arrays.push_back(ChildArray{});
-      number_ = static_cast<uint32_t>(all.arrays.size());
+      if (all.used % kChunk == 0 || all.chunks.empty()) {
+        all.chunks.reserve(all.chunks.size() + 1);
+        all.chunks.push_back(new ChildArray[kChunk]());
+        chunks = all.chunks.data();
+      }
+      number_ = all.used++;
     }
     array_of(number_) = ChildArray{};
   }
@@ -214,9 +245,12 @@ void ChildRef::release() {
 
 void release_child_arrays() {
   ChildTable &all = table();
-  for (ChildArray &a : all.arrays) std::free(a.slots);
-  all.arrays = {};
+  for (uint32_t number = 1; number < all.used; ++number) std::free(array_of(number).slots);
+  for (ChildArray *chunk : all.chunks) delete[] chunk;
+  all.chunks = {};
+  all.used = 1;
   all.unused = {};
+  chunks = nullptr;
 }
 
 }  // namespace mirb

@@ -25,13 +25,16 @@ MemberTable &members() {
 
 }  // namespace
 
-MIRBMember *member_at(uint32_t number) { return members().records[number]; }
+MIRBMember *const *member_records = members().records.data();
 
 uint32_t member_number(MIRBMember *member) {
   MemberTable &all = members();
   if (member == all.last) return all.last_number;
   auto [place, added] = all.numbers.try_emplace(member, static_cast<uint32_t>(all.records.size()));
-  if (added) all.records.push_back(member);
+  if (added) {
+    all.records.push_back(member);
+    member_records = all.records.data();
+  }
   all.last = member;
   all.last_number = place->second;
   return place->second;

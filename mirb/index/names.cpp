@@ -1,17 +1,17 @@
 // names.cpp -- the name store: blocks of texts and an open-addressing table of their numbers.
 #include "mirb/index/names.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <new>
 #include <vector>
 
 namespace mirb {
 namespace {
 
-constexpr size_t kBlockBits = 16;
-constexpr size_t kBlockBytes = size_t{1} << kBlockBits;  // a number is block << 16 | offset
+constexpr size_t kBlockBytes = kNameBlock;
 constexpr uint32_t kEmpty = UINT32_MAX;
 
 class NameStore {
@@ -26,18 +26,16 @@ class NameStore {
         ++count_;
         return slots_[i];
       }
-      const char *stored = text_of(name);
+      const char *stored = name_text(name);
       if (std::memcmp(stored, text, length) == 0 && stored[length] == '\0') return name;
     }
   }
 
-  const char *text_of(uint32_t name) const {
-    return blocks_[name >> kBlockBits].get() + (name & (kBlockBytes - 1));
-  }
-
   void release() {
+    for (char *block : blocks_) std::free(block);
     blocks_.clear();
     blocks_.shrink_to_fit();
+    name_blocks = nullptr;
     slots_.clear();
     slots_.shrink_to_fit();
     count_ = 0;
@@ -45,26 +43,40 @@ class NameStore {
   }
 
  private:
+  // Eight bytes at a time, each word mixed by a multiplication.
   static size_t hash(const char *text, size_t length) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (size_t i = 0; i < length; ++i) h = (h ^ static_cast<unsigned char>(text[i])) * 1099511628211ull;
-    return static_cast<size_t>(h ^ (h >> 29));
+    uint64_t h = length * 0x9E3779B97F4A7C15ull;
+    for (;; text += 8, length -= 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, text, std::min<size_t>(length, 8));
+      h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+      if (length <= 8) break;
+    }
+    return static_cast<size_t>(h);
   }
 
   uint32_t store(const char *text, size_t length) {
     if (used_ + length + 1 > kBlockBytes) {
-      char *block = static_cast<char *>(std::malloc(kBlockBytes));
+      // Numbers are 32-bit: at most 65535 blocks (4 GiB of distinct names).
+      char *block = blocks_.size() < 65535 ? static_cast<char *>(std::malloc(kBlockBytes)) : nullptr;
       if (!block) {
         std::fputs("NewMIRBTable: malloc failed\n", stderr);
         std::exit(1);
       }
-      blocks_.emplace_back(block);
+      try {
+        blocks_.push_back(block);
+      } catch (const std::bad_alloc &) {
+        std::fputs("NewMIRBTable: TO_FREE malloc failed\n", stderr);
+        std::exit(1);
+      }
+      name_blocks = blocks_.data();
       used_ = 0;
     }
-    char *to = blocks_.back().get() + used_;
+    char *to = blocks_.back() + used_;
     std::memcpy(to, text, length);
     to[length] = '\0';
-    const uint32_t name = static_cast<uint32_t>(((blocks_.size() - 1) << kBlockBits) | used_);
+    const uint32_t name = static_cast<uint32_t>((blocks_.size() - 1) * kBlockBytes + used_);
     used_ += length + 1;
     return name;
   }
@@ -75,17 +87,14 @@ class NameStore {
     const size_t mask = slots_.size() - 1;
     for (uint32_t name : old) {
       if (name == kEmpty) continue;
-      const char *text = text_of(name);
+      const char *text = name_text(name);
       size_t i = hash(text, std::strlen(text)) & mask;
       while (slots_[i] != kEmpty) i = (i + 1) & mask;
       slots_[i] = name;
     }
   }
 
-  struct FreeBlock {
-    void operator()(char *block) const { std::free(block); }
-  };
-  std::vector<std::unique_ptr<char, FreeBlock>> blocks_;
+  std::vector<char *> blocks_;
   std::vector<uint32_t> slots_;  // numbers of the stored names, kEmpty where free
   size_t count_ = 0;
   size_t used_ = kBlockBytes;  // bytes taken of the last block
@@ -98,8 +107,9 @@ NameStore &store() {
 
 }  // namespace
 
+char *const *name_blocks = nullptr;
+
 uint32_t intern_name(const char *text, size_t length) { return store().intern(text, length); }
-const char *name_text(uint32_t name) { return store().text_of(name); }
 void release_names() { store().release(); }
 
 }  // namespace mirb

@@ -15,8 +15,13 @@ namespace mirb {
 // The number of the name `text` of `length` characters (at most 63, no NUL among them), stored
 // now if it is new.
 uint32_t intern_name(const char *text, size_t length);
-// The NUL-terminated text of a number that intern_name gave; valid until release_names.
-const char *name_text(uint32_t name);
+// The NUL-terminated text of a number that intern_name gave; valid until release_names. A number
+// is the block (of kNameBlock bytes) times kNameBlock plus the offset in it.
+constexpr uint32_t kNameBlock = 1u << 16;
+extern char *const *name_blocks;  // the store's blocks by number
+inline const char *name_text(uint32_t name) {
+  return name_blocks[name / kNameBlock] + name % kNameBlock;
+}
 // Forgets every name.
 void release_names();
 

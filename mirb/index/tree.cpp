@@ -15,7 +15,8 @@ namespace mirb {
 namespace {
 
 // Process-wide pool of nodes in blocks of kPoolBlock aligned to their size, threaded through
-// `parent`. Slot 0 of each block holds the block's number (so node number 0 is none).
+// `parent`. Slot 0 of each block holds the block's number (so node number 0 is none). Blocks are
+// carved from runs of kRunBlocks taken at once, so that aligning them wastes little.
 class NodePool {
  public:
   MIRBTable *take() {
@@ -30,7 +31,9 @@ class NodePool {
     free_ = node;
   }
   void release_all() {
-    for (MIRBTable *block : blocks_) std::free(block);
+    for (void *run : runs_) std::free(run);
+    runs_.clear();
+    runs_.shrink_to_fit();
     blocks_.clear();
     blocks_.shrink_to_fit();
     node_blocks = nullptr;
@@ -38,32 +41,40 @@ class NodePool {
   }
 
  private:
+  static constexpr size_t kRunBlocks = 32;
+
+  [[noreturn]] static void fail(const char *text) {
+    std::fputs(text, stderr);
+    std::exit(1);
+  }
+
   void grow() {
     const uint32_t number = static_cast<uint32_t>(blocks_.size());
-    void *memory = number < UINT32_MAX / kPoolBlock
-                       ? std::aligned_alloc(kPoolBlockBytes, kPoolBlockBytes)
-                       : nullptr;
-    if (!memory) {
-      std::fputs("NewMIRBTable: malloc failed\n", stderr);
-      std::exit(1);
+    if (number >= UINT32_MAX / kPoolBlock) fail("NewMIRBTable: malloc failed\n");
+    if (blocks_.size() % kRunBlocks == 0) {
+      void *run = std::aligned_alloc(kPoolBlockBytes, kRunBlocks * kPoolBlockBytes);
+      if (!run) fail("NewMIRBTable: malloc failed\n");
+      try {
+        runs_.push_back(run);
+        blocks_.reserve(blocks_.size() + kRunBlocks);
+      } catch (const std::bad_alloc &) {
+        fail("NewMIRBTable: TO_FREE malloc failed\n");
+      }
+      next_ = static_cast<MIRBTable *>(run);
     }
-    MIRBTable *block = static_cast<MIRBTable *>(memory);
-    std::memset(memory, 0, kPoolBlockBytes);
-    try {
-      blocks_.push_back(block);
-    } catch (const std::bad_alloc &) {
-      std::free(block);
-      std::fputs("NewMIRBTable: TO_FREE malloc failed\n", stderr);
-      std::exit(1);
-    }
+    MIRBTable *block = next_;
+    next_ += kPoolBlock;
+    blocks_.push_back(block);  // within the reserved room: cannot fail
     node_blocks = blocks_.data();
-    std::memcpy(memory, &number, sizeof number);
+    std::memcpy(static_cast<void *>(block), &number, sizeof number);
     for (uint32_t i = kPoolBlock - 1; i >= 1; --i) {
       block[i].parent = free_;
       free_ = &block[i];
     }
   }
-  std::vector<MIRBTable *> blocks_;
+  std::vector<void *> runs_;        // what was allocated, kRunBlocks blocks each
+  std::vector<MIRBTable *> blocks_;  // by number
+  MIRBTable *next_ = nullptr;       // the next unused block of the last run
   MIRBTable *free_ = nullptr;
 };
 

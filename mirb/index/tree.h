@@ -51,7 +51,8 @@ class NodeRef {
 
 // A variable's member file, kept as its number in a process-wide table of the member records
 // ever named (a record's address keeps its number); reads and assigns like a pointer.
-MIRBMember *member_at(uint32_t number);
+extern MIRBMember *const *member_records;  // by number; 0 is none
+inline MIRBMember *member_at(uint32_t number) { return member_records[number]; }
 uint32_t member_number(MIRBMember *member);
 class MemberRef {
  public:
@@ -99,7 +100,7 @@ inline uint32_t node_number(const MIRBTable *node) {
   return number * kPoolBlock + static_cast<uint32_t>((address - block) / sizeof(MIRBTable));
 }
 
-inline bool is_directory(const MIRBTable *node) { return node->type == nullptr; }
+inline bool is_directory(const MIRBTable *node) { return node->type.none(); }
 
 // The entries of a directory in ascending strcmp order of their names; none for a variable or
 // an empty directory. Valid until the directory changes.

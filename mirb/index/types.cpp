@@ -12,6 +12,9 @@
 #include "mirb/mirb.h"
 
 namespace mirb {
+
+MIRBType *const *type_blocks = nullptr;
+
 namespace {
 
 // Process-wide pool of type records, grown in blocks of 50 and threaded through name_right.
@@ -30,19 +33,16 @@ class TypePool {
     record->name_right = free_;
     free_ = record;
   }
-  MIRBType *at(uint16_t number) const {
-    if (number == 0) return nullptr;
-    const size_t place = number - 1u;
-    return blocks_[place / kBlock].get() + place % kBlock;
-  }
   void release_all() {
+    for (MIRBType *block : blocks_) std::free(block);
     blocks_.clear();
     blocks_.shrink_to_fit();
+    type_blocks = nullptr;
     free_ = nullptr;
   }
 
  private:
-  static constexpr int kBlock = 50;
+  static constexpr int kBlock = kTypeBlock;
   // Nodes hold 16-bit type numbers: at most 65535 type records at a time.
   static constexpr size_t kMaxBlocks = 65535 / kBlock;
   void grow() {
@@ -54,7 +54,7 @@ class TypePool {
       std::exit(1);
     }
     try {
-      blocks_.emplace_back(block);
+      blocks_.push_back(block);
     } catch (const std::bad_alloc &) {
       std::free(block);
       std::fputs("NewMIRBType: TO_FREE malloc failed\n", stderr);
@@ -65,12 +65,10 @@ class TypePool {
       block[i].name_right = i + 1 < kBlock ? &block[i + 1] : free_;
       block[i].number = static_cast<uint16_t>(first + static_cast<size_t>(i));
     }
+    type_blocks = blocks_.data();
     free_ = block;
   }
-  struct FreeBlock {
-    void operator()(MIRBType *block) const { std::free(block); }
-  };
-  std::vector<std::unique_ptr<MIRBType, FreeBlock>> blocks_;
+  std::vector<MIRBType *> blocks_;
   MIRBType *free_ = nullptr;
 };
 
@@ -139,8 +137,6 @@ MIRBType *MIRBFindType(MIRBIndex *index, const char *name) { return _MIRBFindTyp
 MIRBType *MIRBCreateType(MIRBIndex *index, const char *name) {
   return _MIRBFindType(index, name, 1);
 }
-
-MIRBType *type_at(uint16_t number) { return pool().at(number); }
 
 MIRBType *MIRBFindTypeByID(MIRBIndex *index, int id) {
   if (id < 0 || id > 255) return nullptr;

@@ -26,8 +26,14 @@ struct MIRBType {
   MIRBType *alias;      // what lookups return: itself, or an alias's base type
 };
 
-// The record of a pool number (0: none).
-MIRBType *type_at(uint16_t number);
+// The record of a pool number (0: none). Records live in blocks of kTypeBlock.
+constexpr int kTypeBlock = 50;
+extern MIRBType *const *type_blocks;  // the pool's blocks by number
+inline MIRBType *type_at(uint16_t number) {
+  if (number == 0) return nullptr;
+  const unsigned place = number - 1u;
+  return type_blocks[place / kTypeBlock] + place % kTypeBlock;
+}
 
 // A node's type, kept as the record's pool number; reads and assigns like a pointer.
 class TypeRef {
@@ -38,6 +44,7 @@ class TypeRef {
   }
   operator MIRBType *() const { return type_at(number_); }
   MIRBType *operator->() const { return type_at(number_); }
+  bool none() const { return number_ == 0; }
 
  private:
   uint16_t number_;
