@@ -11,35 +11,18 @@
 //   entered with mirb_cd, and in each the variables of the first state read by name as they are
 //   stored (their first element), in the first state's order: nanoseconds per read, and per
 //   mirb_queryvar of the same names.
-#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/process_measures.h"
 #include "mirb/mirb.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long resident_kib() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      status >> value;
-      return value;
-    }
-    status.ignore(1 << 16, '\n');
-  }
-  return 0;
-}
+using bench::Clock;
+using bench::resident_kib;
+using bench::seconds_since;
 
 struct Entry {
   std::string name;

@@ -27,7 +27,8 @@ MemberTable &members() {
 
 MIRBMember *const *member_records = members().records.data();
 
-uint32_t member_number(MIRBMember *member) {
+uint32_t member_number(const MIRBMember *record) {
+  MIRBMember *member = const_cast<MIRBMember *>(record);
   MemberTable &all = members();
   if (member == all.last) return all.last_number;
   auto [place, added] = all.numbers.try_emplace(member, static_cast<uint32_t>(all.records.size()));

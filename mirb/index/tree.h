@@ -34,39 +34,30 @@ constexpr uint32_t kPoolBlock = 1024;
 inline MIRBTable *node_at(uint32_t number);
 inline uint32_t node_number(const MIRBTable *node);
 
-// A node's link to another node, kept as its number; reads and assigns like a pointer.
-class NodeRef {
- public:
-  NodeRef &operator=(MIRBTable *node) {
-    number_ = node ? node_number(node) : 0;
-    return *this;
-  }
-  operator MIRBTable *() const { return node_at(number_); }
-  MIRBTable *operator->() const { return node_at(number_); }
-  uint32_t number() const { return number_; }
-
- private:
-  uint32_t number_;
-};
-
-// A variable's member file, kept as its number in a process-wide table of the member records
-// ever named (a record's address keeps its number); reads and assigns like a pointer.
-extern MIRBMember *const *member_records;  // by number; 0 is none
+// A member record's number in a process-wide table of the member records ever named (a record's
+// address keeps its number), and the record of a number (0: none).
+extern MIRBMember *const *member_records;  // by number
 inline MIRBMember *member_at(uint32_t number) { return member_records[number]; }
-uint32_t member_number(MIRBMember *member);
-class MemberRef {
+uint32_t member_number(const MIRBMember *member);
+
+// A reference kept as the 32-bit number that `at` turns back into the record (0: none) and
+// `number_of` gives for a record; reads and assigns like a pointer.
+template <typename T, T *(*at)(uint32_t), uint32_t (*number_of)(const T *)>
+class NumberRef {
  public:
-  MemberRef &operator=(MIRBMember *member) {
-    number_ = member ? member_number(member) : 0;
+  NumberRef &operator=(T *record) {
+    number_ = record ? number_of(record) : 0;
     return *this;
   }
-  operator MIRBMember *() const { return member_at(number_); }
-  MIRBMember *operator->() const { return member_at(number_); }
-  MIRBMember &operator*() const { return *member_at(number_); }
+  operator T *() const { return at(number_); }
+  T *operator->() const { return at(number_); }
+  T &operator*() const { return *at(number_); }
 
  private:
   uint32_t number_;
 };
+using NodeRef = NumberRef<MIRBTable, node_at, node_number>;  // a node's link to another node
+using MemberRef = NumberRef<MIRBMember, member_at, member_number>;  // a variable's member file
 
 struct MIRBTable {
   TypeRef type;         // null for a directory
