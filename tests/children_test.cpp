@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mirb/index/index.h"
+#include "mirb/index/listings.h"
 #include "mirb/mirb.h"
 
 namespace mirb {
@@ -142,6 +143,31 @@ TEST_F(ChildrenTest, LookupsInDirectoriesOfDifferentLayouts) {
       }
     }
   }
+}
+
+// A pass of a listing runs in name order; an entry added or removed while it runs ends it, and
+// the next call begins a new pass over what the directory holds then.
+TEST_F(ChildrenTest, ChangesEndAListingPass) {
+  MIRBTable *dir = MIRBCreateDir(&index, "/d", nullptr);
+  for (const char *name : {"c", "a", "b"}) ASSERT_NE(create(std::string("/d/") + name), nullptr);
+  MIRBDir *listing = open_listing(&index, dir);
+  ASSERT_NE(listing, nullptr);
+  auto next = [&] {
+    const MIRBTable *entry = next_entry(listing);
+    return entry ? std::string(entry->name()) : std::string("(end)");
+  };
+  EXPECT_EQ(next(), "a");
+  EXPECT_EQ(next(), "b");
+  ASSERT_NE(create("/d/aa"), nullptr);
+  EXPECT_EQ(next(), "(end)");
+  EXPECT_EQ(next(), "a");
+  EXPECT_EQ(next(), "aa");
+  MIRBTableFree(&index, find("/d/b"));
+  EXPECT_EQ(next(), "(end)");
+  std::string pass;
+  for (std::string name = next(); name != "(end)"; name = next()) pass += name + " ";
+  EXPECT_EQ(pass, "a aa c ");
+  close_listing(listing);
 }
 
 }  // namespace

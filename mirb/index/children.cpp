@@ -77,16 +77,19 @@ uint32_t lower_bound(const uint32_t *slots, uint32_t from, uint32_t to, const ch
 
 // A reader asks for the same names, from the same texts, in every state directory, whose entries
 // have the same names in the same places; and it visits the state directories one after another.
-// So the place where the text at the same address belonged last time (found there, or missing
-// between two entries), and the place after it, are checked before a search. A hint is only a
+// So the place where the same text at the same address (told apart by its length and its first
+// and last bytes) belonged last time (found there, or missing between two entries), and the
+// place after it, are checked before a search. A hint is only a
 // guess, checked by comparisons: hints need no care when directories change, and one that fails
 // (another layout, another text at that address) costs a comparison or two.
 constexpr size_t kHints = 256;
 thread_local uint32_t hints[kHints];
 
 size_t hint_of(const char *key, size_t length) {
-  const uint64_t address = reinterpret_cast<uintptr_t>(key) + length;
-  return static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 56) % kHints;
+  const uint64_t text = reinterpret_cast<uintptr_t>(key) ^ (length << 48) ^
+                        (uint64_t{static_cast<unsigned char>(key[0])} << 40) ^
+                        (uint64_t{static_cast<unsigned char>(key[length - 1])} << 32);
+  return static_cast<size_t>((text * 0x9E3779B97F4A7C15ull) >> 56) % kHints;
 }
 
 // Whether the key belongs at `place` of the sorted entries: *found is set when the entry there
@@ -142,13 +145,12 @@ uint32_t ChildRef::find(const char *key, size_t length) const {
   const ChildArray &a = compact(array_of(number_));
   const uint32_t total = a.count + a.pending;
   uint32_t &hint = hints[hint_of(key, length)];
+  // With entries out of order the key may also be among them: a hint then only finds.
   bool found = false;
-  if (a.pending == 0) {
-    for (uint32_t guess : {hint, hint + 1}) {
-      if (belongs_at(a, guess, key, length, &found)) {
-        hint = guess;
-        return found ? a.slots[guess] : 0;
-      }
+  for (uint32_t guess : {hint, hint + 1}) {
+    if (belongs_at(a, guess, key, length, &found) && (found || a.pending == 0)) {
+      hint = guess;
+      return found ? a.slots[guess] : 0;
     }
   }
   const uint32_t at = lower_bound(a.slots, 0, a.count, key, length);

@@ -1,5 +1,5 @@
 // index.h -- the index part of a handle: the merged directory tree of all its member files, the
-// current directory, the arena of long names, the type registry, and the open listings.
+// current directory, the type registry, and the open listings (the names live in names.h).
 //
 // Every function of the index (tree.h, types.h, listings.h) takes this part, never the whole
 // handle record.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -16,7 +17,32 @@ constexpr uint32_t kEmpty = UINT32_MAX;
 
 class NameStore {
  public:
+  NameStore() { std::fill(std::begin(recent_), std::end(recent_), kEmpty); }
+
   uint32_t intern(const char *text, size_t length) {
+    // The names of a state directory come again in the next one: a name is first looked for
+    // among the recent ones, by its length and its first and last bytes.
+    uint32_t &recent = recent_[(length * 7 + static_cast<unsigned char>(text[0]) * 3 +
+                                static_cast<unsigned char>(text[length - 1])) % kRecent];
+    if (recent != kEmpty && is(recent, text, length)) return recent;
+    recent = find_or_store(text, length);
+    return recent;
+  }
+
+  void release() {
+    std::fill(std::begin(recent_), std::end(recent_), kEmpty);
+    release_table();
+  }
+
+ private:
+  static constexpr size_t kRecent = 64;
+
+  static bool is(uint32_t name, const char *text, size_t length) {
+    const char *stored = name_text(name);
+    return std::memcmp(stored, text, length) == 0 && stored[length] == '\0';
+  }
+
+  uint32_t find_or_store(const char *text, size_t length) {
     if (2 * (count_ + 1) > slots_.size()) grow();
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash(text, length) & mask;; i = (i + 1) & mask) {
@@ -26,12 +52,11 @@ class NameStore {
         ++count_;
         return slots_[i];
       }
-      const char *stored = name_text(name);
-      if (std::memcmp(stored, text, length) == 0 && stored[length] == '\0') return name;
+      if (is(name, text, length)) return name;
     }
   }
 
-  void release() {
+  void release_table() {
     for (char *block : blocks_) std::free(block);
     blocks_.clear();
     blocks_.shrink_to_fit();
@@ -42,7 +67,6 @@ class NameStore {
     used_ = kBlockBytes;
   }
 
- private:
   // Eight bytes at a time, each word mixed by a multiplication.
   static size_t hash(const char *text, size_t length) {
     uint64_t h = length * 0x9E3779B97F4A7C15ull;
@@ -94,6 +118,7 @@ class NameStore {
     }
   }
 
+  uint32_t recent_[kRecent];  // numbers of recent names, kEmpty where none
   std::vector<char *> blocks_;
   std::vector<uint32_t> slots_;  // numbers of the stored names, kEmpty where free
   size_t count_ = 0;
