@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mirb/check/inspect.h"
-#include "mirb/members/member_paths.h"
+#include "mirb/api/member_paths.h"
 
 namespace m2t {
 namespace {

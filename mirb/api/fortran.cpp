@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "mirb/common/errors.h"
 #include "mirb/api/fortran_args.h"
+#include "mirb/common/errors.h"
 #include "mirb/mirb.h"
 #include "mirb/mirb_fortran.h"
 

@@ -5,7 +5,7 @@
 
 
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
+#include "mirb/write/handle.h"
 
 namespace mirb {
 

@@ -5,7 +5,8 @@
 // family, in the order the loader takes them; and the inspection of a family's member files,
 // which reads each member's chain with the loader's own reader and merges its entries into a tree
 // the way the loader does, but reports every fault with its byte position and goes on wherever
-// the layout still allows, and checks every variable's DATA record besides.
+// the layout still allows, and checks every variable's DATA record besides. The layout checked
+// against, and which faults break a chain: mirb/FORMAT.md.
 #ifndef MIRB_INSPECT_H
 #define MIRB_INSPECT_H
 

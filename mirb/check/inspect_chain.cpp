@@ -11,12 +11,12 @@
 #include <cstring>
 #include <memory>
 
+#include "mirb/check/inspect.h"
 #include "mirb/format/chain_reader.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
-#include "mirb/check/inspect.h"
-#include "mirb/mirb.h"
 #include "mirb/members/tree_loader.h"
+#include "mirb/mirb.h"
+#include "mirb/write/handle.h"
 
 namespace mirb {
 namespace {
@@ -52,7 +52,10 @@ class InspectingLoader : public TreeLoader {
  public:
   InspectingLoader(MIRBFile *file, MIRBMember &member, Cipher *data_cipher,
                    const ProblemReport &problem, int64_t &tables)
-      : TreeLoader(file, member), data_cipher_(data_cipher), problem_(problem), tables_(tables) {}
+      : TreeLoader(&file->index, file, member),
+        data_cipher_(data_cipher),
+        problem_(problem),
+        tables_(tables) {}
 
   void begin(const ChainReader &reader) override {
     TreeLoader::begin(reader);
@@ -70,13 +73,13 @@ class InspectingLoader : public TreeLoader {
 
   bool directory(int64_t position, std::string_view path) override {
     const std::string text(path);
-    if (MIRBChangeDir(&file_->index, text.c_str(), 1, file_)) return true;
+    if (MIRBChangeDir(index_, text.c_str(), 1, links_)) return true;
     // The first directory on the way that is none: a variable, or a link that leads nowhere.
     const std::string target = directory_text(cwd_text(), path);
     std::string prefix;
     for (size_t end = target.find('/', 1);; end = target.find('/', end + 1)) {
       prefix = target.substr(0, end);
-      const MIRBTable *node = MIRBFindVar(&file_->index, prefix.c_str(), 0, nullptr);
+      const MIRBTable *node = MIRBFindVar(index_, prefix.c_str(), 0, nullptr);
       if ((node && !is_directory(node)) || end == std::string::npos) break;
     }
     problem_(position, "CD to " + target + ": " + prefix + " is a variable");
@@ -103,13 +106,13 @@ class InspectingLoader : public TreeLoader {
     check_data(position, name, id, entry.offset, bytes);
     bool broken = false;
     if (enter_variable(position, entry, &broken)) return true;
-    const MIRBTable *taken = MIRBFindVar(&file_->index, name.c_str(), 0, nullptr);
+    const MIRBTable *taken = MIRBFindVar(index_, name.c_str(), 0, nullptr);
     if (!taken || is_directory(taken)) {
       problem_(position, "variable " + path_of(name) +
                              ": a directory of that name exists; the entry is ignored");
     } else {
       problem_(position, "variable " + path_of(name) + ": type " +
-                             MIRBFindTypeByID(&file_->index, id)->name + ", an earlier entry " +
+                             MIRBFindTypeByID(index_, id)->name + ", an earlier entry " +
                              taken->type->name + "; the entry is ignored");
     }
     return true;
@@ -117,7 +120,7 @@ class InspectingLoader : public TreeLoader {
 
  private:
   std::string cwd_text() {
-    const char *cwd = MIRBGetCWD(&file_->index);
+    const char *cwd = MIRBGetCWD(index_);
     return cwd ? cwd : "...";
   }
   std::string path_of(const std::string &name) {
@@ -203,7 +206,7 @@ Inspection::Member Inspection::inspect_member(const std::string &path,
   std::unique_ptr<Cipher> data_cipher;
   if (!pass_phrase_.empty()) data_cipher = std::make_unique<Cipher>(pass_phrase_.c_str());
   InspectingLoader loader(file, member, data_cipher.get(), problem, tables_);
-  switch (load_member(file, member, loader)) {
+  switch (load_member(file->cipher.get(), member, loader)) {
     case MemberLoad::kNotRegular:
       return Member::kNotRegular;
     case MemberLoad::kCannotOpen:

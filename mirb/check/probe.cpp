@@ -5,10 +5,9 @@
 // record must be where the table's length puts it. The entries themselves are not read.
 #include <string>
 
-#include "mirb/format/chain_reader.h"
 #include "mirb/common/errors.h"
+#include "mirb/format/chain_reader.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
 #include "mirb/members/member_file.h"
 #include "mirb/mirb.h"
 

@@ -13,11 +13,11 @@
 #include <unordered_set>
 #include <utility>
 
-#include "mirb/api/handle.h"
 #include "mirb/check/inspect.h"
-#include "mirb/mirb.h"
 #include "mirb/check/salvage_output.h"
 #include "mirb/members/tree_loader.h"
+#include "mirb/mirb.h"
+#include "mirb/write/handle.h"
 
 namespace mirb {
 namespace {
@@ -30,7 +30,7 @@ class SalvageLoader : public TreeLoader {
  public:
   SalvageLoader(MIRBFile *file, MIRBMember &member, std::vector<MIRBTable *> &order,
                 std::unordered_set<MIRBTable *> &listed)
-      : TreeLoader(file, member), order_(order), listed_(listed) {}
+      : TreeLoader(&file->index, file, member), order_(order), listed_(listed) {}
 
   bool fault(const ChainFault &fault) override {
     if (fault.kind == ChainFault::Kind::kBroken) damage_ = fault.position;
@@ -106,7 +106,7 @@ SalvagedMember::State state_of(MemberLoad load) {
 
 // Whether the elements of `node` lie inside its member file.
 bool data_in_file(const MIRBFile *file, const MIRBTable *node, int64_t file_size) {
-  const int64_t start = element_start(file, node);
+  const int64_t start = element_start(node, file->cipher != nullptr);
   int64_t bytes, end;
   return start >= 0 && node->length >= 0 &&
          !__builtin_mul_overflow(node->length, static_cast<int64_t>(node->type->size), &bytes) &&
@@ -183,7 +183,7 @@ SalvageSource::SalvageSource(const std::string &db, const char *pass_phrase, Sal
     SalvageLoader loader(file, member, order, listed);
     SalvagedMember saved;
     saved.path = path;
-    saved.state = state_of(load_member(file, member, loader));
+    saved.state = state_of(load_member(file->cipher.get(), member, loader));
     saved.tables = loader.tables();
     saved.variables = loader.variables();
     saved.damage = loader.damage();

@@ -1,6 +1,7 @@
 // salvage.h -- saving what a damaged database still holds: the variables of every symbol table
 // that a member's chain reaches whole before its first fault, copied into a new database.
-// Internal to the project (mirbcheck --salvage); not part of mirb.h.
+// Internal to the project (mirbcheck --salvage); not part of mirb.h. What "whole" and "fault"
+// mean for a member's chain: mirb/FORMAT.md.
 #ifndef MIRB_SALVAGE_H
 #define MIRB_SALVAGE_H
 

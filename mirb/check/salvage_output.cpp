@@ -12,9 +12,9 @@
 #include <cstring>
 #include <utility>
 
-#include "mirb/format/format.h"
-#include "mirb/api/handle.h"
 #include "mirb/check/inspect.h"
+#include "mirb/format/format.h"
+#include "mirb/format/member.h"
 
 namespace mirb {
 namespace {

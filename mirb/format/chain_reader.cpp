@@ -14,7 +14,7 @@
 #include <unordered_set>
 
 #include "mirb/common/errors.h"
-#include "mirb/index/tree.h"
+#include "mirb/format/path_limits.h"
 
 namespace mirb {
 namespace {

@@ -10,6 +10,7 @@
 // A symbol table is read in one piece after its length has been checked against the file's size,
 // and every other read goes through MemberStream, which refuses reads beyond the file: no length,
 // count or pointer from the file makes the reader read or allocate more than the file holds.
+// The layout and the classes of faults are those of mirb/FORMAT.md.
 #ifndef MIRB_CHAIN_READER_H
 #define MIRB_CHAIN_READER_H
 
@@ -20,7 +21,7 @@
 
 #include "mirb/cipher/cipher.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
+#include "mirb/format/member.h"
 #include "mirb/format/member_stream.h"
 
 namespace mirb {

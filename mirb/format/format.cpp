@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "mirb/api/handle.h"
+#include "mirb/format/member.h"
 
 namespace mirb {
 namespace {

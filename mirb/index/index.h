@@ -29,6 +29,9 @@ struct MIRBIndex {
 void init_index(MIRBIndex *index);
 // Frees the tree and the types, and ends every listing.
 void free_index(MIRBIndex *index);
+// Frees variables already on disk (not dirty) and directories left empty below `node` (not the
+// root, not the current directory).
+void PruneSymbols(MIRBIndex *index, MIRBTable *node);
 
 }  // namespace mirb
 

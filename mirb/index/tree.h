@@ -14,6 +14,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "mirb/format/path_limits.h"
 #include "mirb/index/children.h"
 #include "mirb/index/names.h"
 #include "mirb/index/types.h"
@@ -23,10 +24,6 @@ namespace mirb {
 struct MIRBIndex;
 struct MIRBMember;
 struct MIRBTable;
-
-constexpr int kNameMax = 63;      // characters of one path component
-constexpr int kPathMax = 2048;    // bytes of a path, NUL included
-constexpr int kComponentMax = 64; // components of a path
 
 // The node of a number (0: none) and the number of a node. Nodes live in blocks of kPoolBlock
 // aligned to their size, whose first slot holds the block's number: neither direction searches.

@@ -3,6 +3,7 @@
 #ifndef MIRB_MEMBERS_FAMILY_H
 #define MIRB_MEMBERS_FAMILY_H
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -11,6 +12,8 @@
 
 namespace mirb {
 
+struct MIRBTable;
+
 struct MIRBFamily {
   std::vector<std::unique_ptr<MIRBMember>> members;
   // Members dropped while loading whose earlier tables left variables in the tree: kept alive
@@ -18,9 +21,24 @@ struct MIRBFamily {
   std::vector<std::unique_ptr<MIRBMember>> retired;
   MIRBMember *read_member = nullptr;
   MIRBMember *write_member = nullptr;
-  std::FILE *read_file = nullptr;  // the read member's stream; may be the write file
+  std::FILE *read_file = nullptr;   // the read member's stream; may be the write file
+  std::FILE *write_file = nullptr;  // the write member's stream (the writer's bytes go through it)
   int open_read_streams = 0;       // member read streams open (read-only handles)
 };
+
+// Makes `variable`'s member the read member, opening its file: a read-only handle (mode 0) keeps
+// one stream per member, a writing handle one read stream (the write stream for the member it
+// writes). 0, or -1 (error 8).
+int SwitchFamilyMember(MIRBFamily *family, int mode, MIRBTable *variable);
+
+// Closes every stream of the family (the handle is closed in `mode`).
+void close_family_streams(MIRBFamily *family, int mode);
+
+// Byte position of a variable's first element in its member file: after the DATA header and, in
+// an encrypted file, after the salt before the record and the one before the elements. -1 when
+// the index entry's offset is negative or puts the elements beyond the largest file position
+// (a damaged entry: nothing of it can be read or rewritten).
+int64_t element_start(const MIRBTable *node, bool encrypted);
 
 }  // namespace mirb
 

@@ -1,22 +1,20 @@
-// load.cpp -- read_initialize: finding the members of each family and merging their symbol-table
-// chains into the handle's tree, through the chain reader with the loader's visitor, which stops
+// load.cpp -- load_index: finding the members of each family and merging their symbol-table
+// chains into the handle's index, through the chain reader with the loader's visitor, which stops
 // at the first fault and has the member dropped.
 #include <string>
 #include <vector>
 
 #include "mirb/common/errors.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
 #include "mirb/format/member_stream.h"
-#include "mirb/mirb.h"
 #include "mirb/members/tree_loader.h"
-#include "mirb/write/write.h"
+#include "mirb/mirb.h"
 
 namespace mirb {
 
 void TreeLoader::begin(const ChainReader &reader) {
   apply_header(member_, reader.header());
-  mirb_createbasictypes(&file_->index);
+  mirb_createbasictypes(index_);
 }
 
 bool TreeLoader::fault(const ChainFault &fault) {
@@ -54,7 +52,7 @@ bool TreeLoader::variable(int64_t position, const VariableEntry &entry) {
 
 bool TreeLoader::enter_directory(int64_t position, std::string_view path) {
   const std::string text(path);
-  if (MIRBChangeDir(&file_->index, text.c_str(), 1, file_)) return true;
+  if (MIRBChangeDir(index_, text.c_str(), 1, links_)) return true;
   report("mirb_readsymbol: Cannot cd to %s in file %s\n", text.c_str(),
          fullfilename(member_).c_str());
   report("Most likely a component of\nthe path is not a directory\n");
@@ -64,7 +62,7 @@ bool TreeLoader::enter_directory(int64_t position, std::string_view path) {
 MIRBTable *TreeLoader::enter_variable(int64_t position, const VariableEntry &entry, bool *broken) {
   // Entries of one type come in long runs: the registry is asked once per run.
   if (entry.type_id != last_type_id_) {
-    last_type_ = MIRBFindTypeByID(&file_->index, entry.type_id);
+    last_type_ = MIRBFindTypeByID(index_, entry.type_id);
     last_type_id_ = entry.type_id;
   }
   MIRBType *type = last_type_;
@@ -77,7 +75,7 @@ MIRBTable *TreeLoader::enter_variable(int64_t position, const VariableEntry &ent
   // A name taken by a directory or a variable of another type is skipped; the rest of the table
   // is read as usual.
   const std::string name(entry.name);
-  MIRBTable *node = MIRBCreateVar(&file_->index, type, name.c_str());
+  MIRBTable *node = MIRBCreateVar(index_, type, name.c_str());
   if (!node) return nullptr;
   node->offset = entry.offset;
   node->length = entry.count;
@@ -93,30 +91,13 @@ std::unique_ptr<MIRBMember> family_member(const MIRBMember &given, const std::st
   return member;
 }
 
-int open_empty_handle(const char *pass_phrase) {
-  const int slot = choose_slot(-1);
-  if (slot < 0) return -1;
-  MIRBFile *file = da_store[static_cast<size_t>(slot)].get();
-  InitMIRBFile(file);
-  file->mode = READONLY;
-  if (pass_phrase && *pass_phrase) {
-    file->cipher = std::make_unique<Cipher>(pass_phrase);
-    if (!file->cipher->ok()) {
-      mirb_close(slot);
-      return -1;
-    }
-  }
-  mirb_createbasictypes(&file->index);
-  return slot;
-}
-
-MemberLoad load_member(MIRBFile *file, MIRBMember &member, TreeLoader &loader) {
+MemberLoad load_member(Cipher *cipher, MIRBMember &member, TreeLoader &loader) {
   const std::string name = fullfilename(member);
   MemberStream stream(name, false);
   if (stream.status() == MemberStream::Status::kNotRegular) return MemberLoad::kNotRegular;
   if (!stream.is_open()) return MemberLoad::kCannotOpen;
   // A wrong pass phrase deciphers the header to bytes that fail its checks.
-  ChainReader reader(stream, file->cipher.get());
+  ChainReader reader(stream, cipher);
   const int64_t end = reader.walk(loader);
   if (end >= 0) {
     member.pointer_position = end;
@@ -130,44 +111,44 @@ MemberLoad load_member(MIRBFile *file, MIRBMember &member, TreeLoader &loader) {
   return MemberLoad::kBroken;
 }
 
-int read_initialize(MIRBFile *file, int keep) {
+int load_index(MIRBIndex *index, MIRBFamily *family, Cipher *cipher, LinkResolver *links,
+               int keep) {
   int result = -1;
-  const size_t given = file->family.members.size();
+  const size_t given = family->members.size();
   for (size_t i = 0; i < given; ++i) {
     std::vector<std::string> entries;
-    if (!list_family(file->family.members[i]->directory, file->family.members[i]->file_name,
+    if (!list_family(family->members[i]->directory, family->members[i]->file_name,
                      &entries)) {
       set_error(kErrDirectory);
       report("read_initialize: Cannot open directory %s\nCheck permissions\n",
-             file->family.members[i]->directory.c_str());
+             family->members[i]->directory.c_str());
       return -1;
     }
     for (const std::string &entry : entries) {
-      MIRBMember *given_member = file->family.members[i].get();
+      MIRBMember *given_member = family->members[i].get();
       const bool is_given = entry.size() == given_member->file_name.size();
       std::unique_ptr<MIRBMember> found;
       if (!is_given) found = family_member(*given_member, entry);
       MIRBMember &member = is_given ? *given_member : *found;
-      TreeLoader loader(file, member);
-      const MemberLoad outcome = load_member(file, member, loader);
+      TreeLoader loader(index, links, member);
+      const MemberLoad outcome = load_member(cipher, member, loader);
       if (outcome == MemberLoad::kWhole) {
-        if (!is_given) file->family.members.push_back(std::move(found));
+        if (!is_given) family->members.push_back(std::move(found));
         result = 1;
-        if (!keep) PruneSymbols(file, file->index.root);
+        if (!keep) PruneSymbols(index, index->root);
         continue;
       }
       std::unique_ptr<MIRBMember> dropped =
-          is_given ? std::move(file->family.members[i]) : std::move(found);
-      if (loader.entered_variables()) file->family.retired.push_back(std::move(dropped));
+          is_given ? std::move(family->members[i]) : std::move(found);
+      if (loader.entered_variables()) family->retired.push_back(std::move(dropped));
       if (is_given) break;
     }
   }
-  file->family.read_file = nullptr;
-  file->family.read_member = nullptr;
-  file->family.write_member = nullptr;
-  file->writer.pending_symbol_bytes = 0;
-  file->index.cwd = file->index.root;
-  std::erase(file->family.members, nullptr);
+  family->read_file = nullptr;
+  family->read_member = nullptr;
+  family->write_member = nullptr;
+  index->cwd = index->root;
+  std::erase(family->members, nullptr);
   if (result < 0) set_error(kErrOpen);
   return result;
 }

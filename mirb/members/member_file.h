@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "mirb/format/chain_reader.h"
 #include "mirb/cipher/cipher.h"
+#include "mirb/format/chain_reader.h"
 #include "mirb/format/member_stream.h"
 
 namespace mirb {

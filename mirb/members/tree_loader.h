@@ -1,5 +1,6 @@
-// tree_loader.h -- entering a member file's symbol-table chain into a handle's tree: the loader's
-// visitor of the chain, and the reading of one member through it.
+// tree_loader.h -- entering a member file's symbol-table chain into a handle's index: the loader's
+// visitor of the chain, the reading of one member through it, and the loading of a family. The
+// chain and the family's naming: mirb/FORMAT.md.
 #ifndef MIRB_TREE_LOADER_H
 #define MIRB_TREE_LOADER_H
 
@@ -8,17 +9,22 @@
 #include <string>
 #include <string_view>
 
+#include "mirb/cipher/cipher.h"
 #include "mirb/format/chain_reader.h"
-#include "mirb/api/handle.h"
+#include "mirb/format/member.h"
+#include "mirb/index/index.h"
+#include "mirb/members/family.h"
 
 namespace mirb {
 
-// Enters CD entries (changing directory, creating it) and VARIABLE entries (creating or updating
-// the variable: the entry read last wins) into the handle's tree as they come, and ends the walk
-// at the first fault that breaks the chain, keeping its error number and position.
+// Enters CD entries (changing directory, creating it, following links through `links`) and
+// VARIABLE entries (creating or updating the variable: the entry read last wins) into the index
+// as they come, and ends the walk at the first fault that breaks the chain, keeping its error
+// number and position.
 class TreeLoader : public ChainVisitor {
  public:
-  TreeLoader(MIRBFile *file, MIRBMember &member) : file_(file), member_(member) {}
+  TreeLoader(MIRBIndex *index, LinkResolver *links, MIRBMember &member)
+      : index_(index), links_(links), member_(member) {}
 
   void begin(const ChainReader &reader) override;
   bool fault(const ChainFault &fault) override;
@@ -44,7 +50,8 @@ class TreeLoader : public ChainVisitor {
   // Records that the file is no database file; false.
   bool not_database();
 
-  MIRBFile *file_;
+  MIRBIndex *index_;
+  LinkResolver *links_;
   MIRBMember &member_;
 
  private:
@@ -59,11 +66,6 @@ class TreeLoader : public ChainVisitor {
 // A member record for the family file `entry` found beside `given` (same directory).
 std::unique_ptr<MIRBMember> family_member(const MIRBMember &given, const std::string &entry);
 
-// A read-only handle with an empty tree and the basic types, into which members are then read
-// one by one through visitors of their own (inspection, salvage); encrypted under a non-empty
-// pass phrase. The handle, or -1.
-int open_empty_handle(const char *pass_phrase);
-
 // What became of a member file read through a TreeLoader.
 enum class MemberLoad {
   kCannotOpen,   // the file cannot be opened
@@ -73,10 +75,19 @@ enum class MemberLoad {
   kBroken,       // the walk ended at a fault (the loader's error and position say which)
 };
 
-// Opens the member's file (regular files only) and walks its chain through `loader`, which takes
-// the header into the member record and creates the basic types. With kWhole the member's pointer
-// position is the `next` field that ended the chain.
-MemberLoad load_member(MIRBFile *file, MIRBMember &member, TreeLoader &loader);
+// Opens the member's file (regular files only) and walks its chain through `loader`, deciphered
+// with `cipher` when given; the loader takes the header into the member record and creates the
+// basic types. With kWhole the member's pointer position is the `next` field that ended the chain.
+MemberLoad load_member(Cipher *cipher, MIRBMember &member, TreeLoader &loader);
+
+// Loads the index of every member named in the family (and of the members of
+// their families found beside them) into `index`, each through a TreeLoader; a member whose chain
+// breaks is dropped, kept as retired when its earlier tables entered variables. With keep 0, the
+// index is pruned after each member. Then no member is read or written and the current directory
+// is the root. 1 when a member was read whole, else -1 (error 8, or 7 for an unlistable
+// directory).
+int load_index(MIRBIndex *index, MIRBFamily *family, Cipher *cipher, LinkResolver *links,
+               int keep);
 
 }  // namespace mirb
 

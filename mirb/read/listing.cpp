@@ -7,7 +7,7 @@
 #include <new>
 
 #include "mirb/common/errors.h"
-#include "mirb/api/handle.h"
+#include "mirb/write/handle.h"
 
 using namespace mirb;
 

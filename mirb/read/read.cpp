@@ -10,10 +10,11 @@
 #include "mirb/cipher/cipher.h"
 #include "mirb/common/errors.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
 #include "mirb/index/listings.h"
 #include "mirb/mirb.h"
+#include "mirb/read/links.h"
 #include "mirb/read/store_around_cache.h"
+#include "mirb/write/handle.h"
 #include "mirb/write/write.h"
 
 namespace mirb {
@@ -27,7 +28,7 @@ const char *read_member_name(const MIRBFile *file) {
 
 // Position of element `index`, or -1 when the arithmetic leaves the range of a file position.
 int64_t element_position(const MIRBFile *file, const MIRBTable *node, int64_t index) {
-  const int64_t start = element_start(file, node);
+  const int64_t start = element_start(node, file->cipher != nullptr);
   int64_t bytes, position;
   if (start < 0 ||
       __builtin_mul_overflow(index, static_cast<int64_t>(node->type->size), &bytes) ||
@@ -238,7 +239,7 @@ int64_t read_elements(MIRBFile *file, MIRBTable *node, int64_t offset, int64_t n
     // The handle's files change as it writes: nothing held from an earlier read is trusted, and
     // bytes still in a stream's buffer go to the file first.
     file->read_buffer.member = nullptr;
-    if (file->family.read_file == file->writer.write_file && !drain_write_buffer(file)) return 0;
+    if (file->family.read_file == file->family.write_file && !drain_write_buffer(file)) return 0;
     if (std::fflush(file->family.read_file) != 0) return 0;
   }
   Source source(file);
@@ -319,7 +320,7 @@ int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset,
     return 0;
   }
   if (node->member != file->family.read_member || !file->family.read_file) {
-    if (SwitchFamilyMember(file, node) < 0) {
+    if (SwitchFamilyMember(&file->family, file->mode, node) < 0) {
       report("mirb_read: error\n");
       return -1;
     }
@@ -381,18 +382,6 @@ char *name_result(std::string text) {
 
 }  // namespace
 
-int64_t element_start(const MIRBFile *file, const MIRBTable *node) {
-  const MIRBMember &m = *node->member;
-  const int64_t salts = file->cipher ? 2 * static_cast<int64_t>(kSaltSize) : 0;
-  // At most 2 * 16 + 3 * 8 + 1 + 255 bytes: the header itself cannot overflow, only its sum with
-  // an offset taken from the file.
-  const int64_t header = salts + m.length_width + m.command_width + m.type_width + 1 +
-                         static_cast<int64_t>(node->name_length);
-  int64_t start;
-  if (node->offset < 0 || __builtin_add_overflow(node->offset, header, &start)) return -1;
-  return start;
-}
-
 MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
   if (finish_pending_writes(file) < 0) return nullptr;
   for (int followed = 0; node && !is_directory(node) && node->type->id == kLinkTypeId;
@@ -406,7 +395,7 @@ MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
       return nullptr;
     }
     if (node->member != file->family.read_member || !file->family.read_file) {
-      if (SwitchFamilyMember(file, node) < 0) {
+      if (SwitchFamilyMember(&file->family, file->mode, node) < 0) {
         report("MIRBresolve_link: error\n");
         return nullptr;
       }
@@ -437,6 +426,8 @@ MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node) {
   }
   return node;
 }
+
+MIRBTable *MIRBFile::resolve(MIRBTable *link) { return MIRBresolve_link(this, link); }
 
 }  // namespace mirb
 
@@ -517,7 +508,7 @@ extern "C" int64_t mirb_fsize(int handle) {
   if (!file) return 0;
   int64_t size = 0;
   // The write file's end as the writer keeps it, so that its next record lands where it says.
-  if (file->writer.write_file)
+  if (file->family.write_file)
     size = std::max<int64_t>(append_position(file), 0);
   else if (file->family.read_file && fseeko(file->family.read_file, 0, SEEK_END) == 0)
     size = ftello(file->family.read_file);

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "mirb/cipher/cipher.h"
-#include "mirb/api/handle.h"
 #include "mirb/index/tree.h"
+#include "mirb/write/handle.h"
 
 namespace mirb {
 namespace {
@@ -23,7 +23,7 @@ namespace {
 // false when they lie beyond any file position.
 bool byte_range(const MIRBFile *file, const MIRBTable *node, int64_t offset, int64_t n,
                 int64_t *begin, int64_t *end) {
-  const int64_t size = node->type->size, start = element_start(file, node);
+  const int64_t size = node->type->size, start = element_start(node, file->cipher != nullptr);
   int64_t first, last;
   if (__builtin_mul_overflow(offset, size, &first) ||
       __builtin_mul_overflow(offset + n, size, &last))

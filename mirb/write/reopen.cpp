@@ -6,9 +6,9 @@
 #include <string>
 
 #include "mirb/common/errors.h"
-#include "mirb/api/handle.h"
 #include "mirb/members/member_file.h"
 #include "mirb/mirb.h"
+#include "mirb/write/handle.h"
 
 using namespace mirb;
 

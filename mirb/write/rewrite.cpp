@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "mirb/cipher/cipher.h"
-#include "mirb/format/convert.h"
 #include "mirb/common/errors.h"
+#include "mirb/format/convert.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
 #include "mirb/mirb.h"
+#include "mirb/write/handle.h"
 #include "mirb/write/write.h"
 
 namespace mirb {
@@ -138,18 +138,18 @@ extern "C" int64_t mirb_rewrite(int handle, int type_id, const char *path, int64
   // The variable being written is closed out and no longer extended by empty-name writes.
   if (end_variable(file) < 0) return -1;
   if ((node->member != file->family.read_member || !file->family.read_file) &&
-      SwitchFamilyMember(file, node) < 0) {
+      SwitchFamilyMember(&file->family, file->mode, node) < 0) {
     report("mirb_rewrite: error\n");
     return -1;
   }
   node->member->at_end = 0;
   // The elements may still be in the writer's buffer: they go into the file first.
-  if (file->family.read_file == file->writer.write_file && !drain_write_buffer(file)) {
+  if (file->family.read_file == file->family.write_file && !drain_write_buffer(file)) {
     set_error(kErrWrite);
     report("mirb_rewrite: write error on file %s\n", node->member->file_name.c_str());
     return -1;
   }
-  const int64_t start = element_start(file, node);
+  const int64_t start = element_start(node, file->cipher != nullptr);
   int64_t total, end;
   if (start < 0 || __builtin_mul_overflow(node->length, static_cast<int64_t>(size), &total) ||
       __builtin_add_overflow(start, total, &end) || !file_reaches(file->family.read_file, end)) {

@@ -1,4 +1,4 @@
-// symbol_table.cpp -- writing symbol tables and pruning what they have put on disk.
+// symbol_table.cpp -- writing symbol tables and linking them into the chain (mirb/FORMAT.md).
 //
 // A table lists every tree entry whose dirty flag is set, directory by directory (a directory's
 // variables before its subdirectories, each in name order), and is linked into the chain only
@@ -19,8 +19,8 @@
 
 #include "mirb/common/errors.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
 #include "mirb/mirb.h"
+#include "mirb/write/handle.h"
 #include "mirb/write/write.h"
 
 namespace mirb {
@@ -218,21 +218,8 @@ int mirb_writesymboltable(MIRBFile *file) {
   file->writer.pending_symbol_bytes = 0;
   noted.variables.clear();
   noted.complete = true;
-  if (file->mode == WRITEONLY) PruneSymbols(file, file->index.root);
+  if (file->mode == WRITEONLY) PruneSymbols(&file->index, file->index.root);
   return 0;
-}
-
-void PruneSymbols(MIRBFile *file, MIRBTable *node) {
-  if (!is_directory(node)) {
-    if (!node->dirty) MIRBTableFree(&file->index, node);
-    return;
-  }
-  // Pruning takes entries out of the directory: walk a copy of them.
-  const Children now = children_of(node);
-  const std::vector<MIRBTable *> children(now.begin(), now.end());
-  for (MIRBTable *child : children) PruneSymbols(file, child);
-  if (child_count(node) == 0 && node->parent && node != file->index.cwd)
-    MIRBTableFree(&file->index, node);
 }
 
 }  // namespace mirb

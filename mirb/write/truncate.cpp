@@ -13,7 +13,6 @@
 
 #include "mirb/common/errors.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
 #include "mirb/members/member_file.h"
 #include "mirb/mirb.h"
 #include "mirb/write/write.h"

@@ -12,8 +12,8 @@
 
 #include "mirb/common/errors.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
 #include "mirb/mirb.h"
+#include "mirb/write/handle.h"
 #include "mirb/write/write.h"
 
 namespace mirb {
@@ -73,7 +73,7 @@ bool count_fits(const MIRBType *type, int64_t count) {
 // end goes back to just after them, and its record's length is rewritten when it is closed out.
 void keep_whole_elements(MIRBFile *file, MIRBTable *node, int64_t count) {
   node->length = count;
-  cut_back(file, element_start(file, node) + count * node->type->size);
+  cut_back(file, element_start(node, file->cipher != nullptr) + count * node->type->size);
   file->writer.var_open = 1;
 }
 
@@ -82,7 +82,7 @@ void keep_whole_elements(MIRBFile *file, MIRBTable *node, int64_t count) {
 // takes no more.
 void seal_enciphered(MIRBFile *file) {
   MIRBTable *node = file->writer.var_written;
-  const int64_t held = append_position(file) - element_start(file, node);
+  const int64_t held = append_position(file) - element_start(node, file->cipher != nullptr);
   file->cipher->pending_count = 0;
   keep_whole_elements(file, node, std::min(node->length, held / node->type->size));
   file->writer.var_sealed = 1;
@@ -303,7 +303,7 @@ int end_variable(MIRBFile *file) {
 }
 
 int finish_pending_writes(MIRBFile *file) {
-  if (!file->writer.write_file) return 0;
+  if (!file->family.write_file) return 0;
   if (!flush_cipher_bytes(file) && file->writer.var_written) seal_enciphered(file);
   if (file->writer.var_open && closeout_var(file) < 0) return -1;
   // Enciphered elements are one stream: once its held-back bytes went out as a final part, or a
@@ -317,7 +317,7 @@ int finish_pending_writes(MIRBFile *file) {
 }
 
 int finish_writing(MIRBFile *file) {
-  if (!file->writer.write_file) return 0;
+  if (!file->family.write_file) return 0;
   if (finish_pending_writes(file) < 0) return -1;
   if (file->writer.pending_symbol_bytes != 0 && mirb_writesymboltable(file) < 0) return -1;
   if (!drain_write_buffer(file)) {
@@ -378,7 +378,7 @@ extern "C" int64_t mirb_write(int handle, int type_id, const char *name, int64_t
                               const void *data) {
   MIRBFile *file = handle_record(handle, "mirb_write");
   if (!file) return -1;
-  if (!file->writer.write_file) {
+  if (!file->family.write_file) {
     set_error(kErrWrite);
     report("mirb_write: handle %d has no file open for writing\n", handle);
     return -1;

@@ -3,7 +3,8 @@
 //
 // Every byte the writer puts into a file goes through WriteData, one call per record field, with
 // the elements of a DATA record written unflushed; this is where an encrypted handle's cipher
-// takes over (a salt before each record, each field one cipher segment).
+// takes over (a salt before each record, each field one cipher segment). What goes into a file,
+// in which order, and when a symbol table is linked: mirb/FORMAT.md.
 #ifndef MIRB_WRITE_H
 #define MIRB_WRITE_H
 
@@ -37,9 +38,6 @@ int finish_pending_writes(MIRBFile *file);
 // Before closing: as finish_pending_writes, then the pending symbol table, then the stream's
 // buffer. 0, or -1.
 int finish_writing(MIRBFile *file);
-// Frees variables already on disk and directories left empty below `node` (not the root, not the
-// current directory).
-void PruneSymbols(MIRBFile *file, MIRBTable *node);
 
 // Levels of a node below the root (0 for the root).
 int depth_of(const MIRBTable *node);

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
 #include "mirb/mirb.h"
+#include "mirb/write/handle.h"
 #include "mirb/write/write.h"
 
 namespace mirb {
@@ -52,7 +52,7 @@ size_t append(MIRBFile *file, const unsigned char *data, size_t n) {
     if (state.fill == kStreamBuffer && !drain_write_buffer(file)) break;
     if (state.fill == 0 && n - taken >= kStreamBuffer) {
       const size_t direct = (n - taken) / kStreamBuffer * kStreamBuffer;
-      const size_t done = write_at(file->writer.write_file, data + taken, direct, state.start);
+      const size_t done = write_at(file->family.write_file, data + taken, direct, state.start);
       state.start += static_cast<int64_t>(done);
       taken += done;
       if (done < direct) break;
@@ -70,7 +70,7 @@ size_t append(MIRBFile *file, const unsigned char *data, size_t n) {
 // number of bytes taken; after a failure nothing more is taken until the next record begins
 // (append_position, begin_patch), so that no field lands where another was due.
 size_t raw_write(MIRBFile *file, const void *data, size_t n) {
-  std::FILE *stream = file->writer.write_file;
+  std::FILE *stream = file->family.write_file;
   WriteStream &state = file->writer.write_stream;
   if (!stream || n == 0 || state.failed) return 0;
   const auto *bytes = static_cast<const unsigned char *>(data);
@@ -127,7 +127,7 @@ bool write_enciphered(MIRBFile *file, const unsigned char *data, size_t n, bool 
 }  // namespace
 
 size_t WriteData(const void *data, size_t size, size_t count, MIRBFile *file, int flush) {
-  if (!file->writer.write_file || file->writer.write_stream.failed) return 0;
+  if (!file->family.write_file || file->writer.write_stream.failed) return 0;
   const size_t n = size * count;
   if (!file->cipher) return n == 0 ? 0 : raw_write(file, data, n) / size;
   // With nothing to write and `flush`, the bytes held back go out as their segment's final part.
@@ -157,7 +157,7 @@ bool write_first_salt(MIRBFile *file, const unsigned char *given) {
 int64_t salt_size(const MIRBFile *file) { return file->cipher ? static_cast<int64_t>(kSaltSize) : 0; }
 
 bool flush_cipher_bytes(MIRBFile *file) {
-  if (!file->writer.write_file || !file->cipher || file->cipher->pending_count == 0) return true;
+  if (!file->family.write_file || !file->cipher || file->cipher->pending_count == 0) return true;
   return !file->writer.write_stream.failed && write_enciphered(file, nullptr, 0, true);
 }
 
@@ -180,9 +180,9 @@ bool write_cd_record(MIRBFile *file, const char *path, size_t length, bool with_
 
 bool drain_write_buffer(MIRBFile *file) {
   WriteStream &state = file->writer.write_stream;
-  if (!file->writer.write_file || state.fill == 0) return true;
+  if (!file->family.write_file || state.fill == 0) return true;
   const size_t done =
-      write_at(file->writer.write_file, state.buffer.get(), state.fill, state.start);
+      write_at(file->family.write_file, state.buffer.get(), state.fill, state.start);
   std::memmove(state.buffer.get(), state.buffer.get() + done, state.fill - done);
   state.fill -= done;
   state.start += static_cast<int64_t>(done);
@@ -191,7 +191,7 @@ bool drain_write_buffer(MIRBFile *file) {
 
 int64_t append_position(MIRBFile *file) {
   WriteStream &state = file->writer.write_stream;
-  if (!file->writer.write_file) return -1;
+  if (!file->family.write_file) return -1;
   state.patch_position = -1;
   state.failed = 0;
   if (!file->family.write_member->at_end) {
@@ -199,7 +199,7 @@ int64_t append_position(MIRBFile *file) {
     // holds bytes, whose place is known.
     struct stat info;
     if (state.fill == 0) {
-      if (fstat(fileno(file->writer.write_file), &info) != 0) {
+      if (fstat(fileno(file->family.write_file), &info) != 0) {
         state.failed = 1;
         return -1;
       }
@@ -237,8 +237,8 @@ bool begin_patch(MIRBFile *file, int64_t position) {
 
 bool open_write_stream(MIRBFile *file, const std::string &name, const char *mode) {
   WriteStream &state = file->writer.write_stream;
-  file->writer.write_file = std::fopen(name.c_str(), mode);
-  if (!file->writer.write_file) return false;
+  file->family.write_file = std::fopen(name.c_str(), mode);
+  if (!file->family.write_file) return false;
   if (!state.buffer) state.buffer = std::make_unique<unsigned char[]>(kStreamBuffer);
   state.start = 0;
   state.fill = 0;
@@ -248,11 +248,11 @@ bool open_write_stream(MIRBFile *file, const std::string &name, const char *mode
 }
 
 void close_write_stream(MIRBFile *file) {
-  if (!file->writer.write_file) return;
+  if (!file->family.write_file) return;
   // The read stream may share the write stream; the next read reopens its member on its own.
-  if (file->family.read_file == file->writer.write_file) file->family.read_file = nullptr;
-  std::fclose(file->writer.write_file);
-  file->writer.write_file = nullptr;
+  if (file->family.read_file == file->family.write_file) file->family.read_file = nullptr;
+  std::fclose(file->family.write_file);
+  file->family.write_file = nullptr;
   file->writer.write_stream.fill = 0;
 }
 

@@ -11,8 +11,8 @@
 
 #include "mirb/common/errors.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
 #include "mirb/mirb.h"
+#include "mirb/write/handle.h"
 #include "mirb/write/write.h"
 
 namespace mirb {
@@ -80,7 +80,7 @@ using namespace mirb;
 extern "C" int mirb_flush(int handle) {
   MIRBFile *file = handle_record(handle, "mirb_flush");
   if (!file) return -1;
-  if (file->mode == READONLY || !file->writer.write_file) return 0;
+  if (file->mode == READONLY || !file->family.write_file) return 0;
   if (finish_writing(file) < 0) {
     report("mirb_flush: error processing file %s\n", write_file_name(file).c_str());
     return -1;
@@ -91,8 +91,8 @@ extern "C" int mirb_flush(int handle) {
 extern "C" int mirb_sync(int handle) {
   MIRBFile *file = handle_record(handle, "mirb_sync");
   if (!file) return -1;
-  if (file->mode == READONLY || !file->writer.write_file) return 0;
-  if (fsync(fileno(file->writer.write_file)) != 0) {
+  if (file->mode == READONLY || !file->family.write_file) return 0;
+  if (fsync(fileno(file->family.write_file)) != 0) {
     set_error(kErrWrite);
     report("mirb_sync: fsync failed on file %s\n", write_file_name(file).c_str());
     return -1;
@@ -112,7 +112,7 @@ extern "C" int mirb_setmaxsize(int handle, int64_t size) {
   size = std::min(size, kDefaultMaxSize);
   const bool smaller = size < file->writer.max_size;
   file->writer.max_size = size;
-  if (file->writer.write_file && smaller && keep_within(file, size) < 0) return -1;
+  if (file->family.write_file && smaller && keep_within(file, size) < 0) return -1;
   return 1;
 }
 

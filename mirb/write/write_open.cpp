@@ -11,8 +11,8 @@
 
 #include "mirb/common/errors.h"
 #include "mirb/format/format.h"
-#include "mirb/api/handle.h"
 #include "mirb/mirb.h"
+#include "mirb/write/handle.h"
 #include "mirb/write/write.h"
 
 namespace mirb {

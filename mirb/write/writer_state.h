@@ -1,11 +1,10 @@
-// writer_state.h -- the writer part of a handle: the write file and its stream, the variable being
-// written, and what the next symbol table and the next member depend on.
+// writer_state.h -- the writer part of a handle: the bytes on their way into the write file, the
+// variable being written, and what the next symbol table and the next member depend on.
 #ifndef MIRB_WRITE_WRITER_STATE_H
 #define MIRB_WRITE_WRITER_STATE_H
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -26,7 +25,6 @@ struct WriteStream {
 };
 
 struct MIRBWriter {
-  std::FILE *write_file = nullptr;
   WriteStream write_stream;          // the writer's own state of the write file
   MIRBTable *var_written = nullptr;  // last variable written with a name
   std::string last_written_dir = "/";

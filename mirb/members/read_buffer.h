@@ -4,8 +4,8 @@
 // is read (with pread, which leaves the stream's position alone) only for bytes not held. A
 // read-only handle keeps the bytes across reads; a handle that writes drops them at every read,
 // since its files change under it.
-#ifndef MIRB_READ_READ_BUFFER_H
-#define MIRB_READ_READ_BUFFER_H
+#ifndef MIRB_MEMBERS_READ_BUFFER_H
+#define MIRB_MEMBERS_READ_BUFFER_H
 
 #include <cstddef>
 #include <cstdint>

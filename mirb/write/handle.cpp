@@ -1,6 +1,6 @@
-// handle.cpp -- the handle table: opening (slot, members, loading), switching member files,
-// closing, and the handle queries.
-#include "mirb/api/handle.h"
+// handle.cpp -- the handle table: opening (slot, members, loading), closing, and the handle
+// queries.
+#include "mirb/write/handle.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "mirb/common/errors.h"
+#include "mirb/members/tree_loader.h"
 #include "mirb/mirb.h"
-#include "mirb/mirb_fortran.h"
 #include "mirb/write/write.h"
 
 namespace mirb {
@@ -19,10 +19,6 @@ std::vector<std::unique_ptr<MIRBFile>> da_store;
 namespace {
 
 constexpr int kGrowBy = 10;
-constexpr size_t kReadBuffer = 64 * 1024;
-// Member read streams a read-only handle keeps open at once; beyond that all are closed again,
-// so that a family of many members cannot exhaust the process's file descriptors.
-constexpr int kMaxReadStreams = 64;
 
 bool alloc_more_daf(int n) {
   try {
@@ -47,24 +43,9 @@ int take_slot() {
 
 namespace {
 
-// Closes the read streams a read-only handle keeps per member.
-void close_member_streams(MIRBFile *file) {
-  for (auto *list : {&file->family.members, &file->family.retired})
-    for (auto &member : *list)
-      if (member && member->read_stream) {
-        std::fclose(member->read_stream);
-        member->read_stream = nullptr;
-      }
-  file->family.open_read_streams = 0;
-}
-
 // Closes the streams, frees the tree, types and members, and marks the slot free.
 void release_slot(MIRBFile *file) {
-  if (file->mode == READONLY) file->family.read_file = nullptr;  // one of the members' own streams
-  close_member_streams(file);
-  if (file->family.read_file && file->family.read_file != file->writer.write_file)
-    std::fclose(file->family.read_file);
-  if (file->writer.write_file) std::fclose(file->writer.write_file);
+  close_family_streams(&file->family, file->mode);
   free_index(&file->index);
   *file = MIRBFile{};
 }
@@ -108,8 +89,6 @@ void InitMIRBFile(MIRBFile *file) {
   file->free = 0;
 }
 
-MIRBTable *MIRBFile::resolve(MIRBTable *link) { return MIRBresolve_link(this, link); }
-
 MIRBFile *handle_record(int handle, const char *entry) {
   if (handle < 0 || static_cast<size_t>(handle) >= da_store.size() ||
       da_store[static_cast<size_t>(handle)]->free) {
@@ -120,45 +99,26 @@ MIRBFile *handle_record(int handle, const char *entry) {
   return da_store[static_cast<size_t>(handle)].get();
 }
 
-int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable) {
-  if (file->mode == READONLY) {
-    // Every member keeps its own stream: switching back to a member opened before costs nothing.
-    MIRBMember *member = variable->member;
-    if (!member->read_stream) {
-      if (file->family.open_read_streams >= kMaxReadStreams) close_member_streams(file);
-      std::string name = fullfilename(*member);
-      member->read_stream = std::fopen(name.c_str(), "rb");
-      if (!member->read_stream) {
-        file->family.read_file = nullptr;
-        file->family.read_member = member;
-        set_error(kErrOpen);
-        report("mirb_SwitchFamilyMember: error opening %s", name.c_str());
-        return -1;
-      }
-      ++file->family.open_read_streams;
+int open_empty_handle(const char *pass_phrase) {
+  const int slot = choose_slot(-1);
+  if (slot < 0) return -1;
+  MIRBFile *file = da_store[static_cast<size_t>(slot)].get();
+  InitMIRBFile(file);
+  file->mode = READONLY;
+  if (pass_phrase && *pass_phrase) {
+    file->cipher = std::make_unique<Cipher>(pass_phrase);
+    if (!file->cipher->ok()) {
+      mirb_close(slot);
+      return -1;
     }
-    file->family.read_file = member->read_stream;
-    file->family.read_member = member;
-    return 0;
   }
-  if (file->family.read_file && file->family.read_file != file->writer.write_file)
-    std::fclose(file->family.read_file);
-  file->family.read_file = nullptr;
-  file->family.read_member = variable->member;
-  if (variable->member == file->family.write_member && file->writer.write_file) {
-    file->family.read_file = file->writer.write_file;
-    return 0;
-  }
-  std::string name = fullfilename(*variable->member);
-  file->family.read_file = std::fopen(name.c_str(), file->mode == READONLY ? "rb" : "r+b");
-  if (!file->family.read_file) {
-    set_error(kErrOpen);
-    report("mirb_SwitchFamilyMember: error opening %s", name.c_str());
-    return -1;
-  }
-  // Element reads go through the handle's read buffer; the stream's own buffer serves the rest.
-  std::setvbuf(file->family.read_file, nullptr, _IOFBF, kReadBuffer);
-  return 0;
+  mirb_createbasictypes(&file->index);
+  return slot;
+}
+
+
+int read_initialize(MIRBFile *file, int keep) {
+  return load_index(&file->index, &file->family, file->cipher.get(), file, keep);
 }
 
 int choose_slot(int slot) {
@@ -257,20 +217,6 @@ extern "C" int mirb_abandon(int handle) {
   }
   release_slot(file);
   return 1;
-}
-
-extern "C" void free_all_mirb(void) {
-  for (size_t i = 0; i < da_store.size(); ++i) {
-    const int handle = static_cast<int>(i);
-    if (!da_store[i]->free && mirb_close(handle) < 0) mirb_abandon(handle);
-  }
-  da_store.clear();
-  da_store.shrink_to_fit();
-  free_all_fdirs();
-  free_all_tables();
-  free_all_types();
-  g_errno = 0;
-  g_report_level = 0;
 }
 
 extern "C" int mirb_nextopen(int handle) {

@@ -1,7 +1,7 @@
 // member_paths.cpp -- member_paths: the names of a handle's member files.
-#include "mirb/members/member_paths.h"
+#include "mirb/api/member_paths.h"
 
-#include "mirb/api/handle.h"
+#include "mirb/write/handle.h"
 
 namespace mirb {
 

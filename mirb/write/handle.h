@@ -18,8 +18,8 @@
 #include "mirb/format/member.h"
 #include "mirb/index/index.h"
 #include "mirb/members/family.h"
+#include "mirb/members/read_buffer.h"
 #include "mirb/mirb.h"
-#include "mirb/read/read_buffer.h"
 #include "mirb/write/writer_state.h"
 
 namespace mirb {
@@ -34,7 +34,8 @@ struct MIRBFile final : LinkResolver {
   int free = 1;
   int mode = 0;
 
-  // Links met by lookups of this handle are resolved by reading their targets from its files.
+  // Links met by lookups of this handle are resolved by reading their targets from its files
+  // (MIRBresolve_link, in the reading layer: read/links.h).
   MIRBTable *resolve(MIRBTable *link) override;
 };
 
@@ -48,25 +49,19 @@ extern std::vector<std::unique_ptr<MIRBFile>> da_store;
 // "<entry>: invalid handle %d").
 MIRBFile *handle_record(int handle, const char *entry);
 
-// Makes `variable`'s member the read member, opening its file. 0, or -1 (error 8).
-int SwitchFamilyMember(MIRBFile *file, MIRBTable *variable);
-
-// Byte position of a variable's first element in its member file: after the DATA header and, in
-// an encrypted file, after the salt before the record and the one before the elements. -1 when
-// the index entry's offset is negative or puts the elements beyond the largest file position
-// (a damaged entry: nothing of it can be read or rewritten).
-int64_t element_start(const MIRBFile *file, const MIRBTable *node);
-
-// Follows the link `node` (and links it leads to) to its target; null on failure (error 14).
-MIRBTable *MIRBresolve_link(MIRBFile *file, MIRBTable *node);
-
-// Loads the index of every member named in the record (see the loader). 1, or -1.
+// Loads the index of every member named in the record (load_index, with the record resolving
+// links). 1, or -1.
 int read_initialize(MIRBFile *file, int keep);
 
 // The slot an open goes into: for `slot` < 0 the lowest free one, else `slot` itself, which must
 // be below MIRB_SLOT_LIMIT (else error 2) and free (a slot beyond the table grows it to slot + 10
 // slots). -1 when the slot is in use (error 8) or memory ran out (error 1).
 int choose_slot(int slot);
+
+// A read-only handle with an empty tree and the basic types, into which members are then read
+// one by one through visitors of their own (inspection, salvage); encrypted under a non-empty
+// pass phrase. The handle, or -1.
+int open_empty_handle(const char *pass_phrase);
 
 // Opens one file in `mode` into `slot` (see choose_slot), encrypted under a non-empty pass phrase;
 // a new encrypted file begins with `salt` when given. The handle, or -1.

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "mirb/common/errors.h"
-#include "mirb/api/handle.h"
 #include "mirb/mirb.h"
+#include "mirb/write/handle.h"
 
 namespace {
 

@@ -1,0 +1,94 @@
+// family.cpp -- the streams of a handle's member files: switching the read member, closing the
+// streams, and where a variable's elements begin in its member.
+#include "mirb/members/family.h"
+
+#include <string>
+
+#include "mirb/common/errors.h"
+#include "mirb/format/format.h"
+#include "mirb/index/tree.h"
+#include "mirb/mirb.h"
+
+namespace mirb {
+namespace {
+
+// The stdio buffer of a read stream opened by a writing handle.
+constexpr size_t kReadBuffer = 64 * 1024;
+// Member read streams a read-only handle keeps open at once; beyond that all are closed again,
+// so that a family of many members cannot exhaust the process's file descriptors.
+constexpr int kMaxReadStreams = 64;
+
+// Closes the read streams a read-only handle keeps per member.
+void close_member_streams(MIRBFamily *family) {
+  for (auto *list : {&family->members, &family->retired})
+    for (auto &member : *list)
+      if (member && member->read_stream) {
+        std::fclose(member->read_stream);
+        member->read_stream = nullptr;
+      }
+  family->open_read_streams = 0;
+}
+
+}  // namespace
+
+int SwitchFamilyMember(MIRBFamily *family, int mode, MIRBTable *variable) {
+  if (mode == READONLY) {
+    // Every member keeps its own stream: switching back to a member opened before costs nothing.
+    MIRBMember *member = variable->member;
+    if (!member->read_stream) {
+      if (family->open_read_streams >= kMaxReadStreams) close_member_streams(family);
+      std::string name = fullfilename(*member);
+      member->read_stream = std::fopen(name.c_str(), "rb");
+      if (!member->read_stream) {
+        family->read_file = nullptr;
+        family->read_member = member;
+        set_error(kErrOpen);
+        report("mirb_SwitchFamilyMember: error opening %s", name.c_str());
+        return -1;
+      }
+      ++family->open_read_streams;
+    }
+    family->read_file = member->read_stream;
+    family->read_member = member;
+    return 0;
+  }
+  if (family->read_file && family->read_file != family->write_file)
+    std::fclose(family->read_file);
+  family->read_file = nullptr;
+  family->read_member = variable->member;
+  if (variable->member == family->write_member && family->write_file) {
+    family->read_file = family->write_file;
+    return 0;
+  }
+  std::string name = fullfilename(*variable->member);
+  family->read_file = std::fopen(name.c_str(), mode == READONLY ? "rb" : "r+b");
+  if (!family->read_file) {
+    set_error(kErrOpen);
+    report("mirb_SwitchFamilyMember: error opening %s", name.c_str());
+    return -1;
+  }
+  // Element reads go through the handle's read buffer; the stream's own buffer serves the rest.
+  std::setvbuf(family->read_file, nullptr, _IOFBF, kReadBuffer);
+  return 0;
+}
+
+void close_family_streams(MIRBFamily *family, int mode) {
+  if (mode == READONLY) family->read_file = nullptr;  // one of the members' own streams
+  close_member_streams(family);
+  if (family->read_file && family->read_file != family->write_file) std::fclose(family->read_file);
+  if (family->write_file) std::fclose(family->write_file);
+}
+
+int64_t element_start(const MIRBTable *node, bool encrypted) {
+  const MIRBMember &m = *node->member;
+  const int64_t salts = encrypted ? 2 * static_cast<int64_t>(kSaltSize) : 0;
+  // At most 2 * 16 + 3 * 8 + 1 + 255 bytes: the header itself cannot overflow, only its sum with
+  // an offset taken from the file.
+  const int64_t header = salts + m.length_width + m.command_width + m.type_width + 1 +
+                         static_cast<int64_t>(node->name_length);
+  int64_t start;
+  if (node->offset < 0 || __builtin_add_overflow(node->offset, header, &start)) return -1;
+  return start;
+}
+
+}  // namespace mirb
