@@ -29,8 +29,24 @@ struct ChildArray {
 // Process-wide: the arrays by number, in chunks of kChunk that never move (number 0 is none),
 // and the numbers given back.
 constexpr uint32_t kChunk = 1024;
+ChildArray *const *chunks = nullptr;  // the table's chunks, for lookups without the table
+
 struct ChildTable {
-  std::vector<ChildArray *> chunks;  // each new[]-allocated
+  ChildTable() = default;
+  ~ChildTable() { release(); }
+  ChildTable(const ChildTable &) = delete;
+  ChildTable &operator=(const ChildTable &) = delete;
+  void release() {
+    for (uint32_t number = 1; number < used; ++number)
+      std::free(all_chunks[number / kChunk][number % kChunk].slots);
+    for (ChildArray *chunk : all_chunks) delete[] chunk;
+    all_chunks = {};
+    used = 1;
+    unused = {};
+    chunks = nullptr;
+  }
+
+  std::vector<ChildArray *> all_chunks;  // each new[]-allocated
   uint32_t used = 1;
   std::vector<uint32_t> unused;
 };
@@ -39,8 +55,6 @@ ChildTable &table() {
   static ChildTable instance;
   return instance;
 }
-
-ChildArray *const *chunks = nullptr;  // the table's chunks, for lookups without the table
 
 inline ChildArray &array_of(uint32_t number) { return chunks[number / kChunk][number % kChunk]; }
 
@@ -167,10 +181,10 @@ void ChildRef::insert(uint32_t node) {
       number_ = all.unused.back();
       all.unused.pop_back();
     } else {
-      if (all.used % kChunk == 0 || all.chunks.empty()) {
-        all.chunks.reserve(all.chunks.size() + 1);
-        all.chunks.push_back(new ChildArray[kChunk]());
-        chunks = all.chunks.data();
+      if (all.used % kChunk == 0 || all.all_chunks.empty()) {
+        all.all_chunks.reserve(all.all_chunks.size() + 1);
+        all.all_chunks.push_back(new ChildArray[kChunk]());
+        chunks = all.all_chunks.data();
       }
       number_ = all.used++;
     }
@@ -245,14 +259,6 @@ void ChildRef::release() {
   number_ = 0;
 }
 
-void release_child_arrays() {
-  ChildTable &all = table();
-  for (uint32_t number = 1; number < all.used; ++number) std::free(array_of(number).slots);
-  for (ChildArray *chunk : all.chunks) delete[] chunk;
-  all.chunks = {};
-  all.used = 1;
-  all.unused = {};
-  chunks = nullptr;
-}
+void release_child_arrays() { table().release(); }
 
 }  // namespace mirb

@@ -18,6 +18,9 @@ constexpr uint32_t kEmpty = UINT32_MAX;
 class NameStore {
  public:
   NameStore() { std::fill(std::begin(recent_), std::end(recent_), kEmpty); }
+  ~NameStore() { release_table(); }
+  NameStore(const NameStore &) = delete;
+  NameStore &operator=(const NameStore &) = delete;
 
   uint32_t intern(const char *text, size_t length) {
     // The names of a state directory come again in the next one: a name is first looked for

@@ -19,6 +19,11 @@ namespace {
 // carved from runs of kRunBlocks taken at once, so that aligning them wastes little.
 class NodePool {
  public:
+  NodePool() = default;
+  ~NodePool() { release_all(); }
+  NodePool(const NodePool &) = delete;
+  NodePool &operator=(const NodePool &) = delete;
+
   MIRBTable *take() {
     if (!free_) grow();
     MIRBTable *node = free_;

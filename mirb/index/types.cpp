@@ -20,6 +20,11 @@ namespace {
 // Process-wide pool of type records, grown in blocks of 50 and threaded through name_right.
 class TypePool {
  public:
+  TypePool() = default;
+  ~TypePool() { release_all(); }
+  TypePool(const TypePool &) = delete;
+  TypePool &operator=(const TypePool &) = delete;
+
   MIRBType *take() {
     if (!free_) grow();
     MIRBType *record = free_;
