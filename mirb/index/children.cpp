@@ -159,17 +159,15 @@ uint32_t ChildRef::find(const char *key, size_t length) const {
   const ChildArray &a = compact(array_of(number_));
   const uint32_t total = a.count + a.pending;
   uint32_t &hint = hints[hint_of(key, length)];
-  // With entries out of order the key may also be among them: a hint then only finds.
   bool found = false;
-  for (uint32_t guess : {hint, hint + 1}) {
-    if (belongs_at(a, guess, key, length, &found) && (found || a.pending == 0)) {
-      hint = guess;
-      return found ? a.slots[guess] : 0;
-    }
+  uint32_t at = hint;
+  if (!belongs_at(a, at, key, length, &found) && !belongs_at(a, ++at, key, length, &found)) {
+    at = lower_bound(a.slots, 0, a.count, key, length);
+    found = at < a.count && compare(key, length, a.slots[at]) == 0;
   }
-  const uint32_t at = lower_bound(a.slots, 0, a.count, key, length);
   hint = at;
-  if (at < a.count && compare(key, length, a.slots[at]) == 0) return a.slots[at];
+  if (found) return a.slots[at];
+  // Not among the sorted entries: perhaps among those that came out of order.
   const uint32_t late = lower_bound(a.slots, a.count, total, key, length);
   return late < total && compare(key, length, a.slots[late]) == 0 ? a.slots[late] : 0;
 }
