@@ -2,8 +2,9 @@
 //
 // A handle is the index of a slot in `da_store`. Its record is a composition of one part per
 // layer: the index (the merged directory tree of all member files, the type registry, the open
-// listings), the family of member files and their read streams, the read buffer, the writer's
-// state, and the cipher of an encrypted handle.
+// listings), the family of member files and their streams, the read buffer, the writer's state,
+// and the cipher of an encrypted handle. The record is defined in the writing layer, the lowest
+// one that works on every part; the layers below it take their part alone.
 #ifndef MIRB_HANDLE_H
 #define MIRB_HANDLE_H
 
@@ -27,7 +28,7 @@ namespace mirb {
 // The handle record: one part per layer. Each layer's functions take the part they need.
 struct MIRBFile final : LinkResolver {
   MIRBIndex index;             // the tree, the types, the listings
-  MIRBFamily family;           // the member files and their read streams
+  MIRBFamily family;           // the member files and their streams
   ReadBuffer read_buffer;      // bytes of the read member kept between reads
   MIRBWriter writer;           // the write file and what the writer keeps about it
   std::unique_ptr<Cipher> cipher;  // the key schedule and register of an encrypted handle

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "mirb/common/errors.h"
@@ -25,18 +24,6 @@
 
 namespace mirb {
 namespace {
-
-// The variables that became dirty since the handle's last complete table.
-struct NewEntries {
-  std::vector<MIRBTable *> variables;
-  bool complete = true;  // false once a variable could not be noted
-};
-
-// Per handle record; a record's entry is reset whenever it is opened for writing.
-std::unordered_map<const MIRBFile *, NewEntries> &new_entries() {
-  static std::unordered_map<const MIRBFile *, NewEntries> entries;
-  return entries;
-}
 
 int entry_failed(const MIRBFile *file) {
   report("mirb_writesymbol: write error on file %s", write_file_name(file).c_str());
@@ -159,7 +146,7 @@ void clear_noted(const std::vector<MIRBTable *> &variables) {
 }  // namespace
 
 void note_new_entry(MIRBFile *file, MIRBTable *variable) {
-  NewEntries &entries = new_entries()[file];
+  NewEntries &entries = file->writer.new_entries;
   if (!entries.complete) return;
   try {
     entries.variables.push_back(variable);
@@ -168,8 +155,6 @@ void note_new_entry(MIRBFile *file, MIRBTable *variable) {
     entries.variables = {};
   }
 }
-
-void forget_new_entries(const MIRBFile *file) { new_entries().erase(file); }
 
 int mirb_writesymboltable(MIRBFile *file) {
   if (end_variable(file) < 0) {
@@ -182,7 +167,7 @@ int mirb_writesymboltable(MIRBFile *file) {
   std::string last_cd, dir;
   bool written = table >= 0 && WriteSalt(file) && write_int64(file, 0) &&
                  write_byte(file, BEGINSYMBOLTABLE) && WriteSalt(file);
-  NewEntries &noted = new_entries()[file];
+  NewEntries &noted = file->writer.new_entries;
   if (written && (noted.complete ? write_noted_entries(noted.variables, file)
                                  : mirb_writesymbol(last_cd, dir, file->index.root, file)) < 0)
     written = false;

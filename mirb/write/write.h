@@ -128,8 +128,6 @@ int mirb_writesymboltable(MIRBFile *file);
 int next_member(MIRBFile *file);
 // Notes a variable that has just become dirty, for the handle's next symbol table.
 void note_new_entry(MIRBFile *file, MIRBTable *variable);
-// Forgets what was noted for a handle record (it is being opened for writing afresh).
-void forget_new_entries(const MIRBFile *file);
 
 }  // namespace mirb
 

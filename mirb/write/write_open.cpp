@@ -85,7 +85,6 @@ bool writes_in_own_layout(const MIRBMember &member) {
 }  // namespace
 
 int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt) {
-  forget_new_entries(file);  // a record used before may hold what its last handle noted
   // Two handles writing one file would each lose what the other wrote.
   if (refuse_when_written(file) < 0) return -1;
   switch (mode) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mirb {
 
@@ -24,6 +25,13 @@ struct WriteStream {
   int failed = 0;                  // a write of the current record failed: nothing more of it
 };
 
+// The variables that became dirty since the handle's last complete table, so that a table lists
+// just those instead of walking the index.
+struct NewEntries {
+  std::vector<MIRBTable *> variables;
+  bool complete = true;  // false once a variable could not be noted: the next table walks
+};
+
 struct MIRBWriter {
   WriteStream write_stream;          // the writer's own state of the write file
   MIRBTable *var_written = nullptr;  // last variable written with a name
@@ -33,6 +41,7 @@ struct MIRBWriter {
   int dir_changed = 0;
   int64_t pending_symbol_bytes = 0;
   int64_t max_size = kDefaultMaxSize;
+  NewEntries new_entries;
 };
 
 }  // namespace mirb
