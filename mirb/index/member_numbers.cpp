@@ -26,6 +26,7 @@ MemberTable &members() {
 }  // namespace
 
 MIRBMember *const *member_records = members().records.data();
+uint32_t member_count = 1;
 
 uint32_t member_number(const MIRBMember *record) {
   MIRBMember *member = const_cast<MIRBMember *>(record);
@@ -35,6 +36,7 @@ uint32_t member_number(const MIRBMember *record) {
   if (added) {
     all.records.push_back(member);
     member_records = all.records.data();
+    member_count = static_cast<uint32_t>(all.records.size());
   }
   all.last = member;
   all.last_number = place->second;

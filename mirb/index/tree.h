@@ -34,7 +34,10 @@ inline uint32_t node_number(const MIRBTable *node);
 // A member record's number in a process-wide table of the member records ever named (a record's
 // address keeps its number), and the record of a number (0: none).
 extern MIRBMember *const *member_records;  // by number
-inline MIRBMember *member_at(uint32_t number) { return member_records[number]; }
+extern uint32_t member_count;              // numbers given so far, 0 included
+inline MIRBMember *member_at(uint32_t number) {
+  return number < member_count ? member_records[number] : nullptr;
+}
 uint32_t member_number(const MIRBMember *member);
 
 // A reference kept as the 32-bit number that `at` turns back into the record (0: none) and
