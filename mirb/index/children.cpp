@@ -93,9 +93,9 @@ uint32_t lower_bound(const uint32_t *slots, uint32_t from, uint32_t to, const ch
 // have the same names in the same places; and it visits the state directories one after another.
 // So the place where the same text at the same address (told apart by its length and its first
 // and last bytes) belonged last time (found there, or missing between two entries), and the
-// place after it, are checked before a search. A hint is only a
-// guess, checked by comparisons: hints need no care when directories change, and one that fails
-// (another layout, another text at that address) costs a comparison or two.
+// place after it, are checked before a search. A hint is only a guess, checked by comparisons:
+// hints need no care when directories change, and one that fails (another layout, another text
+// at that address) costs a comparison or two.
 constexpr size_t kHints = 256;
 thread_local uint32_t hints[kHints];
 
