@@ -24,9 +24,8 @@ class NameStore {
 
   uint32_t intern(const char *text, size_t length) {
     // The names of a state directory come again in the next one: a name is first looked for
-    // among the recent ones, by its length and its first and last bytes.
-    uint32_t &recent = recent_[(length * 7 + static_cast<unsigned char>(text[0]) * 3 +
-                                static_cast<unsigned char>(text[length - 1])) % kRecent];
+    // among the recent ones.
+    uint32_t &recent = recent_[quick_name_hash(text, length) % kRecent];
     if (recent != kEmpty && is(recent, text, length)) return recent;
     recent = find_or_store(text, length);
     return recent;
