@@ -47,7 +47,8 @@ int64_t count_entries(int handle, const std::string &path) {
   int64_t count = 0;
   for (const Entry &entry : list(handle, path)) {
     ++count;
-    if (entry.type_id == 0) count += count_entries(handle, (path == "/" ? "" : path) + "/" + entry.name);
+    if (entry.type_id == 0)
+      count += count_entries(handle, (path == "/" ? "" : path) + "/" + entry.name);
   }
   return count;
 }
@@ -96,7 +97,8 @@ int main(int argc, char **argv) {
   const auto read_start = Clock::now();
   for (const std::string &state : states) {
     if (mirb_cd(handle, state.c_str()) != 1) continue;
-    for (const Entry &v : variables) reads += mirb_read(handle, v.type_id, v.name.c_str(), 0, 1, element);
+    for (const Entry &v : variables)
+      reads += mirb_read(handle, v.type_id, v.name.c_str(), 0, 1, element);
   }
   const double read_seconds = seconds_since(read_start);
   int64_t queries = 0;

@@ -91,7 +91,8 @@ uint32_t lower_bound(const uint32_t *slots, uint32_t from, uint32_t to, const ch
 
 // A reader asks for the same names, from the same texts, in every state directory, whose entries
 // have the same names in the same places; and it visits the state directories one after another.
-// So the place where the same text at the same address belonged last time (found there, or missing between two entries), and the
+// So the place where the same text at the same address (told apart by its length and its first,
+// middle and last bytes) belonged last time (found there, or missing between two entries), and the
 // place after it, are checked before a search. A hint is only a guess, checked by comparisons:
 // hints need no care when directories change, and one that fails (another layout, another text
 // at that address) costs a comparison or two.
@@ -99,7 +100,10 @@ constexpr size_t kHints = 256;
 thread_local uint32_t hints[kHints];
 
 size_t hint_of(const char *key, size_t length) {
-  const uint64_t text = quick_name_hash(key, length) ^ reinterpret_cast<uintptr_t>(key);
+  const uint64_t text = reinterpret_cast<uintptr_t>(key) ^ (length << 48) ^
+                        (uint64_t{static_cast<unsigned char>(key[0])} << 40) ^
+                        (uint64_t{static_cast<unsigned char>(key[length - 1])} << 32) ^
+                        (uint64_t{static_cast<unsigned char>(key[length / 2])} << 24);
   return static_cast<size_t>((text * 0x9E3779B97F4A7C15ull) >> 56) % kHints;
 }
 

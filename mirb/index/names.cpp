@@ -24,8 +24,10 @@ class NameStore {
 
   uint32_t intern(const char *text, size_t length) {
     // The names of a state directory come again in the next one: a name is first looked for
-    // among the recent ones.
-    uint32_t &recent = recent_[quick_name_hash(text, length) % kRecent];
+    // among the recent ones, by its length and its first, middle and last bytes.
+    const auto byte = [text](size_t i) { return size_t{static_cast<unsigned char>(text[i])}; };
+    const size_t place = length * 7 + byte(0) * 3 + byte(length / 2) * 5 + byte(length - 1);
+    uint32_t &recent = recent_[place % kRecent];
     if (recent != kEmpty && is(recent, text, length)) return recent;
     recent = find_or_store(text, length);
     return recent;
@@ -85,7 +87,8 @@ class NameStore {
   uint32_t store(const char *text, size_t length) {
     if (used_ + length + 1 > kBlockBytes) {
       // Numbers are 32-bit: at most 65535 blocks (4 GiB of distinct names).
-      char *block = blocks_.size() < 65535 ? static_cast<char *>(std::malloc(kBlockBytes)) : nullptr;
+      char *block =
+          blocks_.size() < 65535 ? static_cast<char *>(std::malloc(kBlockBytes)) : nullptr;
       if (!block) {
         std::fputs("NewMIRBTable: malloc failed\n", stderr);
         std::exit(1);

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace mirb {
 
@@ -25,20 +24,6 @@ inline const char *name_text(uint32_t name) {
 }
 // Forgets every name.
 void release_names();
-
-// A quick hash of `length` (> 0) characters of a name: its length and its first and last eight
-// bytes, which tell apart the names of a directory.
-inline uint64_t quick_name_hash(const char *text, size_t length) {
-  uint64_t head = 0, tail = 0;
-  if (length >= 8) {
-    std::memcpy(&head, text, 8);
-    std::memcpy(&tail, text + length - 8, 8);
-  } else {
-    std::memcpy(&head, text, length);
-  }
-  const uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ length) * 0xFF51AFD7ED558CCDull;
-  return h ^ (h >> 32);
-}
 
 }  // namespace mirb
 
