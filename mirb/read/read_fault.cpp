@@ -21,14 +21,14 @@ namespace {
 
 // The bytes [begin, end) of the member file that a read of elements offset .. offset+n-1 uses;
 // false when they lie beyond any file position.
-bool byte_range(const MIRBFile *file, const MIRBTable *node, int64_t offset, int64_t n,
-                int64_t *begin, int64_t *end) {
-  const int64_t size = node->type->size, start = element_start(node, file->cipher != nullptr);
+bool byte_range(const MIRBTable *node, bool encrypted, int64_t offset, int64_t n, int64_t *begin,
+                int64_t *end) {
+  const int64_t size = node->type->size, start = element_start(node, encrypted);
   int64_t first, last;
   if (__builtin_mul_overflow(offset, size, &first) ||
       __builtin_mul_overflow(offset + n, size, &last))
     return false;
-  if (file->cipher) {
+  if (encrypted) {
     // Deciphering starts one block before the block of the first byte (the salt, for block 0)
     // and ends with the block of the last one, or at the variable's end.
     int64_t total;
@@ -43,11 +43,10 @@ bool byte_range(const MIRBFile *file, const MIRBTable *node, int64_t offset, int
 
 // The descriptor the read used: the member's open stream; else the file opened anew (owned: -1
 // when it cannot be opened).
-int member_descriptor(const MIRBFile *file, const MIRBMember &member, bool *owned) {
+int member_descriptor(const MIRBFamily &family, const MIRBMember &member, bool *owned) {
   *owned = false;
   if (member.read_stream) return fileno(member.read_stream);
-  if (file->family.read_member == &member && file->family.read_file)
-    return fileno(file->family.read_file);
+  if (family.read_member == &member && family.read_file) return fileno(family.read_file);
   *owned = true;
   return ::open(fullfilename(member).c_str(), O_RDONLY | O_CLOEXEC);
 }
@@ -88,12 +87,12 @@ std::optional<ReadFault> read_fault(int handle, const char *path, int64_t offset
   fault.variable = absolute ? absolute : path;
   fault.member = fullfilename(*node->member);
   int64_t begin, end;
-  if (!byte_range(file, node, offset, n, &begin, &end)) {
+  if (!byte_range(node, file->cipher != nullptr, offset, n, &begin, &end)) {
     fault.reason = "its index places the elements beyond any file position";
     return fault;
   }
   bool owned;
-  const int fd = member_descriptor(file, *node->member, &owned);
+  const int fd = member_descriptor(file->family, *node->member, &owned);
   if (fd < 0) {
     fault.reason = std::string("cannot be opened: ") + std::strerror(errno);
     return fault;
