@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/process_measures.h"
 #include "mirb/mirb.h"
 #include "tests/support/encrypted_db.h"
 #include "tests/support/fixture.h"
@@ -26,25 +27,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long resident_kib() {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  long value = 0;
-  while (status >> key) {
-    if (key == "VmRSS:") {
-      status >> value;
-      return value;
-    }
-    status.ignore(1 << 16, '\n');
-  }
-  return 0;
-}
+using bench::Clock;
+using bench::resident_kib;
+using bench::seconds_since;
 
 void write_index_database(const std::string &path, int states, int per_state) {
   testdb::RawFile f;

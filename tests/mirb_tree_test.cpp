@@ -68,12 +68,9 @@ TEST_F(TreeTest, CreationRules) {
 
 TEST_F(TreeTest, ChildrenAreEnumeratedInNameOrder) {
   for (const char *name : {"b", "a", "c"}) ASSERT_NE(MIRBCreateVar(&index, i4, name), nullptr);
-  int state = 0;
   std::string order;
-  while (void *child = BT_enumerate(index.root->children, &state))
-    order += static_cast<MIRBTable *>(child)->name();
+  for (const MIRBTable *child : children_of(index.root)) order += child->name();
   EXPECT_EQ(order, "abc");
-  EXPECT_EQ(state, 0);
 }
 
 TEST_F(TreeTest, PathsAndFreeing) {

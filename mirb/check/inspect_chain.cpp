@@ -186,11 +186,7 @@ void sum_variables(const MIRBTable *node, int64_t *variables, int64_t *bytes) {
       *bytes = INT64_MAX;
     return;
   }
-  BTree *children = children_of(node);
-  if (!children) return;
-  int state = 0;
-  while (void *child = BT_enumerate(children, &state))
-    sum_variables(static_cast<const MIRBTable *>(child), variables, bytes);
+  for (const MIRBTable *child : children_of(node)) sum_variables(child, variables, bytes);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // index.h -- the index part of a handle: the merged directory tree of all its member files, the
-// current directory, the arena of long names, the type registry, and the open listings.
+// current directory, the type registry, and the open listings (the names live in names.h).
 //
 // Every function of the index (tree.h, types.h, listings.h) takes this part, never the whole
 // handle record.
@@ -18,7 +18,6 @@ namespace mirb {
 struct MIRBIndex {
   MIRBTable *root = nullptr;
   MIRBTable *cwd = nullptr;
-  NameArena names;  // the tree's names longer than a node holds
   // The type registry: its two search trees and the number of types made.
   MIRBType *type_name_root = nullptr;
   MIRBType *type_id_root = nullptr;

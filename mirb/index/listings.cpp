@@ -10,7 +10,7 @@
 namespace mirb {
 
 MIRBDir *open_listing(MIRBIndex *index, MIRBTable *directory) {
-  MIRBDir *listing = new (std::nothrow) MIRBDir{directory, index, 0};
+  MIRBDir *listing = new (std::nothrow) MIRBDir{directory, index, 0, 0};
   try {
     if (listing) index->listings.push_back(listing);
   } catch (const std::bad_alloc &) {
@@ -30,13 +30,25 @@ void end_listings(MIRBIndex *index, const MIRBTable *directory) {
   if (listings.empty()) return;
   std::erase_if(listings, [&](MIRBDir *listing) {
     if (directory && listing->directory != directory) return false;
-    *listing = MIRBDir{nullptr, nullptr, 0};
+    *listing = MIRBDir{nullptr, nullptr, 0, 0};
     return true;
   });
 }
 
 int listing_entries(const MIRBDir *listing) {
   return listing->directory ? child_count(listing->directory) : 0;
+}
+
+const MIRBTable *next_entry(MIRBDir *listing) {
+  if (!listing->directory) return nullptr;
+  const ChildRef &children = listing->directory->children;
+  if (listing->next == 0) listing->generation = children.generation();
+  const Children entries = children_of(listing->directory);
+  if (children.generation() != listing->generation || listing->next >= entries.size()) {
+    listing->next = 0;
+    return nullptr;
+  }
+  return entries[listing->next++];
 }
 
 }  // namespace mirb

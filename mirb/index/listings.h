@@ -7,6 +7,8 @@
 #ifndef MIRB_INDEX_LISTINGS_H
 #define MIRB_INDEX_LISTINGS_H
 
+#include <cstdint>
+
 #include "mirb/mirb.h"
 
 namespace mirb {
@@ -17,7 +19,8 @@ struct MIRBTable;
 struct MIRBDir {
   mirb::MIRBTable *directory;  // null once the listing has ended for good
   mirb::MIRBIndex *index;      // null once its handle let go of it
-  int state;                   // the enumeration state of BT_enumerate
+  uint32_t next;               // the place of the next entry in name order; 0: a pass begins
+  uint16_t generation;         // the directory's generation when the pass began
 };
 
 namespace mirb {
@@ -30,6 +33,10 @@ void close_listing(MIRBDir *listing);
 void end_listings(MIRBIndex *index, const MIRBTable *directory);
 // Number of entries of the listed directory (0 once the listing has ended).
 int listing_entries(const MIRBDir *listing);
+// The next entry of a pass over the listed directory in name order, or null at its end (the next
+// call then begins a new pass) and for an ended listing. An entry added or removed while a pass
+// runs ends the pass.
+const MIRBTable *next_entry(MIRBDir *listing);
 
 }  // namespace mirb
 

@@ -1,5 +1,5 @@
 // prune.cpp -- PruneSymbols: dropping from the tree what symbol tables have already put on disk.
-#include <cstdlib>
+#include <vector>
 
 #include "mirb/index/index.h"
 
@@ -10,13 +10,10 @@ void PruneSymbols(MIRBIndex *index, MIRBTable *node) {
     if (!node->dirty) MIRBTableFree(index, node);
     return;
   }
-  if (node->children) {
-    const int count = BT_numentries(node->children);
-    void **children = BT_list(node->children);
-    for (int i = 0; children && i < count; ++i)
-      PruneSymbols(index, static_cast<MIRBTable *>(children[i]));
-    std::free(children);
-  }
+  // Pruning takes entries out of the directory: walk a copy of them.
+  const Children now = children_of(node);
+  const std::vector<MIRBTable *> children(now.begin(), now.end());
+  for (MIRBTable *child : children) PruneSymbols(index, child);
   if (child_count(node) == 0 && node->parent && node != index->cwd) MIRBTableFree(index, node);
 }
 

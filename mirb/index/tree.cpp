@@ -14,14 +14,21 @@
 namespace mirb {
 namespace {
 
-// Process-wide pool of nodes, grown in blocks of 1024 and threaded through `parent`.
+// Process-wide pool of nodes in blocks of kPoolBlock aligned to their size, threaded through
+// `parent`. Slot 0 of each block holds the block's number (so node number 0 is none). Blocks are
+// carved from runs of kRunBlocks taken at once, so that aligning them wastes little.
 class NodePool {
  public:
+  NodePool() = default;
+  ~NodePool() { release_all(); }
+  NodePool(const NodePool &) = delete;
+  NodePool &operator=(const NodePool &) = delete;
+
   MIRBTable *take() {
     if (!free_) grow();
     MIRBTable *node = free_;
     free_ = node->parent;
-    std::memset(node, 0, sizeof *node);
+    std::memset(static_cast<void *>(node), 0, sizeof *node);
     return node;
   }
   void give_back(MIRBTable *node) {
@@ -29,33 +36,50 @@ class NodePool {
     free_ = node;
   }
   void release_all() {
+    for (void *run : runs_) std::free(run);
+    runs_.clear();
+    runs_.shrink_to_fit();
     blocks_.clear();
     blocks_.shrink_to_fit();
+    node_blocks = nullptr;
     free_ = nullptr;
   }
 
  private:
-  static constexpr int kBlock = 1024;
-  void grow() {
-    MIRBTable *block = static_cast<MIRBTable *>(std::calloc(kBlock, sizeof(MIRBTable)));
-    if (!block) {
-      std::fputs("NewMIRBTable: malloc failed\n", stderr);
-      std::exit(1);
-    }
-    try {
-      blocks_.emplace_back(block);
-    } catch (const std::bad_alloc &) {
-      std::free(block);
-      std::fputs("NewMIRBTable: TO_FREE malloc failed\n", stderr);
-      std::exit(1);
-    }
-    for (int i = 0; i < kBlock; ++i) block[i].parent = i + 1 < kBlock ? &block[i + 1] : free_;
-    free_ = block;
+  static constexpr size_t kRunBlocks = 32;
+
+  [[noreturn]] static void fail(const char *text) {
+    std::fputs(text, stderr);
+    std::exit(1);
   }
-  struct FreeBlock {
-    void operator()(MIRBTable *block) const { std::free(block); }
-  };
-  std::vector<std::unique_ptr<MIRBTable, FreeBlock>> blocks_;
+
+  void grow() {
+    const uint32_t number = static_cast<uint32_t>(blocks_.size());
+    if (number >= UINT32_MAX / kPoolBlock) fail("NewMIRBTable: malloc failed\n");
+    if (blocks_.size() % kRunBlocks == 0) {
+      void *run = std::aligned_alloc(kPoolBlockBytes, kRunBlocks * kPoolBlockBytes);
+      if (!run) fail("NewMIRBTable: malloc failed\n");
+      try {
+        runs_.push_back(run);
+        blocks_.reserve(blocks_.size() + kRunBlocks);
+      } catch (const std::bad_alloc &) {
+        fail("NewMIRBTable: TO_FREE malloc failed\n");
+      }
+      next_ = static_cast<MIRBTable *>(run);
+    }
+    MIRBTable *block = next_;
+    next_ += kPoolBlock;
+    blocks_.push_back(block);  // within the reserved room: cannot fail
+    node_blocks = blocks_.data();
+    std::memcpy(static_cast<void *>(block), &number, sizeof number);
+    for (uint32_t i = kPoolBlock - 1; i >= 1; --i) {
+      block[i].parent = free_;
+      free_ = &block[i];
+    }
+  }
+  std::vector<void *> runs_;        // what was allocated, kRunBlocks blocks each
+  std::vector<MIRBTable *> blocks_;  // by number
+  MIRBTable *next_ = nullptr;       // the next unused block of the last run
   MIRBTable *free_ = nullptr;
 };
 
@@ -64,69 +88,24 @@ NodePool &pool() {
   return instance;
 }
 
-// strcmp order of the names. Names in one directory mostly differ in their first byte, which is
-// compared here without calling into the C library (lookups and loading compare millions of times).
-int my_compfunc(const void *item, const void *element) {
-  const auto *a = reinterpret_cast<const unsigned char *>(static_cast<const MIRBTable *>(item)->name());
-  const auto *b =
-      reinterpret_cast<const unsigned char *>(static_cast<const MIRBTable *>(element)->name());
-  if (a[0] != b[0]) return a[0] - b[0];
-  return a[0] == 0 ? 0 : std::strcmp(reinterpret_cast<const char *>(a + 1),
-                                     reinterpret_cast<const char *>(b + 1));
-}
-
-// Bytes a long name takes in the arena: the text and its NUL, rounded up to 8.
-size_t arena_bytes(size_t length) { return (length + 1 + 7) & ~size_t{7}; }
-
-// Names `node` with the first `length` (at most 63) characters of `text`: in place when short,
-// else in `arena`.
-void set_name(MIRBTable *node, NameArena &arena, const char *text, size_t length) {
+// Names `node` with the first `length` (at most 63) characters of `text`.
+void set_name(MIRBTable *node, const char *text, size_t length) {
   if (length > static_cast<size_t>(kNameMax)) length = kNameMax;
-  char *to = node->name_bytes;
-  if (length > static_cast<size_t>(kInlineName)) {
-    to = arena.take(arena_bytes(length));
-    std::memcpy(node->name_bytes, &to, sizeof to);
-  }
-  std::memcpy(to, text, length);
-  to[length] = '\0';
+  node->name_number = intern_name(text, length);
   node->name_length = static_cast<uint8_t>(length);
 }
 
-// A lookup key naming `length` characters of `text` (cut to 63) without the arena: a long name
-// points into `storage`.
-void set_key(MIRBTable *key, char (&storage)[kNameMax + 1], const char *text, size_t length) {
-  if (length > static_cast<size_t>(kNameMax)) length = kNameMax;
-  std::memcpy(storage, text, length);
-  storage[length] = '\0';
-  key->name_length = static_cast<uint8_t>(length);
-  if (length > static_cast<size_t>(kInlineName)) {
-    const char *pointer = storage;
-    std::memcpy(key->name_bytes, &pointer, sizeof pointer);
-  } else {
-    std::memcpy(key->name_bytes, storage, length + 1);
-  }
-}
-
 void _MIRBTableFree(MIRBIndex *index, MIRBTable *node) {
-  if (is_directory(node)) end_listings(index, node);
-  if (BTree *children = children_of(node)) {
-    int state = 0;
-    while (void *child = BT_enumerate(children, &state))
-      _MIRBTableFree(index, static_cast<MIRBTable *>(child));
-    BT_free(children);
+  if (is_directory(node)) {
+    end_listings(index, node);
+    for (MIRBTable *child : children_of(node)) _MIRBTableFree(index, child);
+    node->children.release();
   }
-  if (node->name_length > kInlineName)
-    index->names.give_back(const_cast<char *>(node->name()), arena_bytes(node->name_length));
   pool().give_back(node);
 }
 
 void print_subtree(MIRBIndex *index, MIRBTable *node) {
-  if (BTree *tree = children_of(node)) {
-    void **children = BT_list(tree);
-    for (int i = 0, n = BT_numentries(tree); i < n; ++i)
-      print_subtree(index, static_cast<MIRBTable *>(children[i]));
-    std::free(children);
-  }
+  for (MIRBTable *child : children_of(node)) print_subtree(index, child);
   char *path = MIRBGetPath(index, node);
   if (!path) return;
   if (is_directory(node) && std::strcmp(path, "/") != 0) {
@@ -138,40 +117,28 @@ void print_subtree(MIRBIndex *index, MIRBTable *node) {
 
 }  // namespace
 
-char *NameArena::take(size_t bytes) {
-  const size_t kind = bytes / 8;
-  if (char *text = free_[kind]) {
-    std::memcpy(&free_[kind], text, sizeof(char *));
-    return text;
-  }
-  if (left_ < bytes) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes));
-    next_ = blocks_.back().get();
-    left_ = kBlockBytes;
-  }
-  char *text = next_;
-  next_ += bytes;
-  left_ -= bytes;
-  return text;
-}
+MIRBTable *const *node_blocks = nullptr;
 
-void NameArena::give_back(char *text, size_t bytes) {
-  const size_t kind = bytes / 8;
-  std::memcpy(text, &free_[kind], sizeof(char *));
-  free_[kind] = text;
-}
-
-MIRBTable *NewMIRBTable(MIRBIndex *index, const char *name) {
+MIRBTable *NewMIRBTable(MIRBIndex *, const char *name) {
   MIRBTable *node = pool().take();
-  set_name(node, index->names, name, std::strlen(name));
+  set_name(node, name, std::strlen(name));
   return node;
 }
 
-void free_all_tables() { pool().release_all(); }
+void free_all_tables() {
+  pool().release_all();
+  release_child_arrays();
+  release_names();
+}
+
+Children children_of(const MIRBTable *node) {
+  uint32_t count = 0;
+  const uint32_t *first = is_directory(node) ? node->children.sorted(&count) : nullptr;
+  return Children(first, count);
+}
 
 int child_count(const MIRBTable *node) {
-  const BTree *children = children_of(node);
-  return children ? BT_numentries(children) : 0;
+  return is_directory(node) ? static_cast<int>(node->children.size()) : 0;
 }
 
 MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int create,
@@ -199,11 +166,9 @@ MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int crea
   }
 
   MIRBTable *node = path[0] == '/' ? index->root : index->cwd;
-  MIRBTable key;
-  char key_text[kNameMax + 1];
   for (int i = 0; i < count; ++i) {
     const char *component = starts[i];
-    size_t length = lengths[i];
+    const size_t length = std::min(lengths[i], static_cast<size_t>(kNameMax));
     if (length == 1 && component[0] == '.') continue;
     if (length == 2 && component[0] == '.' && component[1] == '.') {
       if (node->parent) node = node->parent;
@@ -214,25 +179,16 @@ MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int crea
       node = follow->resolve(node);
       if (!node || !is_directory(node)) return nullptr;
     }
-    if (!create) {
-      set_key(&key, key_text, component, length);
-      MIRBTable *found =
-          node->children ? static_cast<MIRBTable *>(BT_lookup(node->children, &key, 0)) : nullptr;
-      if (!found) return nullptr;
+    if (MIRBTable *found = node_at(node->children.find(component, length))) {
       node = found;
       continue;
     }
-    // Creating: one descent finds the child or inserts the new node (given back when found).
+    if (!create) return nullptr;
     MIRBTable *made = pool().take();
-    set_name(made, index->names, component, length);
-    if (!node->children) node->children = BT_new_shared(my_compfunc);
-    if (MIRBTable *found = static_cast<MIRBTable *>(BT_lookup(node->children, made, 1))) {
-      _MIRBTableFree(index, made);
-      node = found;
-      continue;
-    }
+    set_name(made, component, length);
     made->parent = node;
     made->type = i == count - 1 ? type : nullptr;
+    node->children.insert(node_number(made));
     if (!is_directory(made)) return made;
     node = made;
   }
@@ -293,7 +249,7 @@ void MIRBPrintTable(MIRBIndex *index, MIRBTable *node) {
 
 void MIRBTableFree(MIRBIndex *index, MIRBTable *node) {
   if (!node) return;
-  if (node->parent && node->parent->children) BT_delete(node->parent->children, node);
+  if (MIRBTable *parent = node->parent) parent->children.remove(node_number(node));
   _MIRBTableFree(index, node);
 }
 

@@ -1,71 +1,131 @@
 // tree.h -- the in-memory directory tree of a handle: table nodes, their pool, path lookup.
 //
-// One node per directory or variable. A node is a directory exactly when its type is null; a
-// directory's children live in an AVL tree keyed by name, so listings come out in strcmp order.
-// Nodes come from a process-wide pool in large blocks, so loading a large index does not call
-// the allocator per entry. A node holds a name of up to 13 characters in place; a longer one
-// lives in the index's name arena, at its own length.
+// One node per directory or variable, 32 bytes: a node is a directory exactly when its type is
+// null. Nodes refer to each other, to their type, member file and name by 32-bit (type: 16-bit)
+// numbers instead of pointers: a node's number finds it in the process-wide pool, a name's number
+// its text in the name store (names.h), where every distinct name is kept once. A directory's
+// entries are a sorted array of node numbers (children.h), so listings come out in strcmp order
+// and a lookup is a binary search; entries that arrive in ascending order are appended.
 #ifndef MIRB_TREE_H
 #define MIRB_TREE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <vector>
+#include <iterator>
 
 #include "mirb/format/path_limits.h"
-#include "mirb/index/avl.h"
+#include "mirb/index/children.h"
+#include "mirb/index/names.h"
+#include "mirb/index/types.h"
 
 namespace mirb {
 
 struct MIRBIndex;
 struct MIRBMember;
-struct MIRBType;
+struct MIRBTable;
 
-constexpr int kInlineName = 13;   // characters of a name kept in the node itself
+// The node of a number (0: none) and the number of a node. Nodes live in blocks of kPoolBlock
+// aligned to their size, whose first slot holds the block's number: neither direction searches.
+constexpr uint32_t kPoolBlock = 1024;
+inline MIRBTable *node_at(uint32_t number);
+inline uint32_t node_number(const MIRBTable *node);
 
-struct MIRBTable {
-  MIRBType *type;      // null for a directory
-  union {
-    MIRBMember *member;  // a variable: the file that holds its data
-    BTree *children;     // a directory: its entries, null until the first one
-  };
-  int64_t offset;      // position of the variable's DATA record in its member file
-  int64_t length;      // element count
-  MIRBTable *parent;   // null only for the root; links the pool's free nodes
-  char name_bytes[kInlineName + 1];  // the name, or (longer names) a pointer to it in the arena
-  uint8_t dirty;       // not yet in a symbol table on disk
-  uint8_t name_length;
+// A member record's number in a process-wide table of the member records ever named (a record's
+// address keeps its number), and the record of a number (0: none).
+extern MIRBMember *const *member_records;  // by number
+extern uint32_t member_count;              // numbers given so far, 0 included
+inline MIRBMember *member_at(uint32_t number) {
+  return number < member_count ? member_records[number] : nullptr;
+}
+uint32_t member_number(const MIRBMember *member);
 
-  const char *name() const {
-    if (name_length <= kInlineName) return name_bytes;
-    const char *text;
-    std::memcpy(&text, name_bytes, sizeof text);
-    return text;
-  }
-};
-
-// Names longer than a node holds, per handle: carved from blocks at their own length rounded up
-// to 8 bytes, with a free list per length, all released with the handle.
-class NameArena {
+// A reference kept as the 32-bit number that `at` turns back into the record (0: none) and
+// `number_of` gives for a record; reads and assigns like a pointer.
+template <typename T, T *(*at)(uint32_t), uint32_t (*number_of)(const T *)>
+class NumberRef {
  public:
-  char *take(size_t bytes);
-  void give_back(char *text, size_t bytes);
+  NumberRef &operator=(T *record) {
+    number_ = record ? number_of(record) : 0;
+    return *this;
+  }
+  operator T *() const { return at(number_); }
+  T *operator->() const { return at(number_); }
+  T &operator*() const { return *at(number_); }
 
  private:
-  static constexpr size_t kBlockBytes = 16 * 1024;
-  static constexpr size_t kClasses = 64 / 8 + 1;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  char *next_ = nullptr;
-  size_t left_ = 0;
-  char *free_[kClasses] = {};
+  uint32_t number_;
 };
+using NodeRef = NumberRef<MIRBTable, node_at, node_number>;  // a node's link to another node
+using MemberRef = NumberRef<MIRBMember, member_at, member_number>;  // a variable's member file
 
-inline bool is_directory(const MIRBTable *node) { return node->type == nullptr; }
-// The entries of a directory; null for an empty directory or a variable.
-inline BTree *children_of(const MIRBTable *node) {
-  return is_directory(node) ? node->children : nullptr;
+struct MIRBTable {
+  TypeRef type;         // null for a directory
+  uint8_t dirty;        // not yet in a symbol table on disk
+  uint8_t name_length;
+  uint32_t name_number; // the name in the name store
+  NodeRef parent;       // null only for the root; links the pool's free nodes
+  union {
+    MemberRef member;   // a variable: the file that holds its data
+    ChildRef children;  // a directory: its entries
+  };
+  int64_t offset;       // position of the variable's DATA record in its member file
+  int64_t length;       // element count
+
+  const char *name() const { return name_text(name_number); }
+};
+static_assert(sizeof(MIRBTable) == 32, "a node is 32 bytes");
+
+constexpr uintptr_t kPoolBlockBytes = kPoolBlock * sizeof(MIRBTable);
+extern MIRBTable *const *node_blocks;  // the pool's blocks by number
+
+inline MIRBTable *node_at(uint32_t number) {
+  return number ? node_blocks[number / kPoolBlock] + number % kPoolBlock : nullptr;
 }
+
+inline uint32_t node_number(const MIRBTable *node) {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(node);
+  const uintptr_t block = address & ~(kPoolBlockBytes - 1);
+  uint32_t number;
+  std::memcpy(&number, reinterpret_cast<const void *>(block), sizeof number);
+  return number * kPoolBlock + static_cast<uint32_t>((address - block) / sizeof(MIRBTable));
+}
+
+inline bool is_directory(const MIRBTable *node) { return node->type.none(); }
+
+// The entries of a directory in ascending strcmp order of their names; none for a variable or
+// an empty directory. Valid until the directory changes.
+class Children {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = MIRBTable *;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = MIRBTable *;
+    explicit iterator(const uint32_t *at) : at_(at) {}
+    MIRBTable *operator*() const { return node_at(*at_); }
+    iterator &operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const iterator &other) const { return at_ == other.at_; }
+
+   private:
+    const uint32_t *at_;
+  };
+  Children(const uint32_t *first, uint32_t count) : first_(first), count_(count) {}
+  iterator begin() const { return iterator(first_); }
+  iterator end() const { return iterator(first_ + count_); }
+  uint32_t size() const { return count_; }
+  MIRBTable *operator[](uint32_t i) const { return node_at(first_[i]); }
+
+ private:
+  const uint32_t *first_;
+  uint32_t count_;
+};
+Children children_of(const MIRBTable *node);
 
 // What a lookup that follows links calls on each link it meets: the link's target, or null. The
 // tree holds a link only as a variable of type LINK; its target path is the variable's elements,
@@ -78,10 +138,9 @@ class LinkResolver {
   ~LinkResolver() = default;
 };
 
-// A cleared node from the pool, named `name` (cut to 63 characters); a long name goes into the
-// index's arena.
+// A cleared node from the pool, named `name` (cut to 63 characters).
 MIRBTable *NewMIRBTable(MIRBIndex *index, const char *name);
-// Releases the node pool (end of process).
+// Releases the node pool, the names and the directories' arrays (end of process).
 void free_all_tables();
 
 // Path lookup: walks `path` from the root ("/...") or the current directory, component by

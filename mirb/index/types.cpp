@@ -12,16 +12,26 @@
 #include "mirb/mirb.h"
 
 namespace mirb {
+
+MIRBType *const *type_blocks = nullptr;
+
 namespace {
 
 // Process-wide pool of type records, grown in blocks of 50 and threaded through name_right.
 class TypePool {
  public:
+  TypePool() = default;
+  ~TypePool() { release_all(); }
+  TypePool(const TypePool &) = delete;
+  TypePool &operator=(const TypePool &) = delete;
+
   MIRBType *take() {
     if (!free_) grow();
     MIRBType *record = free_;
     free_ = record->name_right;
+    const uint16_t number = record->number;
     std::memset(record, 0, sizeof *record);
+    record->number = number;
     return record;
   }
   void give_back(MIRBType *record) {
@@ -29,33 +39,41 @@ class TypePool {
     free_ = record;
   }
   void release_all() {
+    for (MIRBType *block : blocks_) std::free(block);
     blocks_.clear();
     blocks_.shrink_to_fit();
+    type_blocks = nullptr;
     free_ = nullptr;
   }
 
  private:
-  static constexpr int kBlock = 50;
+  static constexpr int kBlock = kTypeBlock;
+  // Nodes hold 16-bit type numbers: at most 65535 type records at a time.
+  static constexpr size_t kMaxBlocks = 65535 / kBlock;
   void grow() {
-    MIRBType *block = static_cast<MIRBType *>(std::calloc(kBlock, sizeof(MIRBType)));
+    MIRBType *block = blocks_.size() < kMaxBlocks
+                          ? static_cast<MIRBType *>(std::calloc(kBlock, sizeof(MIRBType)))
+                          : nullptr;
     if (!block) {
       std::fputs("NewMIRBType: malloc failed\n", stderr);
       std::exit(1);
     }
     try {
-      blocks_.emplace_back(block);
+      blocks_.push_back(block);
     } catch (const std::bad_alloc &) {
       std::free(block);
       std::fputs("NewMIRBType: TO_FREE malloc failed\n", stderr);
       std::exit(1);
     }
-    for (int i = 0; i < kBlock; ++i) block[i].name_right = i + 1 < kBlock ? &block[i + 1] : free_;
+    const size_t first = (blocks_.size() - 1) * kBlock + 1;
+    for (int i = 0; i < kBlock; ++i) {
+      block[i].name_right = i + 1 < kBlock ? &block[i + 1] : free_;
+      block[i].number = static_cast<uint16_t>(first + static_cast<size_t>(i));
+    }
+    type_blocks = blocks_.data();
     free_ = block;
   }
-  struct FreeBlock {
-    void operator()(MIRBType *block) const { std::free(block); }
-  };
-  std::vector<std::unique_ptr<MIRBType, FreeBlock>> blocks_;
+  std::vector<MIRBType *> blocks_;
   MIRBType *free_ = nullptr;
 };
 

@@ -15,6 +15,7 @@ struct MIRBIndex;
 
 struct MIRBType {
   char name[64];
+  uint16_t number;      // the record's place in the pool, from 1; kept while the record is free
   int size;             // element size in bytes, 0 for an alias
   uint8_t id;           // 1 for the first type created in the handle, then 2, 3, ...
   uint32_t id_key;      // the id tree's key of `id`
@@ -23,6 +24,30 @@ struct MIRBType {
   MIRBType *id_left;    // id tree (scrambled key order)
   MIRBType *id_right;
   MIRBType *alias;      // what lookups return: itself, or an alias's base type
+};
+
+// The record of a pool number (0: none). Records live in blocks of kTypeBlock.
+constexpr int kTypeBlock = 50;
+extern MIRBType *const *type_blocks;  // the pool's blocks by number
+inline MIRBType *type_at(uint16_t number) {
+  if (number == 0) return nullptr;
+  const unsigned place = number - 1u;
+  return type_blocks[place / kTypeBlock] + place % kTypeBlock;
+}
+
+// A node's type, kept as the record's pool number; reads and assigns like a pointer.
+class TypeRef {
+ public:
+  TypeRef &operator=(MIRBType *type) {
+    number_ = type ? type->number : 0;
+    return *this;
+  }
+  operator MIRBType *() const { return type_at(number_); }
+  MIRBType *operator->() const { return type_at(number_); }
+  bool none() const { return number_ == 0; }
+
+ private:
+  uint16_t number_;
 };
 
 // Kind of a base type: the first letter of its name ('I', 'U', 'R', or 'L' for LINK).

@@ -60,7 +60,12 @@ bool TreeLoader::enter_directory(int64_t position, std::string_view path) {
 }
 
 MIRBTable *TreeLoader::enter_variable(int64_t position, const VariableEntry &entry, bool *broken) {
-  MIRBType *type = MIRBFindTypeByID(index_, entry.type_id);
+  // Entries of one type come in long runs: the registry is asked once per run.
+  if (entry.type_id != last_type_id_) {
+    last_type_ = MIRBFindTypeByID(index_, entry.type_id);
+    last_type_id_ = entry.type_id;
+  }
+  MIRBType *type = last_type_;
   if (!type) {
     report("mirb_readsymbol: No corresponding id for %d in file %s\n", entry.type_id,
            fullfilename(member_).c_str());

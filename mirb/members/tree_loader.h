@@ -59,6 +59,8 @@ class TreeLoader : public ChainVisitor {
   int error_ = 0;
   int64_t error_position_ = 0;
   bool entered_ = false;
+  int last_type_id_ = -1;  // the type id of the last entry, and its record
+  MIRBType *last_type_ = nullptr;
 };
 
 // A member record for the family file `entry` found beside `given` (same directory).

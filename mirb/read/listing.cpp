@@ -31,16 +31,14 @@ extern "C" MIRBDir *mirb_opendir(int handle, const char *path) {
 
 extern "C" void mirb_readdir(MIRBDir *dir, char *name, int *type_id, int64_t *length,
                              int *file_number) {
-  BTree *children = dir && dir->directory ? dir->directory->children : nullptr;
-  void *element = children ? BT_enumerate(children, &dir->state) : nullptr;
-  if (!element) {
+  const MIRBTable *node = dir ? next_entry(dir) : nullptr;
+  if (!node) {
     name[0] = '\0';
     *type_id = -1;
     *length = -1;
     *file_number = -1;
     return;
   }
-  const MIRBTable *node = static_cast<const MIRBTable *>(element);
   std::memcpy(name, node->name(), node->name_length + size_t{1});
   if (is_directory(node)) {
     *type_id = 0;

@@ -361,13 +361,8 @@ int64_t SymbolSizes(const MIRBTable *node) {
                : bytes;
   }
   int64_t total = 0;
-  if (node->children) {
-    int state = 0;
-    while (void *child = BT_enumerate(node->children, &state)) {
-      if (__builtin_add_overflow(total, SymbolSizes(static_cast<MIRBTable *>(child)), &total))
-        total = INT64_MAX;
-    }
-  }
+  for (const MIRBTable *child : children_of(node))
+    if (__builtin_add_overflow(total, SymbolSizes(child), &total)) total = INT64_MAX;
   return total;
 }
 

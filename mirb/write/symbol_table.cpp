@@ -53,17 +53,13 @@ int mirb_writesymbol(std::string &last_cd, std::string &dir, MIRBTable *node, MI
   const size_t saved = dir.size();
   if (dir.size() > 1) dir += '/';
   dir += node->parent ? node->name() : "/";
-  if (node->children) {
-    for (bool variables : {true, false}) {
-      int state = 0;
-      while (void *element = BT_enumerate(node->children, &state)) {
-        MIRBTable *child = static_cast<MIRBTable *>(element);
-        if (is_directory(child) == variables) continue;
-        if (mirb_writesymbol(last_cd, dir, child, file) < 0) {
-          report("mirb_writesymbol: error\n");
-          dir.resize(saved);
-          return -1;
-        }
+  for (bool variables : {true, false}) {
+    for (MIRBTable *child : children_of(node)) {
+      if (is_directory(child) == variables) continue;
+      if (mirb_writesymbol(last_cd, dir, child, file) < 0) {
+        report("mirb_writesymbol: error\n");
+        dir.resize(saved);
+        return -1;
       }
     }
   }
@@ -75,10 +71,7 @@ int mirb_writesymbol(std::string &last_cd, std::string &dir, MIRBTable *node, MI
 void clear_dirty(MIRBTable *node) {
   if (!node->dirty) return;
   node->dirty = 0;
-  if (!is_directory(node) || !node->children) return;
-  int state = 0;
-  while (void *child = BT_enumerate(node->children, &state))
-    clear_dirty(static_cast<MIRBTable *>(child));
+  for (MIRBTable *child : children_of(node)) clear_dirty(child);
 }
 
 // A variable and its depth below the root (1 for a variable in the root).
