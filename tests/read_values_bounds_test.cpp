@@ -54,17 +54,30 @@ TEST_F(ReadBoundsTest, ArraysOfClaimedLengthsFailWithoutAllocating) {
   m2t::ArrayBuffer<double> wide;
   EXPECT_FALSE(m2t::read_array(handle, "a", INT64_MAX / 2, wide));
   EXPECT_EQ(wide.capacity(), 0u);
-  // A variable whose length lies beyond its file counts as missing, even for the part the file
-  // holds; the others are read as usual.
-  EXPECT_FALSE(m2t::read_array(handle, "a", 2, buffer));
+  // Read whole, a variable whose length lies beyond its file counts as missing; the others are
+  // read as usual.
   ASSERT_TRUE(m2t::read_array(handle, "ok", buffer));
   EXPECT_EQ(buffer.size(), 2u);
+}
+
+TEST_F(ReadBoundsTest, ACountTheFileHoldsIsReadWhetherOrNotTheBufferHadRoom) {
+  // The two elements of "a" are in the file, whatever its table claims: a read of two gives them
+  // into a new buffer as into one that has room from an earlier read, so that what a state reads
+  // never depends on which buffer it lands in.
+  m2t::ArrayBuffer<float> fresh, grown;
+  ASSERT_TRUE(m2t::read_array(handle, "ok", grown));
+  for (m2t::ArrayBuffer<float> *buffer : {&fresh, &grown}) {
+    ASSERT_TRUE(m2t::read_array(handle, "a", 2, *buffer));
+    EXPECT_EQ((*buffer)[0], 1.5f);
+    EXPECT_EQ((*buffer)[1], 2.5f);
+  }
 }
 
 TEST_F(ReadBoundsTest, BlocksOfClaimedLengthsFailWithoutWrapping) {
   m2t::ArrayBlock<float> block({"a", "b", "c", "d"});
   for (int64_t n : {kHuge, kHuge / 2, kHuge / 4}) EXPECT_FALSE(block.read(handle, n)) << n;
-  EXPECT_FALSE(block.read(handle, 2));  // their lengths lie beyond the file: missing
+  ASSERT_TRUE(block.read(handle, 2));  // the two elements each is given are in the file
+  EXPECT_EQ(block[3][0], 1.5f);
   m2t::ArrayBlock<float> held({"ok"});
   ASSERT_TRUE(held.read(handle, 2));
   EXPECT_EQ(held[0][1], 2.5f);

@@ -39,12 +39,29 @@ std::string read_text(int handle, const char *name, int64_t length) {
   return std::string(chars.data(), nul ? static_cast<const char *>(nul) - chars.data() : n);
 }
 
-int64_t variable_length(int handle, const char *name) {
-  int type_id = -1;
+namespace {
+
+// The variable's type id and element count from its index entry; a type id below 1 (and a count
+// of -1) when it is absent or a directory.
+int64_t queried_length(int handle, const char *name, int &type_id) {
+  type_id = -1;
   int64_t length = 0;
   int file_number = -1;
   mirb_queryvar(handle, name, &type_id, &length, &file_number);
-  if (type_id < 1) return -1;
+  return type_id < 1 ? -1 : length;
+}
+
+}  // namespace
+
+int64_t indexed_length(int handle, const char *name) {
+  int type_id;
+  return queried_length(handle, name, type_id);
+}
+
+int64_t variable_length(int handle, const char *name) {
+  int type_id;
+  const int64_t length = queried_length(handle, name, type_id);
+  if (length < 0) return -1;
   // Translators size their buffers by this length, and a damaged index may count far more
   // elements than the file holds: a large length is believed only when its last element can be
   // read, otherwise the variable counts as missing (as its short read would make it).

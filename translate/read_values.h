@@ -71,14 +71,20 @@ bool read_value(int handle, const char *name, T &value) {
 // damaged index far beyond the end of its file.
 int64_t variable_length(int handle, const char *name);
 
-// True when `name` holds at least `count` elements of T that the file really has: its length says
-// so and its element count - 1 can be read. A length taken from a damaged symbol table can claim
-// far more than the file holds; this is asked before a buffer grows for it.
+// Element count of the variable `name` as its index entry gives it, or -1 when it is absent or a
+// directory.
+int64_t indexed_length(int handle, const char *name);
+
+// True when `name` holds at least `count` elements of T that the file really has: its index
+// says so and its element count - 1 can be read. A length taken from a damaged symbol table can
+// claim far more than the file holds; this is asked before a buffer grows for it. The answer is
+// that of reading the count elements themselves, so a read gives the same result whether or not
+// its buffer had room already.
 template <class T>
 bool holds(int handle, const char *name, int64_t count) {
   T last;
   return count <= 0 ? variable_length(handle, name) >= 0
-                    : variable_length(handle, name) >= count &&
+                    : indexed_length(handle, name) >= count &&
                           read_elements(handle, type_id_of<T>(), name, count - 1, 1, &last) == 1;
 }
 
