@@ -12,8 +12,9 @@
 // printf leaves undefined ('#' on an integer, '0' on %s, a precision on %c, ...) are refused, and
 // so are other conversions and '*'. A real conversion takes a precision of at most 400.
 // Arguments: integers of any type whose values all fit the conversion's type (an int64_t needs
-// %ld), float (widened to double, as printf does) and double, and for %s const char*, std::string
-// and std::string_view. %s stops at a NUL byte, at the precision and at the end of a string_view.
+// %ld), float and double, and for %s const char*, std::string and std::string_view. A float
+// prints as printf prints it widened to double; its %e and %E (up to kMaxFloatPrecision digits
+// after the point) take a shorter path of their own, outfmt_float.cpp. %s stops at a NUL byte, at the precision and at the end of a string_view.
 //
 // This file owns the parsed format (Spec, FormatString), the byte destination (Sink) and the walk
 // over a call's format, which is inlined at the call so that its parsed format folds into
@@ -359,6 +360,11 @@ void format_integer(Sink &sink, Conversion spec, IntegerValue v);
 void format_char(Sink &sink, Conversion spec, IntegerValue v);
 void format_text(Sink &sink, Conversion spec, TextValue t);
 void format_real(Sink &sink, Conversion spec, double v);
+// %e and %E of a float with kPrecision digits after the point (instantiated for 0 to
+// kMaxFloatPrecision).
+inline constexpr int32_t kMaxFloatPrecision = 8;
+template <int kPrecision>
+void format_float_exponential(Sink &sink, Conversion spec, float v);
 // A literal that holds "%%" pairs (each printing one '%') or does not fit the window.
 void put_literal_slowly(Sink &sink, const char *literal, size_t n, bool has_percent);
 // The unparsed rest of a faulty run-time format.
@@ -424,6 +430,19 @@ template <std::integral T>
 }
 [[gnu::always_inline]] inline void put_argument(Sink &sink, const Spec &spec, double value) {
   format_real(sink, spec, value);
+}
+// A float's %e and %E by precision; the other conversions take the float widened.
+using FloatFormatter = void (*)(Sink &, Conversion, float);
+inline constexpr FloatFormatter kFloatExponential[kMaxFloatPrecision + 1] = {
+    format_float_exponential<0>, format_float_exponential<1>, format_float_exponential<2>,
+    format_float_exponential<3>, format_float_exponential<4>, format_float_exponential<5>,
+    format_float_exponential<6>, format_float_exponential<7>, format_float_exponential<8>};
+[[gnu::always_inline]] inline void put_argument(Sink &sink, const Spec &spec, float value) {
+  const int32_t precision = spec.precision < 0 ? 6 : spec.precision;
+  if ((spec.conversion == 'e' || spec.conversion == 'E') && precision <= kMaxFloatPrecision)
+    kFloatExponential[precision](sink, spec, value);
+  else
+    format_real(sink, spec, value);
 }
 template <class T>
   requires std::is_convertible_v<const T &, std::string_view>
