@@ -8,9 +8,10 @@
 //     build-rel/tests/outfmt_exhaustive --sample 1000   one pattern in 1000 (spread at random)
 //     build-rel/tests/outfmt_exhaustive %12.4E %15.8E   only these conversions
 //
-// snprintf runs once per value for each precision and case ("%.4E"); a conversion's expected
-// field is that text right-justified in its width with blanks, as printf pads. (The width,
-// flags and padding themselves are checked against snprintf directly by outfmt_test.) It uses
+// snprintf runs once per magnitude for each precision and case ("%.4E"), on the positive float;
+// a conversion's expected field is that text right-justified in its width with blanks, as printf
+// pads, and for the negative float the same text after a '-'. (Widths, flags and signs are
+// checked against snprintf directly by outfmt_test.) It uses
 // every CPU the process may run on, prints the mismatches it finds (the first few of each
 // conversion) and the time taken, and exits with status 1 when any was found.
 #include <sched.h>
@@ -75,25 +76,34 @@ struct Tally {
 
 constexpr int kReportedPerConversion = 5;
 
-void check_pattern(uint32_t bits, const std::vector<Group> &groups, Tally &tally) {
-  const float f = std::bit_cast<float>(bits);
+// One conversion of one value against its expected field: `plain` (n bytes) right-justified.
+void check_field(const Conversion &c, uint32_t bits, const char *plain, int n, Tally &tally) {
+  char expected[kBuffer];
+  const int pad = std::max(0, c.width - n);
+  std::memset(expected, ' ', static_cast<size_t>(pad));
+  std::memcpy(expected + pad, plain, static_cast<size_t>(n));
+  char actual[kBuffer];
+  const size_t m = c.engine(actual, std::bit_cast<float>(bits));
+  if (m == static_cast<size_t>(pad + n) && std::memcmp(actual, expected, m) == 0) return;
+  const size_t index = static_cast<size_t>(&c - kConversions);
+  std::lock_guard<std::mutex> guard(tally.lock);
+  ++tally.mismatches[index];
+  if (tally.reported[index]++ < kReportedPerConversion)
+    std::printf("%s of 0x%08x: printf \"%.*s\", engine \"%.*s\"\n", c.format, bits, pad + n,
+                expected, static_cast<int>(std::min(m, kBuffer)), actual);
+}
+
+// The two floats of a magnitude (the bits without the sign): snprintf gives the positive one's
+// text; the negative one's is the same after a '-', as printf writes the sign before the digits.
+void check_magnitude(uint32_t magnitude, const std::vector<Group> &groups, Tally &tally) {
+  const float f = std::bit_cast<float>(magnitude);
   for (const Group &group : groups) {
     char plain[kBuffer];
-    const int n = std::snprintf(plain, sizeof plain, group.plain, static_cast<double>(f));
+    plain[0] = '-';
+    const int n = std::snprintf(plain + 1, sizeof plain - 1, group.plain, static_cast<double>(f));
     for (const Conversion *c : group.members) {
-      char expected[kBuffer];
-      const int pad = std::max(0, c->width - n);
-      std::memset(expected, ' ', static_cast<size_t>(pad));
-      std::memcpy(expected + pad, plain, static_cast<size_t>(n));
-      char actual[kBuffer];
-      const size_t m = c->engine(actual, f);
-      if (m == static_cast<size_t>(pad + n) && std::memcmp(actual, expected, m) == 0) continue;
-      const size_t index = static_cast<size_t>(c - kConversions);
-      std::lock_guard<std::mutex> guard(tally.lock);
-      ++tally.mismatches[index];
-      if (tally.reported[index]++ < kReportedPerConversion)
-        std::printf("%s of 0x%08x: printf \"%.*s\", engine \"%.*s\"\n", c->format, bits,
-                    pad + n, expected, static_cast<int>(std::min(m, kBuffer)), actual);
+      check_field(*c, magnitude, plain + 1, n, tally);
+      check_field(*c, magnitude | 0x80000000u, plain, n + 1, tally);
     }
   }
 }
@@ -137,20 +147,21 @@ int main(int argc, char **argv) {
   Tally tally;
   tally.mismatches.assign(std::size(kConversions), 0);
   tally.reported.assign(std::size(kConversions), 0);
-  // Blocks of 2^16 patterns handed out in turn; with --sample, one pattern of each run of
+  // Blocks of 2^16 magnitudes handed out in turn; with --sample, one magnitude of each run of
   // `sample`, at an offset that changes from run to run.
   constexpr uint64_t kBlock = uint64_t{1} << 16;
-  const uint64_t patterns = (uint64_t{1} << 32) / sample;
+  const uint64_t magnitudes = (uint64_t{1} << 31) / sample;
+  const uint64_t patterns = 2 * magnitudes;
   std::atomic<uint64_t> next{0};
   const int threads = cpus();
   const auto begin = std::chrono::steady_clock::now();
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t)
     workers.emplace_back([&] {
-      for (uint64_t first; (first = next.fetch_add(kBlock)) < patterns;)
-        for (uint64_t i = first; i < std::min(first + kBlock, patterns); ++i) {
+      for (uint64_t first; (first = next.fetch_add(kBlock)) < magnitudes;)
+        for (uint64_t i = first; i < std::min(first + kBlock, magnitudes); ++i) {
           const uint64_t offset = sample == 1 ? 0 : (i * 0x9E3779B97F4A7C15u >> 32) % sample;
-          check_pattern(static_cast<uint32_t>(i * sample + offset), groups, tally);
+          check_magnitude(static_cast<uint32_t>(i * sample + offset), groups, tally);
         }
     });
   for (std::thread &w : workers) w.join();

@@ -22,6 +22,7 @@
 #ifndef M2T_TRANSLATE_OUTFMT_H
 #define M2T_TRANSLATE_OUTFMT_H
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,7 @@
 #include <utility>
 
 #include "translate/outfmt_digits.h"
+#include "translate/outfmt_float.h"
 
 namespace m2t {
 
@@ -431,7 +433,50 @@ template <std::integral T>
 [[gnu::always_inline]] inline void put_argument(Sink &sink, const Spec &spec, double value) {
   format_real(sink, spec, value);
 }
-// A float's %e and %E by precision; the other conversions take the float widened.
+// The usual float field, %e or %E without flags, right-justified, written in place: blanks, the
+// sign or one more blank, and the body; where the width leaves no room before the body, there is
+// no sign either, and the body's first byte covers the blank. False, with nothing written, for
+// an infinity or NaN, a rounding the float path leaves undecided, and a field that does not fit
+// the window.
+template <int kPrecision>
+[[gnu::always_inline]] inline bool put_plain_float_exponential(Sink &sink, const Conversion &spec,
+                                                               float value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const uint32_t magnitude = bits & 0x7fffffff;
+  FloatDecimal x;
+  if (magnitude >= 0x7f800000u || !float_decimal<kPrecision + 1>(magnitude, x)) return false;
+  const uint32_t negative = bits >> 31;
+  constexpr size_t kBodyLength = (kPrecision > 0) + kPrecision + 5;  // d.ddddE+xx
+  const size_t width = static_cast<size_t>(spec.width);
+  const size_t total = width > negative + kBodyLength ? width : negative + kBodyLength;
+  char *const p = sink.claim(total);
+  if (p == nullptr) return false;
+  const size_t start = total - kBodyLength;
+  if (kBodyLength >= 8 && start <= 8)  // the usual widths: eight blanks, the body over them
+    std::memcpy(p, "        ", 8);
+  else
+    fill_bytes(' ', start, p);
+  p[start - (start != 0)] = static_cast<char>(' ' + negative * ('-' - ' '));
+  const uint32_t lower = spec.conversion == 'e' ? 0x20 : 0;  // 'E' | 0x20 is 'e'
+  put_exponential_body<kPrecision>(p + start, x, kPrecision > 0,
+                                   kFloatExponentWords[x.exponent + kMaxFloatExponent] | lower);
+  return true;
+}
+
+// The usual float field of a format known at compile time, by its precision, inlined.
+template <size_t... kPrecision>
+[[gnu::always_inline]] inline bool put_plain_float_exponential(Sink &sink, const Conversion &spec,
+                                                               int32_t precision, float value,
+                                                               std::index_sequence<kPrecision...>) {
+  bool done = false;
+  (void)((precision == static_cast<int32_t>(kPrecision) &&
+          (done = put_plain_float_exponential<kPrecision>(sink, spec, value), true)) ||
+         ...);
+  return done;
+}
+
+// A float's %e and %E: the usual field inlined where the format is known at compile time, and
+// by precision out of line otherwise; the other conversions take the float widened.
 using FloatFormatter = void (*)(Sink &, Conversion, float);
 inline constexpr FloatFormatter kFloatExponential[kMaxFloatPrecision + 1] = {
     format_float_exponential<0>, format_float_exponential<1>, format_float_exponential<2>,
@@ -439,10 +484,16 @@ inline constexpr FloatFormatter kFloatExponential[kMaxFloatPrecision + 1] = {
     format_float_exponential<6>, format_float_exponential<7>, format_float_exponential<8>};
 [[gnu::always_inline]] inline void put_argument(Sink &sink, const Spec &spec, float value) {
   const int32_t precision = spec.precision < 0 ? 6 : spec.precision;
-  if ((spec.conversion == 'e' || spec.conversion == 'E') && precision <= kMaxFloatPrecision)
-    kFloatExponential[precision](sink, spec, value);
-  else
+  if ((spec.conversion != 'e' && spec.conversion != 'E') || precision > kMaxFloatPrecision) {
     format_real(sink, spec, value);
+  } else if (__builtin_constant_p(precision) && __builtin_constant_p(spec.flags) &&
+             spec.flags == 0) {
+    if (!put_plain_float_exponential(sink, spec, precision, value,
+                                     std::make_index_sequence<kMaxFloatPrecision + 1>{}))
+      format_real(sink, spec, value);
+  } else {
+    kFloatExponential[precision](sink, spec, value);
+  }
 }
 template <class T>
   requires std::is_convertible_v<const T &, std::string_view>
