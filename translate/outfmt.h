@@ -12,13 +12,15 @@
 // printf leaves undefined ('#' on an integer, '0' on %s, a precision on %c, ...) are refused, and
 // so are other conversions and '*'. A real conversion takes a precision of at most 400.
 // Arguments: integers of any type whose values all fit the conversion's type (an int64_t needs
-// %ld), float and double, and for %s const char*, std::string and std::string_view. A float
-// prints as printf prints it widened to double; its %e and %E (up to kMaxFloatPrecision digits
-// after the point) take a shorter path of their own, outfmt_float.cpp. %s stops at a NUL byte, at the precision and at the end of a string_view.
+// %ld), float and double, and for %s const char*, std::string and std::string_view. %s stops at a
+// NUL byte, at the precision and at the end of a string_view. A float prints as printf prints it
+// widened to double; its %e and %E (up to kMaxFloatPrecision digits after the point) take a
+// shorter path of their own (outfmt_float.h).
 //
 // This file owns the parsed format (Spec, FormatString), the byte destination (Sink) and the walk
 // over a call's format, which is inlined at the call so that its parsed format folds into
-// straight-line code; outfmt.cpp owns the longer conversions, compiled once.
+// straight-line code, together with the usual integer and float fields; outfmt.cpp and
+// outfmt_float.cpp own the longer conversions, compiled once.
 #ifndef M2T_TRANSLATE_OUTFMT_H
 #define M2T_TRANSLATE_OUTFMT_H
 
@@ -353,10 +355,11 @@ class Sink {
 // ---- The conversions ---------------------------------------------------------------------------
 //
 // A call's format is walked where the call is, one argument after the other, so that the compiler
-// sees each conversion's spec as the constant it is: the literals become fixed-size stores and
-// the usual integer field a few instructions with its width folded in. The longer conversions
-// (reals, texts, integers with flags or precision) and every case where the window is full are
-// compiled once, in outfmt.cpp.
+// sees each conversion's spec as the constant it is: the literals become fixed-size stores, the
+// usual integer field a few instructions with its width folded in, and the usual %E of a float
+// some dozens. The longer conversions (reals, texts, integers with flags or precision, floats
+// with flags) and every case where the window is full are compiled once, in outfmt.cpp and
+// outfmt_float.cpp.
 
 void format_integer(Sink &sink, Conversion spec, IntegerValue v);
 void format_char(Sink &sink, Conversion spec, IntegerValue v);
