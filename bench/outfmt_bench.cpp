@@ -1,6 +1,7 @@
 // outfmt_bench.cpp -- cost per value of the output engine against snprintf, for the conversions
-// that fill most result files: %12.4E, %14.5E and %15.8E of floats widened to double, and %10d
-// of entity ids (and, as a worst case, of integers of random length); and a whole line of them.
+// that fill most result files: %12.4E, %13.5E, %14.5E and %15.8E of float values passed as float
+// and as double, and %10d of entity ids (and, as a worst case, of integers of random length); and
+// a whole line of them.
 //
 // Each benchmark formats a fixed set of 4096 values into a small buffer; items/s is values (or,
 // for the whole line, lines) per second, so the time per item of an engine benchmark divided into
@@ -21,18 +22,24 @@ namespace {
 constexpr size_t kValues = 4096;
 
 // Floats as result files hold them: mostly of moderate size, either sign, some exact zeros.
-const std::vector<double> &float_values() {
-  static const std::vector<double> values = [] {
+const std::vector<float> &float_values() {
+  static const std::vector<float> values = [] {
     std::mt19937 rng(1);
     std::uniform_real_distribution<float> mantissa(1.0f, 10.0f);
     std::uniform_int_distribution<int> exponent(-12, 12);
-    std::vector<double> v(kValues);
-    for (double &x : v) {
+    std::vector<float> v(kValues);
+    for (float &x : v) {
       const float f = mantissa(rng) * std::pow(10.0f, static_cast<float>(exponent(rng)));
-      x = rng() % 16 == 0 ? 0.0 : rng() % 2 ? f : -f;
+      x = rng() % 16 == 0 ? 0.0f : rng() % 2 ? f : -f;
     }
     return v;
   }();
+  return values;
+}
+
+// The same values widened, as the translators pass the reals they read as double.
+const std::vector<double> &widened_values() {
+  static const std::vector<double> values(float_values().begin(), float_values().end());
   return values;
 }
 
@@ -63,7 +70,8 @@ double fastest(const std::vector<double> &runs) {
 }
 
 // The value sets by the names the benchmarks' arguments use.
-const std::vector<double> &reals = float_values();
+const std::vector<float> &floats = float_values();
+const std::vector<double> &reals = widened_values();
 const std::vector<int> &ids = id_values();
 const std::vector<int> &mixed = mixed_int_values();
 
@@ -97,14 +105,21 @@ void format_every_value(benchmark::State &state, FormatOne format_one) {
   }                                                                                           \
   BENCHMARK(BM_Snprintf_##name)->ComputeStatistics("min", fastest);
 
-OUTFMT_BENCH_PAIR(E12_4, "%12.4E", reals[i])
-OUTFMT_BENCH_PAIR(E14_5, "%14.5E", reals[i])
-OUTFMT_BENCH_PAIR(E15_8, "%15.8E", reals[i])
+// snprintf takes a float widened to double in either case; the engine has a path of its own for
+// the %E of a float.
+OUTFMT_BENCH_PAIR(E12_4_float, "%12.4E", floats[i])
+OUTFMT_BENCH_PAIR(E13_5_float, "%13.5E", floats[i])
+OUTFMT_BENCH_PAIR(E14_5_float, "%14.5E", floats[i])
+OUTFMT_BENCH_PAIR(E15_8_float, "%15.8E", floats[i])
+OUTFMT_BENCH_PAIR(E12_4_double, "%12.4E", reals[i])
+OUTFMT_BENCH_PAIR(E13_5_double, "%13.5E", reals[i])
+OUTFMT_BENCH_PAIR(E14_5_double, "%14.5E", reals[i])
+OUTFMT_BENCH_PAIR(E15_8_double, "%15.8E", reals[i])
 OUTFMT_BENCH_PAIR(d10_ids, "%10d", ids[i])
 OUTFMT_BENCH_PAIR(d10_mixed, "%10d", mixed[i])
 // A whole result line as nodal and element files write them: an id and three reals (items/s
 // counts lines here).
-OUTFMT_BENCH_PAIR(line, " %8d%15.8E%12.4E%12.4E\n", ids[i], reals[i], reals[kValues - 1 - i],
-                  reals[(i + 7) % kValues])
+OUTFMT_BENCH_PAIR(line, " %8d%15.8E%12.4E%12.4E\n", ids[i], floats[i], floats[kValues - 1 - i],
+                  floats[(i + 7) % kValues])
 
 }  // namespace

@@ -262,6 +262,78 @@ TEST(OutfmtReal, AlternateGeneralAtPowersOfTenMatchesGlibc) {
   }
 }
 
+// ---- Floats: the %e/%E path of their own -------------------------------------------------------
+
+// Floats where that path can go wrong: zero and -0, subnormals, the ends of the range, infinities
+// and NaNs of both signs, values next to powers of ten (the decimal exponent, and roundings that
+// carry into the next one), exact ties (rounded to even; 123455 and 0.0123455 are ties the path
+// hands on to the conversions for doubles), and a sample of all bit patterns.
+std::vector<float> float_edge_values() {
+  std::vector<float> v = {0.0f, 1.0f, 0.1f, 9.99996f, 9.9999999e7f, 1.03125f, 12345.5f,
+                          123455.0f, 1.5f, 2.5f, 0.0123455f, 3.0517578125e-5f, 0.5f, 1e-10f,
+                          FLT_MIN, FLT_MAX, FLT_TRUE_MIN, FLT_MIN / 2, 3 * FLT_TRUE_MIN,
+                          std::nextafter(FLT_MIN, 0.0f), std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN(),
+                          std::bit_cast<float>(0x7f800001u)};
+  for (int k = -45; k <= 38; ++k) {
+    const float p = std::pow(10.0f, static_cast<float>(k));
+    v.insert(v.end(), {p, std::nextafter(p, 0.0f), std::nextafter(p, INFINITY)});
+  }
+  std::mt19937 rng(28);
+  for (int i = 0; i < 20000; ++i) v.push_back(std::bit_cast<float>(static_cast<uint32_t>(rng())));
+  const size_t positives = v.size();
+  for (size_t i = 0; i < positives; ++i) v.push_back(-v[i]);
+  return v;
+}
+
+// Every %e/%E conversion the translators print floats with.
+TEST(OutfmtFloat, TranslatorConversionsMatchPrintf) {
+  for (float f : float_edge_values()) {
+    CHECK_LIKE_PRINTF(f, "%12.4E|%14.5E|%13.5E|%13.4E|%14.4E", f, f, f, f, f);
+    CHECK_LIKE_PRINTF(f, "%12.5E|%11.3E|%16.4E|%15.4E|%15.6E", f, f, f, f, f);
+    CHECK_LIKE_PRINTF(f, "%14.4e|%15.8E|%14.7E|%16.7E|%16.5E", f, f, f, f, f);
+    CHECK_LIKE_PRINTF(f, "%9.3E|%15.5E|%14.6E|%11.5E|%11.4E", f, f, f, f, f);
+  }
+}
+
+// The other precisions and flags of the path (compile-time formats and, for every flag set, run-
+// time ones, which take it out of line), narrow fields, and the conversions a float takes
+// widened (a precision above 8, %f, %g).
+TEST(OutfmtFloat, FlagsPrecisionsAndOtherConversionsMatchPrintf) {
+  const std::vector<float> values = float_edge_values();
+  for (size_t i = 0; i < values.size(); i += 7) {
+    const float f = values[i];
+    CHECK_LIKE_PRINTF(f, "%E|%e|%.0E|%#.0E|%.1E|%.2e|%.3E|%.6E|%.7e|%.8E|%.9E|%.12E", f, f, f, f,
+                      f, f, f, f, f, f, f, f);
+    CHECK_LIKE_PRINTF(f, "%-12.4E|%+12.4E|% 12.4E|%012.4E|%+-14.5E|%#12.4E|%3.1E|%1.0E", f, f, f,
+                      f, f, f, f, f);
+    CHECK_LIKE_PRINTF(f, "%8.2g|%8.4f|%12.4G|%f", f, f, f, f);
+  }
+  for (const std::string &flags : flag_sets("-+ #0"))
+    for (const char *width : {"", "5", "12", "16"})
+      for (const char *precision : {"", ".0", ".4", ".8"})
+        for (const char *conversion : {"e", "E"}) {
+          const std::string format = "%" + flags + width + precision + conversion;
+          for (size_t i = 0; i < values.size(); i += 97)
+            check_runtime_format(format.c_str(), values[i]);
+        }
+}
+
+// A field that does not fit the window goes to the conversions for doubles, which store what
+// fits and count the rest, as snprintf does.
+TEST(OutfmtFloat, TruncatedLikeSnprintf) {
+  const float v = -1.234567e-8f;
+  const std::string expected = printf_text("%12.4E|%15.8E", v, v);
+  for (size_t cap = 0; cap <= expected.size(); ++cap) {
+    char actual[64];
+    std::memset(actual, '#', sizeof actual);
+    EXPECT_EQ(m2t::format_to(cap == 0 ? nullptr : actual, cap, "%12.4E|%15.8E", v, v),
+              expected.size());
+    EXPECT_EQ(std::string(actual, cap), expected.substr(0, cap));
+    EXPECT_EQ(actual[cap], '#') << "wrote past " << cap;
+  }
+}
+
 // ---- Integers, characters, texts ----------------------------------------------------------------
 
 TEST(OutfmtInteger, MatchesPrintf) {

@@ -12,15 +12,19 @@
 // printf leaves undefined ('#' on an integer, '0' on %s, a precision on %c, ...) are refused, and
 // so are other conversions and '*'. A real conversion takes a precision of at most 400.
 // Arguments: integers of any type whose values all fit the conversion's type (an int64_t needs
-// %ld), float (widened to double, as printf does) and double, and for %s const char*, std::string
-// and std::string_view. %s stops at a NUL byte, at the precision and at the end of a string_view.
+// %ld), float and double, and for %s const char*, std::string and std::string_view. %s stops at a
+// NUL byte, at the precision and at the end of a string_view. A float prints as printf prints it
+// widened to double; its %e and %E (up to kMaxFloatPrecision digits after the point) take a
+// shorter path of their own (outfmt_float.h).
 //
 // This file owns the parsed format (Spec, FormatString), the byte destination (Sink) and the walk
 // over a call's format, which is inlined at the call so that its parsed format folds into
-// straight-line code; outfmt.cpp owns the longer conversions, compiled once.
+// straight-line code, together with the usual integer and float fields; outfmt.cpp and
+// outfmt_float.cpp own the longer conversions, compiled once.
 #ifndef M2T_TRANSLATE_OUTFMT_H
 #define M2T_TRANSLATE_OUTFMT_H
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +35,7 @@
 #include <utility>
 
 #include "translate/outfmt_digits.h"
+#include "translate/outfmt_float.h"
 
 namespace m2t {
 
@@ -350,15 +355,21 @@ class Sink {
 // ---- The conversions ---------------------------------------------------------------------------
 //
 // A call's format is walked where the call is, one argument after the other, so that the compiler
-// sees each conversion's spec as the constant it is: the literals become fixed-size stores and
-// the usual integer field a few instructions with its width folded in. The longer conversions
-// (reals, texts, integers with flags or precision) and every case where the window is full are
-// compiled once, in outfmt.cpp.
+// sees each conversion's spec as the constant it is: the literals become fixed-size stores, the
+// usual integer field a few instructions with its width folded in, and the usual %E of a float
+// some dozens. The longer conversions (reals, texts, integers with flags or precision, floats
+// with flags) and every case where the window is full are compiled once, in outfmt.cpp and
+// outfmt_float.cpp.
 
 void format_integer(Sink &sink, Conversion spec, IntegerValue v);
 void format_char(Sink &sink, Conversion spec, IntegerValue v);
 void format_text(Sink &sink, Conversion spec, TextValue t);
 void format_real(Sink &sink, Conversion spec, double v);
+// %e and %E of a float with kPrecision digits after the point (instantiated for 0 to
+// kMaxFloatPrecision).
+inline constexpr int32_t kMaxFloatPrecision = 8;
+template <int kPrecision>
+void format_float_exponential(Sink &sink, Conversion spec, float v);
 // A literal that holds "%%" pairs (each printing one '%') or does not fit the window.
 void put_literal_slowly(Sink &sink, const char *literal, size_t n, bool has_percent);
 // The unparsed rest of a faulty run-time format.
@@ -424,6 +435,68 @@ template <std::integral T>
 }
 [[gnu::always_inline]] inline void put_argument(Sink &sink, const Spec &spec, double value) {
   format_real(sink, spec, value);
+}
+// The usual float field, %e or %E without flags, right-justified, written in place: blanks, the
+// sign or one more blank, and the body; where the width leaves no room before the body, there is
+// no sign either, and the body's first byte covers the blank. False, with nothing written, for
+// an infinity or NaN, a rounding the float path leaves undecided, and a field that does not fit
+// the window.
+template <int kPrecision>
+[[gnu::always_inline]] inline bool put_plain_float_exponential(Sink &sink, const Conversion &spec,
+                                                               float value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const uint32_t magnitude = bits & 0x7fffffff;
+  FloatDecimal x;
+  if (magnitude >= 0x7f800000u || !float_decimal<kPrecision + 1>(magnitude, x)) return false;
+  const uint32_t negative = bits >> 31;
+  constexpr size_t kBodyLength = (kPrecision > 0) + kPrecision + 5;  // d.ddddE+xx
+  const size_t width = static_cast<size_t>(spec.width);
+  const size_t total = width > negative + kBodyLength ? width : negative + kBodyLength;
+  char *const p = sink.claim(total);
+  if (p == nullptr) return false;
+  const size_t start = total - kBodyLength;
+  if (kBodyLength >= 8 && start <= 8)  // the usual widths: eight blanks, the body over them
+    std::memcpy(p, "        ", 8);
+  else
+    fill_bytes(' ', start, p);
+  p[start - (start != 0)] = static_cast<char>(' ' + negative * ('-' - ' '));
+  const uint32_t lower = spec.conversion == 'e' ? 0x20 : 0;  // 'E' | 0x20 is 'e'
+  put_exponential_body<kPrecision>(p + start, x, kPrecision > 0,
+                                   kFloatExponentWords[x.exponent + kMaxFloatExponent] | lower);
+  return true;
+}
+
+// The usual float field of a format known at compile time, by its precision, inlined.
+template <size_t... kPrecision>
+[[gnu::always_inline]] inline bool put_plain_float_exponential(Sink &sink, const Conversion &spec,
+                                                               int32_t precision, float value,
+                                                               std::index_sequence<kPrecision...>) {
+  bool done = false;
+  (void)((precision == static_cast<int32_t>(kPrecision) &&
+          (done = put_plain_float_exponential<kPrecision>(sink, spec, value), true)) ||
+         ...);
+  return done;
+}
+
+// A float's %e and %E: the usual field inlined where the format is known at compile time, and
+// by precision out of line otherwise; the other conversions take the float widened.
+using FloatFormatter = void (*)(Sink &, Conversion, float);
+inline constexpr FloatFormatter kFloatExponential[kMaxFloatPrecision + 1] = {
+    format_float_exponential<0>, format_float_exponential<1>, format_float_exponential<2>,
+    format_float_exponential<3>, format_float_exponential<4>, format_float_exponential<5>,
+    format_float_exponential<6>, format_float_exponential<7>, format_float_exponential<8>};
+[[gnu::always_inline]] inline void put_argument(Sink &sink, const Spec &spec, float value) {
+  const int32_t precision = spec.precision < 0 ? 6 : spec.precision;
+  if ((spec.conversion != 'e' && spec.conversion != 'E') || precision > kMaxFloatPrecision) {
+    format_real(sink, spec, value);
+  } else if (__builtin_constant_p(precision) && __builtin_constant_p(spec.flags) &&
+             spec.flags == 0) {
+    if (!put_plain_float_exponential(sink, spec, precision, value,
+                                     std::make_index_sequence<kMaxFloatPrecision + 1>{}))
+      format_real(sink, spec, value);
+  } else {
+    kFloatExponential[precision](sink, spec, value);
+  }
 }
 template <class T>
   requires std::is_convertible_v<const T &, std::string_view>

@@ -120,6 +120,14 @@ static_assert(std::endian::native == std::endian::little, "digits are laid out l
   return x + 0x3030303030303030u;
 }
 
+// The four decimal digits of v < 10^4 in the same way, in 32 bits.
+[[gnu::always_inline]] inline uint32_t four_digits(uint32_t v) {
+  uint32_t x = v / 100 | (v % 100) << 16;                 // 2 x 2 digits
+  const uint32_t tens = (x * 103 >> 10) & 0x000F000Fu;     // n / 10
+  x = tens | (x - tens * 10) << 8;                         // 4 x 1 digit
+  return x + 0x30303030u;
+}
+
 }  // namespace m2t::fmt_detail
 
 #endif  // M2T_TRANSLATE_OUTFMT_DIGITS_H
