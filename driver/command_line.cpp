@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "driver/dispatch_table.h"
+#include "translate/thread_count.h"
 
 namespace m2t {
 
@@ -30,7 +31,7 @@ int read_command_line(int argc, char **argv, CommandLine &line) {
                                         {nullptr, 0, nullptr, 0}};
   opterr = 0;
   // The leading ':' tells a missing argument (':') from an unknown option ('?').
-  for (int option; (option = getopt_long(argc, argv, ":hvjp:", kLongOptions, nullptr)) != -1;) {
+  for (int option; (option = getopt_long(argc, argv, ":hvjp:t:", kLongOptions, nullptr)) != -1;) {
     switch (option) {
       case 'h':
         print_help(argv[0]);
@@ -44,8 +45,18 @@ int read_command_line(int argc, char **argv, CommandLine &line) {
       case 'p':
         line.pass_file = optarg;
         break;
+      case 't':
+        if (!parse_thread_count(optarg, line.threads)) {
+          std::fprintf(stderr, "m2t: -t wants a number of threads from 1 to %d, not '%s'\n",
+                       kMaxFormatThreads, optarg);
+          return 2;
+        }
+        break;
       case ':':
-        std::fprintf(stderr, "m2t: option -p needs the name of a pass file: -p PASSFILE\n");
+        if (optopt == 't')
+          std::fprintf(stderr, "m2t: option -t needs a number of threads: -t N\n");
+        else
+          std::fprintf(stderr, "m2t: option -p needs the name of a pass file: -p PASSFILE\n");
         return 2;
       default:
         std::printf("Unrecognized option %c\n", optopt ? optopt : '-');
@@ -54,6 +65,14 @@ int read_command_line(int argc, char **argv, CommandLine &line) {
         return 2;
     }
   }
+  // -t before M2T_THREADS, which is refused as -t is when it is no count.
+  const char *bad_threads = nullptr;
+  if (line.threads == 0 && !format_threads_from_environment(bad_threads)) {
+    std::fprintf(stderr, "m2t: M2T_THREADS wants a number of threads from 1 to %d, not '%s'\n",
+                 kMaxFormatThreads, bad_threads);
+    return 2;
+  }
+  set_format_threads(line.threads);
   for (int i = optind; i < argc; ++i) {
     if (select_kind(argv[i])) continue;
     if (line.files.size() == kMaxInputFiles) {

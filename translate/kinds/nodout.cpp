@@ -12,7 +12,9 @@
 #include <iterator>
 #include <span>
 
+#include "translate/ordered_states.h"
 #include "translate/read_values.h"
+#include "translate/thread_count.h"
 #include "translate/translation.h"
 #include "translate/translators.h"
 
@@ -46,21 +48,40 @@ constexpr Block kRotational = {
     "x-rot vel   y-rot vel   z-rot vel   x-rot acc   y-rot acc   "
     "z-rot acc\n"};
 
-// One state's arrays, kept for the whole file.
-using StateArrays = std::array<ArrayBuffer<float>, std::size(kTranslationalQuantities)>;
+// The arrays of one block of a state.
+using BlockArrays = std::array<ArrayBuffer<float>, std::size(kTranslationalQuantities)>;
+
+// What a state prints, read in full before any of it is printed.
+struct NodalState {
+  double time = 0;
+  int32_t cycle = 0;
+  BlockArrays translational;
+  BlockArrays rotational;
+  bool has_rotations = false;  // the rotational block was read whole
+};
 
 // Reads the block's quantities, n values each, into the arrays in order; false at the first that
 // is absent or short.
-bool read_block(int handle, const Block &block, int64_t n, StateArrays &values) {
+bool read_block(int handle, const Block &block, int64_t n, BlockArrays &values) {
   for (size_t q = 0; q < block.quantities.size(); ++q)
     if (!read_array(handle, block.quantities[q], n, values[q])) return false;
   return true;
 }
 
+// Reads the current state directory; false when its time, cycle or translational arrays cannot
+// be read in full (the state is then left out).
+bool read_state(int handle, int64_t n, bool rotations, NodalState &s) {
+  if (!read_value(handle, "time", s.time) || !read_value(handle, "cycle", s.cycle) ||
+      !read_block(handle, kTranslational, n, s.translational))
+    return false;
+  s.has_rotations = rotations && read_block(handle, kRotational, n, s.rotational);
+  return true;
+}
+
 // One block of a state: the heading with the cycle and the time, the column headings, and a line
 // per node with its id and the node's value of each column.
-void write_block(OutputFile &out, const Block &block, int32_t cycle, double time,
-                 const ArrayBuffer<int64_t> &ids, const StateArrays &v) {
+void write_block(Lines &out, const Block &block, int32_t cycle, double time,
+                 const ArrayBuffer<int64_t> &ids, const BlockArrays &v) {
   out.print("\n\n\n n o d a l   p r i n t   o u t   f o r   t i m e  ");
   out.print("s t e p%8d                              ( at time%14.7E )\n", cycle, time);
   out.print("%s", block.headings);
@@ -69,6 +90,11 @@ void write_block(OutputFile &out, const Block &block, int32_t cycle, double time
     for (size_t c = 1; c < block.quantities.size(); ++c) out.print("%12.4E", v[c][i]);
     out.print("\n");
   }
+}
+
+void write_state(Lines &out, const ArrayBuffer<int64_t> &ids, const NodalState &s) {
+  write_block(out, kTranslational, s.cycle, s.time, ids, s.translational);
+  if (s.has_rotations) write_block(out, kRotational, s.cycle, s.time, ids, s.rotational);
 }
 
 // Translates the kind directory dir ("/nodout" or "/nodouthf") into the file of the same name.
@@ -89,18 +115,15 @@ int translate_nodout2(const char *dir, int handle) {
   run.title(*out);
   run.legend(*out);
 
-  StateArrays values;
+  auto states = ordered_states<NodalState>(
+      *out, format_threads(), [&ids](const NodalState &s, Lines &lines) { write_state(lines, ids, s); });
   for ([[maybe_unused]] const State &state : run.states()) {
-    double time;
-    int32_t cycle;
-    if (!read_value(handle, "time", time) || !read_value(handle, "cycle", cycle) ||
-        !read_block(handle, kTranslational, n, values))
-      continue;
-    write_block(*out, kTranslational, cycle, time, ids, values);
+    NodalState &s = states.next();
+    if (!read_state(handle, n, rotations, s)) continue;
+    states.submit();
     run.count_state();
-    if (rotations && read_block(handle, kRotational, n, values))
-      write_block(*out, kRotational, cycle, time, ids, values);
   }
+  states.finish();
   return 0;
 }
 
