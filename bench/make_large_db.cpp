@@ -150,7 +150,7 @@ bool write_glstat(DemoWriter &db, int handle, int states) {
 
 // The demo writers of every kind but the three written scaled up.
 bool write_demo_kinds(DemoWriter &db) {
-#define M2T_KIND(row, translator) \
+#define M2T_KIND(row, ...) \
   if (std::string(#row) != "nodout" && std::string(#row) != "elout" && \
       std::string(#row) != "glstat") \
     write_demo_##row(db);

@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "driver/dispatch_table.h"
 #include "translate/thread_count.h"
@@ -19,7 +20,7 @@ void print_help(const char *program_name) {
   std::puts("             and if found, this prefex is prepended to all output files\n");
 }
 
-int read_command_line(int argc, char **argv, CommandLine &line) {
+int read_command_line(Run &run, int argc, char **argv, CommandLine &line) {
   if (argc <= 1) {
     print_help(argv[0]);
     return 1;
@@ -66,15 +67,15 @@ int read_command_line(int argc, char **argv, CommandLine &line) {
     }
   }
   // -t before M2T_THREADS, which is refused as -t is when it is no count.
-  const char *bad_threads = nullptr;
-  if (line.threads == 0 && !format_threads_from_environment(bad_threads)) {
+  const int threads = line.threads > 0 ? line.threads : threads_from_environment();
+  if (threads < 0) {
     std::fprintf(stderr, "m2t: M2T_THREADS wants a number of threads from 1 to %d, not '%s'\n",
-                 kMaxFormatThreads, bad_threads);
+                 kMaxFormatThreads, std::getenv("M2T_THREADS"));
     return 2;
   }
-  set_format_threads(line.threads);
+  run.threads = threads > 0 ? threads : usable_cpus();
   for (int i = optind; i < argc; ++i) {
-    if (select_kind(argv[i])) continue;
+    if (select_kind(run, argv[i])) continue;
     if (line.files.size() == kMaxInputFiles) {
       std::fprintf(stderr, "m2t: too many database files (at most %zu)\n", kMaxInputFiles);
       return 1;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "translate/run.h"
+
 namespace m2t {
 
 // At most this many database files per run.
@@ -25,11 +27,12 @@ void print_help(const char *program_name);
 inline constexpr int kGoOn = -1;
 
 // Reads the options (-h or --help, -v or --version, -j, -p PASSFILE, -t N, anywhere among the
-// words) and the words: a result-kind name selects its row of the dispatch table, any other word
-// is a database file. Sets the thread count (thread_count.h) from -t, else M2T_THREADS. Returns
-// kGoOn, or the exit status when the run ends here (help, unknown option, -p or -t without its
-// value, a thread count that is none, too many files), having printed what that case prints.
-int read_command_line(int argc, char **argv, CommandLine &line);
+// words) and the words: a result-kind name selects its row of the dispatch table in run, any
+// other word is a database file. Sets run.threads (thread_count.h) from -t, else M2T_THREADS,
+// else the CPUs the process may use. Returns kGoOn, or the exit status when the run ends here (help, unknown option,
+// -p or -t without its value, a thread count that is none, too many files), having printed what
+// that case prints.
+int read_command_line(Run &run, int argc, char **argv, CommandLine &line);
 
 }  // namespace m2t
 

@@ -9,35 +9,27 @@
 namespace m2t {
 
 DispatchRow list[kDispatchRows] = {
-#define M2T_KIND(row, translator) {#row, translator, 0},
+#define M2T_KIND(row, translator, source, dir, files, progress, states, failed_read) \
+  {#row, translator},
 #include "translate/kinds/kinds.def"
 #undef M2T_KIND
 };
 
-// The list fills the table exactly.
-static_assert(0
-#define M2T_KIND(row, translator) +1
-#include "translate/kinds/kinds.def"
-#undef M2T_KIND
-              == kDispatchRows);
-
-int any_selected = 0;
-
-bool select_kind(const char *word) {
-  for (DispatchRow &row : list) {
-    if (std::strcmp(row.name, word) == 0) {
-      row.selected = 1;
-      any_selected = 1;
+bool select_kind(Run &run, const char *word) {
+  for (size_t i = 0; i < kDispatchRows; ++i) {
+    if (std::strcmp(list[i].name, word) == 0) {
+      run.selected[i] = 1;
+      run.any_selected = 1;
       return true;
     }
   }
   return false;
 }
 
-int (*translator_for(const char *entry_name))(int) {
-  for (const DispatchRow &row : list)
-    if (std::strcmp(row.name, entry_name) == 0 && row.selected == any_selected)
-      return row.translator;
+Translator translator_for(const Run &run, const char *entry_name) {
+  for (size_t i = 0; i < kDispatchRows; ++i)
+    if (std::strcmp(list[i].name, entry_name) == 0 && run.selected[i] == run.any_selected)
+      return list[i].translator;
   return nullptr;
 }
 

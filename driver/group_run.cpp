@@ -7,14 +7,13 @@
 #include "driver/dispatch_table.h"
 #include "mirb/mirb.h"
 #include "tools/pass_phrase.h"
-#include "translate/input_guard.h"
 
 namespace m2t {
 
-bool run_group(char **names, int count, const std::string &pass_phrase) {
+bool run_group(Run &run, char **names, int count, const std::string &pass_phrase) {
   const int handle = tools::open_database(names, count, pass_phrase);
   if (handle < 0) return false;
-  guard_inputs(handle);  // no output file may replace one of these
+  run.guard.guard_inputs(handle);  // no output file may replace one of these
   // The listing enumerates the root whatever the translators do to the current directory.
   MIRBDir *root = mirb_opendir(handle, "/");
   char name[64];
@@ -24,7 +23,7 @@ bool run_group(char **names, int count, const std::string &pass_phrase) {
   for (;;) {
     mirb_readdir(root, name, &type_id, &length, &file_number);
     if (name[0] == '\0') break;
-    if (int (*translate)(int) = translator_for(name)) translate(handle);
+    if (Translator translate = translator_for(run, name)) translate(run, handle);
   }
   mirb_closedir(root);
   mirb_close(handle);

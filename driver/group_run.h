@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "translate/run.h"
+
 namespace m2t {
 
 // Opens names[0 .. count-1] read-only as one database (as plain files, else, when pass_phrase is
 // not empty, as encrypted ones), runs the translator of every selected
-// kind found in its root directory, in the root's name order, and closes it. False when the
+// kind of run found in its root directory, in the root's name order, and closes it. False when the
 // group cannot be opened.
-bool run_group(char **names, int count, const std::string &pass_phrase);
+bool run_group(Run &run, char **names, int count, const std::string &pass_phrase);
 
 }  // namespace m2t
 

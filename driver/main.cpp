@@ -15,16 +15,15 @@
 #include "tools/pass_phrase.h"
 #include "tools/standard_output.h"
 #include "translate/console.h"
-#include "translate/input_guard.h"
 #include "translate/interrupt.h"
-#include "translate/output_path.h"
-#include "translate/translation.h"
+#include "translate/run.h"
 
 namespace {
 
 int convert(int argc, char **argv) {
+  m2t::Run run;
   m2t::CommandLine line;
-  const int status = m2t::read_command_line(argc, argv, line);
+  const int status = m2t::read_command_line(run, argc, argv, line);
   if (status != m2t::kGoOn) return status;
   if (line.files.empty()) return 0;
   std::string error;
@@ -34,15 +33,15 @@ int convert(int argc, char **argv) {
     return 1;
   }
 
-  m2t::guard_run_inputs(line.files, line.pass_file);
+  run.guard.guard_run_inputs(line.files, line.pass_file);
   m2t::sort_files(line.files);
   std::vector<m2t::Group> groups;
   if (!m2t::form_groups(line.files, line.job_ids, groups)) return 1;
   // From here on an interruption removes the result file being written (until here, none is).
   m2t::handle_interruptions();
   for (const m2t::Group &group : groups) {
-    m2t::m2t_set_output_path(group.prefix.c_str());  // at most 127 characters: always fits
-    if (!m2t::run_group(&line.files[group.start], static_cast<int>(group.count),
+    run.m2t_set_output_path(group.prefix.c_str());  // at most 127 characters: always fits
+    if (!m2t::run_group(run, &line.files[group.start], static_cast<int>(group.count),
                          *pass_phrase)) {
       std::puts("One of the arguments does not appear to be a valid MIRB file");
       return 1;
@@ -50,7 +49,7 @@ int convert(int argc, char **argv) {
   }
   m2t::stop_if_interrupted();  // a signal after the last result file still ends the run as one
   // A result file that could not be written completely has been reported on standard error.
-  return m2t::output_failures() == 0 ? 0 : 1;
+  return run.output_failures() == 0 ? 0 : 1;
 }
 
 }  // namespace

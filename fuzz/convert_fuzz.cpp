@@ -12,15 +12,16 @@
 #include "driver/group_run.h"
 #include "fuzz/scratch_dir.h"
 #include "mirb/mirb.h"
-#include "translate/output_path.h"
+#include "translate/run.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool quiet = std::freopen("/dev/null", "w", stdout) != nullptr;
   (void)quiet;
-  m2t::m2t_set_output_path((fuzz::scratch_dir() + "/").c_str());
+  m2t::Run m2t_run;
+  m2t_run.m2t_set_output_path((fuzz::scratch_dir() + "/").c_str());
   std::string path = fuzz::write_scratch_file("db", data, size);
   char *names[] = {path.data()};
-  m2t::run_group(names, 1, "");
+  m2t::run_group(m2t_run, names, 1, "");
   free_all_mirb();
   fuzz::clear_scratch_dir();
   return 0;

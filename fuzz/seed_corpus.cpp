@@ -34,7 +34,7 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-#define M2T_KIND(row, translator) {#row, write_demo_##row},
+#define M2T_KIND(row, ...) {#row, write_demo_##row},
 #include "translate/kinds/kinds.def"
 #undef M2T_KIND
 };

@@ -36,7 +36,7 @@ FlushedDemo write_flushed_demo(const std::string &path) {
     if (demo.after_table.empty() || now.size() != demo.after_table.back().size())
       demo.after_table.push_back(std::move(now));
   };
-#define M2T_KIND(row, translator) \
+#define M2T_KIND(row, ...) \
   write_demo_##row(db);           \
   flush();
 #include "translate/kinds/kinds.def"

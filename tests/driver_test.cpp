@@ -504,9 +504,9 @@ TEST_F(DriverTest, ShowsProgressOnlyWhenStandardErrorIsATerminal) {
 
 // The dispatch itself, with recording translators in place of the real ones.
 std::vector<std::string> calls;
-int record_glstat(int) { return calls.push_back("glstat"), 0; }
-int record_matsum(int) { return calls.push_back("matsum"), 0; }
-int record_nodout(int) { return calls.push_back("nodout"), 0; }
+void record_glstat(m2t::Run &, int) { calls.push_back("glstat"); }
+void record_matsum(m2t::Run &, int) { calls.push_back("matsum"); }
+void record_nodout(m2t::Run &, int) { calls.push_back("nodout"); }
 
 class DispatchTest : public ::testing::Test {
  protected:
@@ -526,15 +526,12 @@ class DispatchTest : public ::testing::Test {
     };
     ASSERT_TRUE(testdb::write_database(db_, entries));
   }
-  void TearDown() override {
-    for (m2t::DispatchRow &row : m2t::list) row.selected = 0;
-    m2t::any_selected = 0;
-  }
   bool run() {
     char *names[] = {db_.data()};
-    return m2t::run_group(names, 1, "");
+    return m2t::run_group(m2t_run_, names, 1, "");
   }
 
+  m2t::Run m2t_run_;
   testdb::TempDir dir_;
   std::string db_ = dir_ / "db";
 };
@@ -545,9 +542,9 @@ TEST_F(DispatchTest, RunsEveryKindPresentInNameOrder) {
 }
 
 TEST_F(DispatchTest, RunsOnlySelectedKinds) {
-  EXPECT_TRUE(m2t::select_kind("nodout"));
-  EXPECT_TRUE(m2t::select_kind("glstat"));
-  EXPECT_FALSE(m2t::select_kind("db"));
+  EXPECT_TRUE(m2t::select_kind(m2t_run_, "nodout"));
+  EXPECT_TRUE(m2t::select_kind(m2t_run_, "glstat"));
+  EXPECT_FALSE(m2t::select_kind(m2t_run_, "db"));
   ASSERT_TRUE(run());
   EXPECT_EQ(calls, (std::vector<std::string>{"glstat", "nodout"}));
 }
@@ -569,7 +566,7 @@ TEST_F(DispatchTest, TableHoldsEveryKindOnceWithItsTranslator) {
 TEST_F(DispatchTest, AGroupOfNoDatabaseFails) {
   std::string missing = dir_ / "missing";
   char *names[] = {missing.data()};
-  EXPECT_FALSE(m2t::run_group(names, 1, ""));
+  EXPECT_FALSE(m2t::run_group(m2t_run_, names, 1, ""));
   EXPECT_EQ(calls, std::vector<std::string>{});
 }
 

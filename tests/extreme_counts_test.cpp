@@ -22,7 +22,7 @@
 #include "mirb/mirb.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo_kinds.h"
-#include "translate/output_path.h"
+#include "translate/run.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ struct Kind {
 void PrintTo(const Kind &kind, std::ostream *os) { *os << kind.row; }
 
 const Kind kKinds[] = {
-#define M2T_KIND(row, translator) {#row, write_demo_##row},
+#define M2T_KIND(row, ...) {#row, write_demo_##row},
 #include "translate/kinds/kinds.def"
 #undef M2T_KIND
 };
@@ -94,9 +94,10 @@ int64_t converted_size(const std::string &db, const std::string &out, int64_t li
     setrlimit(RLIMIT_CORE, &no_core);
     alarm(kSecondsAllowed);
     if (!freopen("/dev/null", "w", stdout)) _exit(3);
-    m2t::m2t_set_output_path((out + "/").c_str());
+    m2t::Run m2t_run;
+    m2t_run.m2t_set_output_path((out + "/").c_str());
     char *names[] = {const_cast<char *>(db.c_str())};
-    m2t::run_group(names, 1, "");
+    m2t::run_group(m2t_run, names, 1, "");
     std::fflush(stdout);
     _exit(0);
   }

@@ -13,13 +13,16 @@
 #include "tests/support/temp_dir.h"
 #include "translate/array_block.h"
 #include "translate/legend.h"
-#include "translate/output_path.h"
+#include "translate/run.h"
 #include "translate/state_dirs.h"
 #include "translate/title.h"
 #include "translate/translation.h"
 #include "translate/value_lines.h"
 
 namespace {
+
+// The run the framework's steps are taken in.
+m2t::Run m2t_run;
 
 using testdb::Entry;
 
@@ -99,7 +102,7 @@ TEST(StateWalk, VisitsOnlyDirectoriesAndLeavesTheHandleInEach) {
                     {"/k/d5", testdb::ints({5})},
                     {"/k/d000007/v", testdb::ints({7})},
                     {"/k/metadata/v", testdb::ints({0})}});
-  m2t::Translation run(db.handle());
+  m2t::Translation run(m2t_run, db.handle());
   std::vector<std::string> names;
   std::vector<long long> numbers;
   std::vector<int32_t> values;
@@ -250,12 +253,12 @@ TEST(ValueLines, OptionalLinesAreLeftOutAndMandatoryOnesEndTheState) {
 TEST(Translation, EachFileReportsItsOwnWriteErrorAndTheStatesMessageComesLast) {
   testdb::TempDir dir;
   Database db(dir, {{"/k/metadata/v", testdb::ints({0})}});
-  ASSERT_TRUE(m2t::m2t_set_output_path("/dev/"));
+  ASSERT_TRUE(m2t_run.m2t_set_output_path("/dev/"));
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int failures = m2t::output_failures();
+  const int failures = m2t_run.output_failures();
   {
-    m2t::Translation run(db.handle(), "k", "Extracting K data");
+    m2t::Translation run(m2t_run, db.handle(), "k", "Extracting K data");
     m2t::OutputFile *full = run.open("full");  // every write fails: disk full
     m2t::OutputFile *null = run.open("null", m2t::Announce::silent);
     ASSERT_TRUE(full && null);
@@ -267,24 +270,24 @@ TEST(Translation, EachFileReportsItsOwnWriteErrorAndTheStatesMessageComesLast) {
             "Extracting K data\nWriting : /dev/full\n      4 states extracted\n");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "m2t: error writing /dev/full: No space left on device\n");
-  EXPECT_EQ(m2t::output_failures(), failures + 1);
-  m2t::m2t_set_output_path("");
+  EXPECT_EQ(m2t_run.output_failures(), failures + 1);
+  m2t_run.m2t_set_output_path("");
 }
 
 TEST(Translation, WithoutAnAnnouncedFileThereIsNoStatesMessage) {
   testdb::TempDir dir;
   Database db(dir, {{"/k/metadata/v", testdb::ints({0})}});
-  ASSERT_TRUE(m2t::m2t_set_output_path((dir.path() + "/").c_str()));
+  ASSERT_TRUE(m2t_run.m2t_set_output_path((dir.path() + "/").c_str()));
   testing::internal::CaptureStdout();
   {
-    m2t::Translation run(db.handle());
+    m2t::Translation run(m2t_run, db.handle());
     EXPECT_TRUE(run.enter("/k"));
     EXPECT_FALSE(run.enter("/absent"));
     run.progress_text("Extracting K data - ");
     EXPECT_NE(run.open("side", m2t::Announce::silent), nullptr);
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Extracting K data - ");
-  m2t::m2t_set_output_path("");
+  m2t_run.m2t_set_output_path("");
 }
 
 TEST(SortedDirComp, ComparesTheNumbersAfterTheD) {
@@ -393,18 +396,18 @@ TEST(OutputPath, NamesThatDoNotFitAreRefused) {
   testdb::TempDir dir;
   Database db(dir, {{"/k/metadata/v", testdb::ints({0})}});
   const std::string prefix = dir.path() + "/" + std::string(249 - dir.path().size(), 'p');
-  ASSERT_TRUE(m2t::m2t_set_output_path(prefix.c_str()));
-  EXPECT_FALSE(m2t::m2t_set_output_path(std::string(256, 'x').c_str()));
-  EXPECT_EQ(std::string(m2t::output_path), prefix);
+  ASSERT_TRUE(m2t_run.m2t_set_output_path(prefix.c_str()));
+  EXPECT_FALSE(m2t_run.m2t_set_output_path(std::string(256, 'x').c_str()));
+  EXPECT_EQ(std::string(m2t_run.output_path), prefix);
 
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int failures = m2t::output_failures();
+  const int failures = m2t_run.output_failures();
   {
-    m2t::Translation run(db.handle(), "k", "Extracting K data");
+    m2t::Translation run(m2t_run, db.handle(), "k", "Extracting K data");
     ASSERT_TRUE(run.entered());
     EXPECT_TRUE(run.open("short"));  // 255 characters in all
-    m2t::Translation other(db.handle(), "k", "Extracting K data");
+    m2t::Translation other(m2t_run, db.handle(), "k", "Extracting K data");
     EXPECT_FALSE(other.open("longer"));  // 256
   }
   const std::string err = testing::internal::GetCapturedStderr();
@@ -413,14 +416,14 @@ TEST(OutputPath, NamesThatDoNotFitAreRefused) {
                      "short\nExtracting K data\n"
                      "      0 states extracted\n");
   EXPECT_EQ(err, "m2t: output file name longer than 255 characters: " + prefix + "longer\n");
-  EXPECT_EQ(m2t::output_failures(), failures + 1);
+  EXPECT_EQ(m2t_run.output_failures(), failures + 1);
 }
 
 TEST(Translation, AKindWithoutMetadataIsSkippedSilently) {
   testdb::TempDir dir;
   Database db(dir, {{"/k/d000001/v", testdb::ints({0})}});
   testing::internal::CaptureStdout();
-  m2t::Translation run(db.handle(), "k", "Extracting K data");
+  m2t::Translation run(m2t_run, db.handle(), "k", "Extracting K data");
   EXPECT_FALSE(run.entered());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }

@@ -18,7 +18,7 @@
 #include "tests/support/raw_db.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
-#include "translate/output_path.h"
+#include "translate/run.h"
 #include "translate/read_errors.h"
 #include "translate/read_values.h"
 #include "translate/translation.h"
@@ -179,16 +179,17 @@ TEST(ReadError, AMemberThatCannotBeOpenedOrReadIsReportedWithTheReason) {
       c.damage(member);  // after the index was loaded, before the states are read
 
       std::filesystem::create_directory(dir / "out");
-      ASSERT_TRUE(m2t::m2t_set_output_path((dir / "out/").c_str()));
-      const int failures = m2t::output_failures();
+      m2t::Run m2t_run;
+      ASSERT_TRUE(m2t_run.m2t_set_output_path((dir / "out/").c_str()));
+      const int failures = m2t_run.output_failures();
       testing::internal::CaptureStdout();
       testing::internal::CaptureStderr();
-      m2t::translate_curvout(handle);
+      m2t::translate_curvout(m2t_run, handle);
       const std::string out = testing::internal::GetCapturedStdout();
       const std::string err = testing::internal::GetCapturedStderr();
       mirb_close(handle);
 
-      EXPECT_EQ(m2t::output_failures(), failures + 1);
+      EXPECT_EQ(m2t_run.output_failures(), failures + 1);
       EXPECT_TRUE(err.starts_with("m2t: curvout: error reading /curvout/d000002/time in " +
                                   member + ": " + c.reason))
           << err;

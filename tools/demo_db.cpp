@@ -18,7 +18,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   DemoWriter db(handle);
-#define M2T_KIND(row, translator) write_demo_##row(db);
+#define M2T_KIND(row, ...) write_demo_##row(db);
 #include "translate/kinds/kinds.def"
 #undef M2T_KIND
   const bool closed = mirb_close(handle) == 1;

@@ -7,7 +7,7 @@
 
 #include "tools/demo_writer.h"
 
-#define M2T_KIND(row, translator) void write_demo_##row(DemoWriter &db);
+#define M2T_KIND(row, ...) void write_demo_##row(DemoWriter &db);
 #include "translate/kinds/kinds.def"
 #undef M2T_KIND
 

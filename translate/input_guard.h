@@ -10,22 +10,40 @@
 #ifndef M2T_TRANSLATE_INPUT_GUARD_H
 #define M2T_TRANSLATE_INPUT_GUARD_H
 
+#include <sys/types.h>
+
+#include <string>
 #include <vector>
 
 namespace m2t {
 
-// Remembers the database files named (each with its family; a single trailing '/' is dropped as
-// when the database is opened) and the pass file (null when there is none) for the whole run.
-void guard_run_inputs(const std::vector<char *> &databases, const char *pass_file);
+class InputGuard {
+ public:
+  // Remembers the database files named (each with its family; a single trailing '/' is dropped
+  // as when the database is opened) and the pass file (null when there is none) for the whole
+  // run.
+  void guard_run_inputs(const std::vector<char *> &databases, const char *pass_file);
 
-// Remembers every member file of the database open under handle (replacing the database
-// remembered before).
-void guard_inputs(int handle);
+  // Remembers every member file of the database open under handle (replacing the database
+  // remembered before).
+  void guard_inputs(int handle);
 
-// What path is to the run, when it is one of the remembered inputs: "a file of the database being
-// converted", "a file of another database named on the command line" or "the pass file"; null
-// when it is none of them (or does not exist).
-const char *input_role(const char *path);
+  // What path is to the run, when it is one of the remembered inputs: "a file of the database
+  // being converted", "a file of another database named on the command line" or "the pass
+  // file"; null when it is none of them (or does not exist).
+  const char *input_role(const char *path) const;
+
+ private:
+  struct Input {
+    dev_t device;
+    ino_t inode;
+    const char *role;
+  };
+  static void remember(std::vector<Input> &inputs, const std::string &path, const char *role);
+
+  std::vector<Input> open_database_;  // the group being converted: looked at first
+  std::vector<Input> run_inputs_;
+};
 
 }  // namespace m2t
 

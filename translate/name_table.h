@@ -28,6 +28,8 @@ class NameTable {
   // the current name. Characters beyond size.characters, names beyond size.slots and characters
   // beyond a name's size.name_length are dropped. A missing variable leaves every name empty.
   NameTable(int handle, const char *variable, NameTableSize size);
+  // No names.
+  NameTable() = default;
 
   // The name numbered `number`, counted from 1; empty when there is no such slot.
   const std::string &name(int64_t number) const {

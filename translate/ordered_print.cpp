@@ -9,13 +9,14 @@
 
 namespace m2t {
 
-OrderedPrint::OrderedPrint(OutputFile &out, int threads, Format format, void *context)
+OrderedPrint::OrderedPrint(Lines &out, int threads, Format format, void *context)
     : out_(out),
+      file_(dynamic_cast<OutputFile *>(&out)),
       threads_(threads <= 1 ? 0 : static_cast<size_t>(threads)),
       max_slots_(max_slots(threads)),
       format_(format),
       context_(context),
-      serial_(threads <= 1),
+      serial_(threads <= 1 || !file_),
       slots_(std::make_unique<Slot[]>(max_slots_)) {}
 
 OrderedPrint::~OrderedPrint() {
@@ -77,7 +78,7 @@ void OrderedPrint::finish() {
   std::unique_lock lock(mutex_);
   while (!order_.empty()) retire_oldest(lock);
   lock.unlock();
-  out_.settle();
+  file_->settle();
   lock.lock();
   release_written();
 }
@@ -104,7 +105,7 @@ bool OrderedPrint::start_worker() {
 void OrderedPrint::retire_oldest(std::unique_lock<std::mutex> &lock) {
   if (order_.empty()) {  // nothing in flight but the last block passed on
     lock.unlock();
-    out_.settle();
+    file_->settle();
     lock.lock();
     release_written();
     return;
@@ -113,7 +114,7 @@ void OrderedPrint::retire_oldest(std::unique_lock<std::mutex> &lock) {
   formatted_.wait(lock, [&] { return slots_[slot].formatted; });
   order_.pop_front();
   lock.unlock();
-  out_.append_block(slots_[slot].block.data(), slots_[slot].block.size());
+  file_->append_block(slots_[slot].block.data(), slots_[slot].block.size());
   lock.lock();
   release_written();
   written_ = slot;

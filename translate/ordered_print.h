@@ -12,7 +12,8 @@
 // together stay near kBlockBudget; a slot's block is reused for job after job. Worker threads
 // are started as jobs find none idle, at most `threads`, with the signals that interrupt a run
 // blocked. With threads = 1, or when no thread can be started, every job is formatted on the
-// caller's thread at submit(), straight into the file.
+// caller's thread at submit(), straight into the file; so are the lines that go to a Lines other
+// than a result file.
 //
 // Write errors are the file's: the first one stops its writing and close() reports it. acquire()
 // ends the run when it has been interrupted (interrupt.h).
@@ -47,7 +48,7 @@ class OrderedPrint {
   // The number of slots a run with this many threads uses at most.
   static size_t max_slots(int threads) { return threads <= 1 ? 1 : static_cast<size_t>(threads) + 2; }
 
-  OrderedPrint(OutputFile &out, int threads, Format format, void *context);
+  OrderedPrint(Lines &out, int threads, Format format, void *context);
   OrderedPrint(const OrderedPrint &) = delete;
   OrderedPrint &operator=(const OrderedPrint &) = delete;
   // Writes what is still submitted (finish), then ends the worker threads.
@@ -82,7 +83,8 @@ class OrderedPrint {
   void release_written();
   void work();
 
-  OutputFile &out_;
+  Lines &out_;
+  OutputFile *const file_;  // out_, when it is a result file: where blocks go
   const size_t threads_;
   const size_t max_slots_;
   const Format format_;

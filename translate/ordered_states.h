@@ -32,7 +32,7 @@ namespace m2t {
 template <class State, class Print>
 class OrderedStates {
  public:
-  OrderedStates(OutputFile &out, int threads, Print print)
+  OrderedStates(Lines &out, int threads, Print print)
       : print_(std::move(print)),
         batches_(std::make_unique<Batch[]>(OrderedPrint::max_slots(threads))),
         engine_(out, threads, &OrderedStates::format, this) {}
@@ -90,7 +90,7 @@ class OrderedStates {
 
 // OrderedStates of State objects printed by print.
 template <class State, class Print>
-OrderedStates<State, Print> ordered_states(OutputFile &out, int threads, Print print) {
+OrderedStates<State, Print> ordered_states(Lines &out, int threads, Print print) {
   return {out, threads, std::move(print)};
 }
 

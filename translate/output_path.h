@@ -1,7 +1,5 @@
-// output_path.h -- where the output files of the current database group go.
-//
-// `output_path` is the prefix of every output file name ("./" or a job's "./run7."). The driver
-// sets it once per group of databases; translators only read it.
+// output_path.h -- the room for an output file name: the group's prefix (Run::output_path) and a
+// kind's file name together.
 #ifndef M2T_TRANSLATE_OUTPUT_PATH_H
 #define M2T_TRANSLATE_OUTPUT_PATH_H
 
@@ -10,12 +8,6 @@
 namespace m2t {
 
 inline constexpr size_t kOutputPathSize = 256;  // at most 255 characters and the NUL
-
-extern char output_path[kOutputPathSize];
-
-// Copies prefix into output_path unchanged. A prefix of more than 255 characters is refused:
-// output_path is left as it was and the result is false.
-bool m2t_set_output_path(const char *prefix);
 
 }  // namespace m2t
 

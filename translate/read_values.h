@@ -152,6 +152,26 @@ bool read_array(int handle, const char *name, ArrayBuffer<T> &buffer) {
   return length >= 0 && read_array(handle, name, length, buffer);
 }
 
+// The path of a variable below a directory the caller names, so that it is read without
+// changing the handle's current directory:
+//
+//   PathIn metadata("/glstat/metadata");
+//   read_text(handle, metadata["title"], 80);
+//
+// The text stays valid until the next call; its storage is reused.
+class PathIn {
+ public:
+  explicit PathIn(const char *dir) : dir_(dir) {}
+  const char *operator[](const char *name) {
+    path_.assign(dir_).append("/").append(name);
+    return path_.c_str();
+  }
+
+ private:
+  std::string dir_;
+  std::string path_;
+};
+
 // Reads up to `length` characters of `name`; the text ends at the last character read or at an
 // earlier NUL byte. A missing variable gives an empty text.
 std::string read_text(int handle, const char *name, int64_t length);

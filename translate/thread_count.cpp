@@ -15,8 +15,6 @@
 namespace m2t {
 namespace {
 
-int chosen_threads = 0;  // set_format_threads; 0: none
-
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;
   for (size_t start = 0;;) {
@@ -94,22 +92,11 @@ bool parse_thread_count(const char *text, int &count) {
   return true;
 }
 
-void set_format_threads(int count) { chosen_threads = count; }
-
-bool format_threads_from_environment(const char *&bad) {
+int threads_from_environment() {
   const char *text = std::getenv("M2T_THREADS");
   int count;
-  if (!text || !*text || parse_thread_count(text, count)) return true;
-  bad = text;
-  return false;
-}
-
-int format_threads() {
-  if (chosen_threads > 0) return chosen_threads;
-  const char *text = std::getenv("M2T_THREADS");
-  int count;
-  if (text && parse_thread_count(text, count)) return count;
-  return usable_cpus();
+  if (!text || !*text) return 0;
+  return parse_thread_count(text, count) ? count : -1;
 }
 
 int usable_cpus() {

@@ -1,11 +1,11 @@
 // thread_count.h -- how many threads format the lines of a result file (ordered_print.h).
 //
-// The count is, in this order of precedence: the one set with set_format_threads (m2t's -t N),
-// the environment variable M2T_THREADS (an empty value counts as unset), and the CPUs the process
-// may use: those of its affinity mask (sched_getaffinity), fewer where the CPU quota of its
-// cgroup, or of one above it (cgroup v2 cpu.max, v1 cpu.cfs_quota_us over cpu.cfs_period_us),
-// allows fewer, rounded up. A count is a whole number from 1 to kMaxFormatThreads; 1 formats on
-// the converting thread alone.
+// The count is, in this order of precedence: m2t's -t N, the environment variable M2T_THREADS (an
+// empty value counts as unset), and the CPUs the process may use: those of its affinity mask
+// (sched_getaffinity), fewer where the CPU quota of its cgroup, or of one above it (cgroup v2
+// cpu.max, v1 cpu.cfs_quota_us over cpu.cfs_period_us), allows fewer, rounded up. A count is a
+// whole number from 1 to kMaxFormatThreads; 1 formats on the converting thread alone. The driver
+// keeps the count in the Run (run.h).
 #ifndef M2T_TRANSLATE_THREAD_COUNT_H
 #define M2T_TRANSLATE_THREAD_COUNT_H
 
@@ -19,15 +19,8 @@ inline constexpr int kMaxFormatThreads = 1024;
 // is not one.
 bool parse_thread_count(const char *text, int &count);
 
-// Sets the count; 0 goes back to M2T_THREADS or the CPUs.
-void set_format_threads(int count);
-
-// The count in force. A value of M2T_THREADS that is not a count is ignored here: m2t refuses it
-// when it starts (format_threads_from_environment).
-int format_threads();
-
-// Checks M2T_THREADS: false, with the offending text in bad, when it is set and not a count.
-bool format_threads_from_environment(const char *&bad);
+// The count M2T_THREADS gives: 0 when it is unset or empty, -1 when it is not a count.
+int threads_from_environment();
 
 // The CPUs this process may use (see above), at least 1.
 int usable_cpus();

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "mirb/mirb.h"
 #include "translate/read_values.h"
 
 namespace m2t {
@@ -68,24 +67,20 @@ std::string version_with_revision(const std::string &version, const std::string 
 
 }  // namespace
 
-void output_title(int handle, const char *metadata_dir, OutputFile &file) {
-  const std::string saved_dir = mirb_getpwd(handle);
-  mirb_cd(handle, metadata_dir);
-
-  const std::string title = read_text(handle, "title", 80).substr(0, 72);
-  const std::string date = read_text(handle, "date", 10);
+void output_title(int handle, const char *metadata_dir, Lines &file) {
+  PathIn in(metadata_dir);
+  const std::string title = read_text(handle, in["title"], 80).substr(0, 72);
+  const std::string date = read_text(handle, in["date"], 10);
   file.print_cold(" %s\n", title);
-  if (variable_length(handle, "revision") < 0) {
-    const std::string version = read_text(handle, "version", 10);
+  if (variable_length(handle, in["revision"]) < 0) {
+    const std::string version = read_text(handle, in["version"], 10);
     file.print_cold("                         zorvane (version %s)     date %s\n", version, date);
   } else {
-    const std::string version = read_text(handle, "version", 12);
-    const std::string revision = read_text(handle, "revision", 10);
+    const std::string version = read_text(handle, in["version"], 12);
+    const std::string revision = read_text(handle, in["revision"], 10);
     file.print_cold("                         zorvane %-22s date %s\n",
                version_with_revision(version, revision), date);
   }
-
-  mirb_cd(handle, saved_dir.c_str());
 }
 
 }  // namespace m2t

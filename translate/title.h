@@ -7,8 +7,9 @@
 namespace m2t {
 
 // Writes the problem title and the version/date line from the variables title, date, version
-// and (when present) revision of metadata_dir. The handle's current directory is left unchanged.
-void output_title(int handle, const char *metadata_dir, OutputFile &file);
+// and (when present) revision of metadata_dir, read by their paths below it: the handle's
+// current directory is not touched.
+void output_title(int handle, const char *metadata_dir, Lines &file);
 
 }  // namespace m2t
 

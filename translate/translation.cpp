@@ -11,16 +11,9 @@
 #include "translate/progress_line.h"
 #include "translate/read_errors.h"
 #include "translate/title.h"
+#include "translate/unconverted.h"
 
 namespace m2t {
-
-char output_file[kOutputPathSize] = "";
-
-namespace {
-int failures = 0;
-}  // namespace
-
-int output_failures() { return failures + read_fault_count(); }
 
 void write_message(const OutputFile *file, const char *name) {
   if (file)
@@ -29,13 +22,28 @@ void write_message(const OutputFile *file, const char *name) {
     std::printf("Unable to open : %s\n", name);
 }
 
-Translation::Translation(int handle, const char *kind, const char *progress_line)
-    : handle_(handle), kind_dir_(std::string("/") + kind), metadata_dir_(kind_dir_ + "/metadata") {
+Translation::Translation(Run &run, int handle, const char *kind, const char *progress_line)
+    : run_(run),
+      handle_(handle),
+      kind_dir_(std::string("/") + kind),
+      metadata_dir_(kind_dir_ + "/metadata") {
   progress_kind_begins(handle);
   if (enter(metadata_dir_.c_str())) progress(progress_line);
 }
 
-Translation::Translation(int handle) : handle_(handle) { progress_kind_begins(handle); }
+Translation::Translation(Run &run, int handle, const KindInfo &kind)
+    : Translation(run, handle, kind.dir + 1, kind.progress) {
+  kind_ = &kind;
+}
+
+Translation::Translation(Run &run, int handle) : run_(run), handle_(handle) {
+  progress_kind_begins(handle);
+}
+
+Translation::Translation(int handle, const char *kind, const char *progress_line)
+    : Translation(current_run(), handle, kind, progress_line) {}
+
+Translation::Translation(int handle) : Translation(current_run(), handle) {}
 
 Translation::~Translation() {
   progress_kind_ends();
@@ -44,7 +52,7 @@ Translation::~Translation() {
     if (!file->close()) {
       std::fprintf(stderr, "m2t: error writing %s: %s\n", file->path().c_str(),
                    std::strerror(file->error()));
-      ++failures;
+      ++run_.failures;
     }
   }
   if (announced_) std::printf("      %d states extracted\n", states_);
@@ -60,22 +68,23 @@ void Translation::progress(const char *line) { std::puts(line); }
 void Translation::progress_text(const char *text) { std::fputs(text, stdout); }
 
 OutputFile *Translation::open(const char *file_name, Announce announce) {
-  const size_t prefix = std::strlen(output_path);
+  char *const output_file = run_.output_file;
+  const size_t prefix = std::strlen(run_.output_path);
   const size_t name = std::strlen(file_name);
   if (prefix + name >= kOutputPathSize) {
     std::fprintf(stderr, "m2t: output file name longer than %zu characters: %s%s\n",
-                 kOutputPathSize - 1, output_path, file_name);
-    ++failures;
+                 kOutputPathSize - 1, run_.output_path, file_name);
+    ++run_.failures;
     return nullptr;
   }
-  std::memcpy(output_file, output_path, prefix);
+  std::memcpy(output_file, run_.output_path, prefix);
   std::memcpy(output_file + prefix, file_name, name + 1);
 
   auto file = std::make_unique<OutputFile>();
   bool opened;
-  if (const char *role = input_role(output_file)) {
+  if (const char *role = run_.guard.input_role(output_file)) {
     std::fprintf(stderr, "m2t: %s is %s; not overwritten\n", output_file, role);
-    ++failures;
+    ++run_.failures;
     opened = false;
   } else {
     opened = file->open(output_file);
@@ -87,11 +96,11 @@ OutputFile *Translation::open(const char *file_name, Announce announce) {
   return files_.back().get();
 }
 
-void Translation::title(OutputFile &file, const char *metadata_dir) {
+void Translation::title(Lines &file, const char *metadata_dir) {
   output_title(handle_, metadata_dir, file);
 }
 
-void Translation::legend(OutputFile &file, int first, int last) {
+void Translation::legend(Lines &file, int first, int last) {
   output_legend(handle_, file, first, last);
 }
 

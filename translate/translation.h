@@ -1,8 +1,10 @@
 // translation.h -- the steps every translator is made of, and its console messages.
 //
-// A Translation is one translator's run over one result kind. The usual sequence:
+// A Translation is one translator's run over one result kind, within the run (run.h) the driver
+// made. Kinds on the contract of kind.h get theirs from translate_kind; the steps below are for
+// translators that build their walk themselves. The usual sequence:
 //
-//   Translation run(handle, "glstat", "Extracting GLSTAT data");
+//   Translation run(m2t_run, handle, "glstat", "Extracting GLSTAT data");
 //   if (!run.entered()) return 0;            // no /glstat/metadata: skipped silently
 //   ... read the metadata (current directory: /glstat/metadata) ...
 //   OutputFile *out = run.open("glstat");   // "Writing : ./glstat" or "Unable to open : ..."
@@ -16,12 +18,12 @@
 //   return 0;                                // files closed, "      N states extracted"
 //
 // Translators whose start differs build it from the steps: Translation run(handle) enters
-// nothing and prints nothing; run.enter(dir) changes into a directory (false when it does not
+// nothing and prints nothing (Translation(Run &, int handle)); run.enter(dir) changes into a directory (false when it does not
 // exist); run.progress(line) prints the progress line where the kind prints it. States addressed
 // by number use StatePath and enter_directory (state_walk.h); run.set_state_count(n) reports a
 // count that is not one per state walked.
 //
-// Output files: run.open(name) opens output_path + name, prints its open message (or none, with
+// Output files: run.open(name) opens the run's output_path + name, prints its open message (or none, with
 // Announce::silent) and returns the file, or null when it cannot be opened, when the name does not
 // fit, or when the name is one of m2t's inputs (input_guard.h: then nothing is written to it, the
 // reason goes to standard error and m2t ends with status 1). A translator may open several; the
@@ -42,32 +44,30 @@
 #include <string>
 #include <vector>
 
+#include "translate/kind_list.h"
 #include "translate/outfile.h"
-#include "translate/output_path.h"
+#include "translate/run.h"
 #include "translate/state_walk.h"
 
 namespace m2t {
 
-// The full name of the output file opened last: output_path and the kind's file name.
-extern char output_file[kOutputPathSize];
-
 // Prints the open message for name: "Writing : name" when file is open, "Unable to open : name"
 // when it is null.
 void write_message(const OutputFile *file, const char *name);
-
-// Number of output files that could not be written completely, whose name did not fit, or that
-// would have replaced an input, and of reads that the database's files could not deliver
-// (read_errors.h), since the program started; the driver turns a non-zero count into exit status
-// 1.
-int output_failures();
 
 enum class Announce { message, silent };
 
 class Translation {
  public:
   // The usual start: changes into /<kind>/metadata and, when that exists, prints progress_line.
-  Translation(int handle, const char *kind, const char *progress_line);
+  Translation(Run &run, int handle, const char *kind, const char *progress_line);
+  // The usual start of a kind of the list: its directory and progress line from its row.
+  Translation(Run &run, int handle, const KindInfo &kind);
   // A start of the translator's own: nothing entered or printed yet.
+  Translation(Run &run, int handle);
+  // The same for a translator of the older shape, int translate_x(int handle), which the run of
+  // unconverted.h made current.
+  Translation(int handle, const char *kind, const char *progress_line);
   explicit Translation(int handle);
   Translation(const Translation &) = delete;
   Translation &operator=(const Translation &) = delete;
@@ -83,15 +83,15 @@ class Translation {
   // Prints text without a newline: the next message continues the line.
   void progress_text(const char *text);
 
-  // Opens output_path + file_name for writing (see above); the file, or null.
+  // Opens the run's output_path + file_name for writing (see above); the file, or null.
   OutputFile *open(const char *file_name, Announce announce = Announce::message);
 
   // The title lines from metadata_dir; without one, from the usual start's metadata directory.
   // The current directory is left as it was.
-  void title(OutputFile &file, const char *metadata_dir);
-  void title(OutputFile &file) { title(file, metadata_dir_.c_str()); }
+  void title(Lines &file, const char *metadata_dir);
+  void title(Lines &file) { title(file, metadata_dir_.c_str()); }
   // A legend block from the current directory (see output_legend).
-  void legend(OutputFile &file, int first = 1, int last = 1);
+  void legend(Lines &file, int first = 1, int last = 1);
 
   // The states of kind_dir in numeric order, each entered in turn; without one, those of the
   // usual start's kind.
@@ -105,9 +105,14 @@ class Translation {
   int state_count() const { return states_; }
 
   int handle() const { return handle_; }
+  Run &run() { return run_; }
+  // The row of the kind list this translation converts (the usual start of a kind of the list).
+  const KindInfo &kind() const { return *kind_; }
 
  private:
+  Run &run_;
   int handle_;
+  const KindInfo *kind_ = nullptr;
   std::string kind_dir_;
   std::string metadata_dir_;
   bool entered_ = false;

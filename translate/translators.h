@@ -1,12 +1,15 @@
 // translators.h -- one translator per result kind (the list is translate/kinds/kinds.def). Each
-// takes an open database handle, writes its kind's output file(s) from the kind's top-level
-// directory, and returns 0 when the kind was skipped (the driver does not look at the result).
+// takes the run and an open database handle and writes its kind's output file(s) from the kind's
+// top-level directory; a kind missing from the database writes nothing.
 #ifndef M2T_TRANSLATE_TRANSLATORS_H
 #define M2T_TRANSLATE_TRANSLATORS_H
 
+#include "translate/run.h"
+
 namespace m2t {
 
-#define M2T_KIND(row, translator) int translator(int handle);
+#define M2T_KIND(row, translator, source, dir, files, progress, states, failed_read) \
+  void translator(Run &run, int handle);
 #include "translate/kinds/kinds.def"
 #undef M2T_KIND
 

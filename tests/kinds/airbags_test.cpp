@@ -104,7 +104,6 @@ TEST_F(Abstat, RowsOfEveryAirbagUnderAHeaderInEveryState) {
                                kTime2 + kBag[1] + "\n";
   EXPECT_EQ(convert(abstat_db(2, 2)), expected);
   EXPECT_EQ(run_.out, messages(2));
-  EXPECT_EQ(run_.status, 1);
 
   // A family of small members gives the same text.
   EXPECT_EQ(convert(abstat_db(2, 2), {.max_size = 1000, .flush_every = testdb::FlushEvery::directory}), expected);
@@ -192,7 +191,6 @@ TEST_F(Abstat, NothingWithoutAFirstStateVolume) {
   EXPECT_EQ(convert(without(abstat_db(2, 2), "/abstat/d000001/volume")), "");
   EXPECT_FALSE(run_.exists("abstat"));
   EXPECT_EQ(run_.out, "");
-  EXPECT_EQ(run_.status, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,7 +282,6 @@ TEST_F(AbstatPbm, BlastsAndPartsOfEveryState) {
                             kPartRows + kPbmTime2 + kBlastHeader + kBlastRows + kPartHeader +
                             kPartRows);
   EXPECT_EQ(run_.out, messages(2));
-  EXPECT_EQ(run_.status, 1);
 }
 
 TEST_F(AbstatPbm, WithoutBlastsTheStatesHaveHeadingsOnly) {

@@ -59,7 +59,7 @@ const std::string kVersionLine =
 // file of an earlier conversion is left.
 class Converter : public ::testing::Test {
  protected:
-  std::string convert(const std::vector<Entry> &entries, int (*translator)(int),
+  std::string convert(const std::vector<Entry> &entries, void (*translator)(m2t::Run &, int),
                       const std::string &file) {
     run_.clear();
     return run_.convert(translator, file, entries);

@@ -24,7 +24,7 @@ using testdb::Value;
 class ContactForces : public ::testing::Test {
  protected:
   // Converts the entries with translate (which must return 0) and returns the file `name`.
-  std::string convert(const std::vector<Entry> &entries, int (*translate)(int),
+  std::string convert(const std::vector<Entry> &entries, void (*translate)(m2t::Run &, int),
                       const std::string &name) {
     return run_.convert(translate, name, entries);
   }

@@ -32,7 +32,7 @@ const std::string kLegend =
 
 // A kind of this family: its translator, its output file (the kind's name) and progress line.
 struct Kind {
-  int (*translator)(int);
+  void (*translator)(m2t::Run &, int);
   std::string name;
   std::string progress;
 };

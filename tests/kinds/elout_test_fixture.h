@@ -103,7 +103,7 @@ class Conversion : public ::testing::Test {
  protected:
   // Converts the entries with translator (which must return 0) after removing the output of
   // earlier conversions, and returns the text of output file `file` (empty when none was written).
-  std::string convert(int (*translator)(int), const char *file, const std::vector<Entry> &entries,
+  std::string convert(void (*translator)(m2t::Run &, int), const char *file, const std::vector<Entry> &entries,
                       const testdb::WriteOptions &options = {}) {
     run_.clear();
     return run_.convert(translator, file, entries, options);

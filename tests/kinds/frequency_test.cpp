@@ -84,7 +84,7 @@ class Frequency : public ::testing::Test {
  protected:
   // Converts the entries with translator (which must return 0) after removing the output of
   // earlier conversions, and returns the file's text (empty when none was written).
-  std::string convert(int (*translator)(int), const std::string &file, const Entries &entries,
+  std::string convert(void (*translator)(m2t::Run &, int), const std::string &file, const Entries &entries,
                       const testdb::WriteOptions &options = {}) {
     run_.clear();
     return run_.convert(translator, file, entries, options);
@@ -260,7 +260,7 @@ TEST_F(Frequency, AKindWithoutItsDirectoryIsSkippedSilently) {
   // Each translator meets the others' directories only.
   const Entries entries = {{"/glstat/metadata/title", testdb::chars("other")}};
   const struct {
-    int (*translator)(int);
+    void (*translator)(m2t::Run &, int);
     const char *file;
   } kinds[] = {
       {m2t::translate_nodout_psd, "nodout_psd"},   {m2t::translate_nodout_ssd, "nodout_ssd"},
@@ -277,7 +277,7 @@ TEST_F(Frequency, AnElementFileWithoutKindsPrintsItsProgressLineOnly) {
                            {"/elout_psd/solid", testdb::ints({1})},  // a variable, not a kind
                            {"/elout_spcm/metadata/title", testdb::chars("t")}};
   const struct {
-    int (*translator)(int);
+    void (*translator)(m2t::Run &, int);
     const char *file;
     const char *progress;
   } kinds[] = {{m2t::translate_elout_ssd, "elout_ssd", "Extracting ELOUT_SSD data\n"},

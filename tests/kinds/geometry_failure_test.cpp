@@ -85,7 +85,6 @@ TEST(Defgeo, TheEnvironmentChoosesTheLayout) {
     EXPECT_EQ(run.console(), "Extracting DEFGEO data - " + run.writing("defgeo") +
                                  (c.chrysler ? "Chrysler format\n" : "ZORVANE format\n") +
                                  testdb::KindRun::extracted(3));
-    EXPECT_EQ(run.status, 1);
   }
 }
 
@@ -167,7 +166,6 @@ TEST(Dcfail, ForceColumnsOnlyInStatesWithAllFourForces) {
             kTitleLines + failure_block("  5.00000E-01", true) +
                 failure_block("  1.00000E+00", false) + failure_block("  1.50000E+00", true));
   EXPECT_EQ(run.console(), run.messages("Extracting DCFAIL data", "dcfail", 3));
-  EXPECT_EQ(run.status, 0);
 }
 
 TEST(Dcfail, EveryForceIsReadEvenAfterOneIsMissing) {

@@ -28,7 +28,7 @@ std::vector<Entry> values(const std::string &dir, const std::vector<std::string>
 // state s, the text before the first state and the text of state s.
 struct Kind {
   const char *name;
-  int (*translator)(int);
+  void (*translator)(m2t::Run &, int);
   const char *progress;
   std::vector<Entry> metadata;
   std::function<std::vector<Entry>(const std::string &dir, int s)> state;
@@ -222,7 +222,6 @@ TEST(MiscHistories, TwoEntitiesOverTwoStates) {
     EXPECT_EQ(run.convert(kind.translator, kind.name, database(kind, 2)),
               kind.head + kind.text(1) + kind.text(2));
     EXPECT_EQ(run.console(), run.messages(kind.progress, kind.name, 2));
-    EXPECT_EQ(run.status, 0);
   }
 }
 

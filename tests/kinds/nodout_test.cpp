@@ -131,7 +131,7 @@ class Nodout : public ::testing::Test {
   // Converts the entries (written as one file, or as a family with members of at most max_size
   // bytes) with translate, which must return 0, and returns the file `kind`.
   std::string convert(const std::vector<Entry> &entries,
-                      int (*translate)(int) = m2t::translate_nodout,
+                      void (*translate)(m2t::Run &, int) = m2t::translate_nodout,
                       const std::string &kind = "nodout", int64_t max_size = 0) {
     return run_.convert(translate, kind, entries, {.max_size = max_size});
   }

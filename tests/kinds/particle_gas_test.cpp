@@ -18,7 +18,7 @@ using testdb::state_dir;
 using testdb::without;
 
 struct Kind {
-  int (*translator)(int);
+  void (*translator)(m2t::Run &, int);
   std::string kind;
   std::string progress;
   std::string main, chamber, part, species;
@@ -162,7 +162,6 @@ TEST_P(ParticleGas, FourFilesPerState) {
   EXPECT_EQ(file(k.species), kTitle + kSpeciesHeader + kPartTimes[0] + kSpeciesRows +
                                  kPartTimes[1] + kSpeciesRows);
   EXPECT_EQ(run_.out, messages(2));
-  EXPECT_EQ(run_.status, 1);
 }
 
 TEST_P(ParticleGas, NoChamberOrSpeciesFileWithoutChambersOrSpeciesParts) {
@@ -247,7 +246,6 @@ TEST_P(ParticleGas, AFileThatDoesNotOpenIsLeftOut) {
   EXPECT_EQ(run_.out, k.progress + "\nUnable to open : " + run_.path(k.main) + "\n");
   EXPECT_FALSE(run_.exists(k.chamber));
   EXPECT_FALSE(run_.exists(k.part));
-  EXPECT_EQ(run_.status, 0);
 }
 
 TEST_P(ParticleGas, SpeciesOfABagBeyondTheValuesReadAreLeftOut) {
@@ -275,7 +273,6 @@ TEST_P(ParticleGas, NothingWithoutAFirstStateVolume) {
   convert(without(gas_db(k.kind, 1), state_dir(k.kind, 1) + "/volume"));
   EXPECT_EQ(run_.out, "");
   EXPECT_FALSE(run_.exists(k.main));
-  EXPECT_EQ(run_.status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ParticleGas, ::testing::ValuesIn(kKinds),

@@ -18,7 +18,7 @@ using testdb::state_dir;
 using testdb::without;
 
 struct Kind {
-  int (*translator)(int);
+  void (*translator)(m2t::Run &, int);
   std::string kind;
   std::string older_progress, older_file, older_first_line;
   std::string newer_progress, newer_file;
@@ -126,7 +126,6 @@ TEST_P(Sensors, OlderLayout) {
   EXPECT_EQ(run_.file(k.older_file), k.older_first_line + kOlderHeader + "  5.00000E-01\n" +
                                          kOlderSensors + "  1.00000E+00\n" + kOlderSensors);
   EXPECT_EQ(run_.out, messages(false, 2));
-  EXPECT_EQ(run_.status, 0);
 }
 
 TEST_P(Sensors, NewerLayout) {
@@ -135,7 +134,6 @@ TEST_P(Sensors, NewerLayout) {
   EXPECT_EQ(run_.file(k.newer_file),
             kNewerHeader + kNewerTimes[0] + kNewerSets + kNewerTimes[1] + kNewerSets);
   EXPECT_EQ(run_.out, messages(true, 2));
-  EXPECT_EQ(run_.status, 0);
   EXPECT_FALSE(run_.exists(k.older_file));
 }
 

@@ -92,7 +92,7 @@ const std::string kLegendless = "\n\n";  // the legend block of a kind without l
 
 class Sphout : public ::testing::Test {
  protected:
-  // The text of the sphout file; the translator's result is left in run_.status.
+  // The text of the sphout file.
   std::string convert(const std::vector<Entry> &entries) {
     run_.convert(m2t::translate_sphout, entries);
     return run_.output("sphout");
@@ -108,7 +108,6 @@ TEST_F(Sphout, FourTablesPerStateWithoutRates) {
   EXPECT_EQ(convert(database({state(1, false), state(2, false)})),
             kTitleLines + kLegendless + kTime1 + block + kTime2 + block);
   EXPECT_EQ(run_.console(), messages(2));
-  EXPECT_EQ(run_.status, 1);
 }
 
 TEST_F(Sphout, RatesAreWrittenWhenTheFirstStateHasThem) {

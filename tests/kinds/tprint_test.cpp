@@ -170,7 +170,6 @@ TEST_F(Tprint, StatesWithShellTemperaturesBoundariesAndContacts) {
   EXPECT_EQ(convert({base_state(), base_state()}),
             kTitle + kLegend + Text().str() + Text().str());
   EXPECT_EQ(run_.out, messages(2));
-  EXPECT_EQ(run_.status, 0);
 }
 
 TEST_F(Tprint, LayoutVariations) {

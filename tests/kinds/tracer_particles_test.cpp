@@ -108,7 +108,6 @@ TEST_F(Tracers, TrhistWritesThreeLinesPerParticle) {
             header("trhist", 3) + "  5.00000E-01\n" + kTrhistParticles + "  1.00000E+00\n" +
                 negated(kTrhistParticles));
   EXPECT_EQ(run_.console(), messages("trhist", 2));
-  EXPECT_EQ(run_.status, 0);
 }
 
 TEST_F(Tracers, AFamilyOfFilesGivesTheSameText) {
@@ -138,7 +137,7 @@ TEST_F(Tracers, DemtrhWritesItsOwnArraysAndNotFiop) {
 TEST_F(Tracers, WithoutParticlesEachStateIsItsTimeLine) {
   // 0 particles: the arrays hold 0 values, stored empty or absent alike.
   struct Case {
-    int (*translator)(int);
+    void (*translator)(m2t::Run &, int);
     std::string kind;
     const std::vector<std::string> &arrays;
   };

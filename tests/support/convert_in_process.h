@@ -18,7 +18,7 @@
 #include "mirb/mirb.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
-#include "translate/output_path.h"
+#include "translate/run.h"
 
 namespace testdb {
 
@@ -32,7 +32,7 @@ class Converter {
  public:
   Converter() {
     std::filesystem::create_directory(dir_ / "out");
-    m2t::m2t_set_output_path((dir_ / "out/").c_str());
+    run_.m2t_set_output_path((dir_ / "out/").c_str());
   }
 
   Conversion convert(const std::vector<unsigned char> &bytes) {
@@ -49,7 +49,7 @@ class Converter {
     dup2(capture, 1);
     close(capture);
     char *names[] = {const_cast<char *>(db.c_str())};
-    result.opened = m2t::run_group(names, 1, "");
+    result.opened = m2t::run_group(run_, names, 1, "");
     std::fflush(stdout);
     dup2(saved, 1);
     close(saved);
@@ -64,6 +64,7 @@ class Converter {
   }
 
  private:
+  m2t::Run run_;
   TempDir dir_;
 };
 

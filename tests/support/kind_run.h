@@ -24,7 +24,7 @@
 #include "tests/support/fixture.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
-#include "translate/output_path.h"
+#include "translate/run.h"
 
 namespace testdb {
 
@@ -113,29 +113,27 @@ class KindRun {
 
   // Writes the database (as a family when options.max_size is set), converts it with translator
   // and keeps its result and console output. Output files already in the directory are replaced.
-  void convert(int (*translator)(int), const std::vector<Entry> &entries,
+  void convert(void (*translator)(m2t::Run &, int), const std::vector<Entry> &entries,
                const WriteOptions &options = {}) {
-    status = -1;
     out.clear();
     ++runs_;
     const std::string db = database();
     ASSERT_TRUE(write_database(db, entries, options));
     const int handle = open_one(db);
     ASSERT_GE(handle, 0);
-    ASSERT_TRUE(m2t::m2t_set_output_path((out_dir() + "/").c_str()));
+    ASSERT_TRUE(run_.m2t_set_output_path((out_dir() + "/").c_str()));
     testing::internal::CaptureStdout();
-    status = translator(handle);
+    translator(run_, handle);
     out = testing::internal::GetCapturedStdout();
     mirb_close(handle);
     members = 0;
     for (const auto &f : std::filesystem::directory_iterator(dir_.path()))
       members += f.path().string().starts_with(db);
   }
-  // The same, for a translator that returns 0; the text of file_name (empty when not written).
-  std::string convert(int (*translator)(int), const std::string &file_name,
+  // The same; the text of file_name (empty when not written).
+  std::string convert(void (*translator)(m2t::Run &, int), const std::string &file_name,
                       const std::vector<Entry> &entries, const WriteOptions &options = {}) {
     convert(translator, entries, options);
-    EXPECT_EQ(status, 0);
     return output(file_name);
   }
 
@@ -157,6 +155,9 @@ class KindRun {
     std::filesystem::create_directory(out_dir());
   }
 
+  // The run the translators are called in: its failures count what went wrong.
+  m2t::Run &m2t_run() { return run_; }
+
   // What the last run printed.
   const std::string &console() const { return out; }
   // The messages of a run that wrote file_name with `states` states.
@@ -172,11 +173,11 @@ class KindRun {
     return "      " + std::to_string(states) + " states extracted\n";
   }
 
-  int status = -1;   // the translator's result
-  std::string out;   // its console output
+  std::string out;   // the translator's console output
   int members = 0;   // the files the database was written to
 
  private:
+  m2t::Run run_;
   TempDir dir_;
   int runs_ = 0;
 };

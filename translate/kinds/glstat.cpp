@@ -6,10 +6,10 @@
 
 #include "translate/matrix_rows.h"
 #include "translate/name_table.h"
+#include "translate/kind.h"
 #include "translate/read_values.h"
-#include "translate/translation.h"
+#include "translate/recorded_lines.h"
 #include "translate/translators.h"
-#include "translate/value_lines.h"
 
 namespace m2t {
 namespace {
@@ -17,13 +17,12 @@ namespace {
 // The element-type names of the time-step line, numbered from 1 by "ts_eltype".
 constexpr NameTableSize kElementTypes = {.slots = 40, .name_length = 15, .characters = 640};
 
-// One state of /glstat being written; each step returns false when a mandatory variable is
-// missing, which ends the walk over the states.
-class StateWriter {
+// The lines of one state of /glstat, over a pass of recorded_lines.h; each step returns false
+// when a mandatory variable is missing, which ends the state (and the walk) there.
+template <class Pass>
+class StateLines {
  public:
-  StateWriter(int handle, OutputFile &out, const NameTable &types,
-              ArrayBuffer<float> &walls)
-      : h_(handle), out_(out), lines_(handle, out), types_(types), walls_(walls) {}
+  StateLines(Pass &p, const NameTable &types, int64_t walls) : p_(p), types_(types), walls_(walls) {}
 
   bool write() {
     return time_step_line() && energies() && counts() && mass_scaling() && mass_properties();
@@ -31,40 +30,39 @@ class StateWriter {
 
  private:
   bool real(Need need, const char *name, FormatString<float> text) {
-    return lines_.real(need, name, text);
+    return p_.real(need, name, text);
   }
   bool integer(Need need, const char *name, FormatString<int32_t> text) {
-    return lines_.integer(need, name, text);
+    return p_.integer(need, name, text);
   }
-
 
   bool time_step_line() {
     int32_t cycle, eltype, element, part = 0;
-    if (!read_value(h_, "cycle", cycle)) return false;
-    if (!read_value(h_, "ts_eltype", eltype)) {
-      out_.print("\n\n dt of cycle%8d is controlled by load curve\n\n", cycle);
+    if (!p_.value("cycle", cycle)) return false;
+    if (!p_.value("ts_eltype", eltype)) {
+      p_.print("\n\n dt of cycle%8d is controlled by load curve\n\n", cycle);
       return true;
     }
-    if (!read_value(h_, "ts_element", element)) return false;
-    if (!read_value(h_, "ts_part", part)) part = 0;
+    if (!p_.value("ts_element", element)) return false;
+    if (!p_.value("ts_part", part)) part = 0;
     const std::string &name = types_.name(eltype);
     if (eltype == 14 || eltype == 19)
-      out_.print("\n\n dt of cycle%8d is controlled by %s\n", cycle, name);
+      p_.print("\n\n dt of cycle%8d is controlled by %s\n", cycle, name);
     else if (part != 0)
-      out_.print("\n\n dt of cycle%8d is controlled by %s%10d of part%10d\n", cycle, name, element,
-                 part);
+      p_.print("\n\n dt of cycle%8d is controlled by %s%10d of part%10d\n", cycle, name, element,
+               part);
     else
-      out_.print("\n\n dt of cycle%8d is controlled by %s%10d\n", cycle, name, element);
+      p_.print("\n\n dt of cycle%8d is controlled by %s%10d\n", cycle, name, element);
     return true;
   }
 
   bool stonewalls() {
-    if (walls_.empty()) return true;
-    if (!read_array(h_, "stonewall_energy", static_cast<int64_t>(walls_.size()), walls_))
-      return false;
-    int wall = 0;
-    for (float energy : walls_)
-      out_.print(" stonewall energy...............%14.5E wall#%2d\n", energy, ++wall);
+    if (walls_ <= 0) return true;
+    const float *energy = p_.template values<float>("stonewall_energy", walls_);
+    if (!energy) return false;
+    for (int64_t wall = 0; wall < walls_; ++wall)
+      p_.print(" stonewall energy...............%14.5E wall#%2d\n", energy[wall],
+               static_cast<int>(wall + 1));
     return true;
   }
 
@@ -100,9 +98,9 @@ class StateWriter {
           integer(Need::mandatory, "nzc", " time per zone cycle.(nanosec)..%14d\n")))
       return false;
     int32_t bad_shells;
-    if (read_value(h_, "num_bad_shells", bad_shells)) {
-      out_.print("\n\n number of shell elements that  \n");
-      out_.print(" reached the minimum time step..%5d\n", bad_shells);
+    if (p_.value("num_bad_shells", bad_shells)) {
+      p_.print("\n\n number of shell elements that  \n");
+      p_.print(" reached the minimum time step..%5d\n", bad_shells);
     }
     return true;
   }
@@ -114,60 +112,76 @@ class StateWriter {
 
   // Without "total_mass" the state ends complete before this block.
   bool mass_properties() {
-    float total_mass, tensor[9], inertias[3], directions[9];
-    if (!read_value(h_, "total_mass", total_mass)) return true;
-    out_.print("\n  m a s s   p r o p e r t i e s   o f   b o d y\n");
-    out_.print("     total mass of body          =%15.8E\n", total_mass);
+    float total_mass;
+    if (!p_.value("total_mass", total_mass)) return true;
+    p_.print("\n  m a s s   p r o p e r t i e s   o f   b o d y\n");
+    p_.print("     total mass of body          =%15.8E\n", total_mass);
     if (!(real(Need::mandatory, "x_mass_center", "     x-coordinate of mass center =%15.8E\n") &&
           real(Need::mandatory, "y_mass_center", "     y-coordinate of mass center =%15.8E\n") &&
           real(Need::mandatory, "z_mass_center", "     z-coordinate of mass center =%15.8E\n\n")))
       return false;
 
-    if (!read_values(h_, "inertia_tensor", tensor, 9)) return false;
-    out_.print("     inertia tensor of body\n");
-    write_matrix_rows(out_, tensor);
-    out_.print("\n\n");
+    const float *tensor = p_.template values<float>("inertia_tensor", 9);
+    if (!tensor) return false;
+    p_.print("     inertia tensor of body\n");
+    write_matrix_rows(p_, tensor);
+    p_.print("\n\n");
 
-    if (!read_values(h_, "principal_inertias", inertias, 3)) return false;
-    out_.print("\n     principal inertias of body\n");
-    out_.print("     i11 =%15.4E\n", inertias[0]);
-    out_.print("     i22 =%15.4E\n", inertias[1]);
-    out_.print("     i33 =%15.4E\n\n", inertias[2]);
+    const float *inertias = p_.template values<float>("principal_inertias", 3);
+    if (!inertias) return false;
+    p_.print("\n     principal inertias of body\n");
+    p_.print("     i11 =%15.4E\n", inertias[0]);
+    p_.print("     i22 =%15.4E\n", inertias[1]);
+    p_.print("     i33 =%15.4E\n\n", inertias[2]);
 
-    if (!read_values(h_, "principal_directions", directions, 9)) return false;
-    out_.print("     principal directions\n");
-    write_matrix_rows(out_, directions);
-    out_.print("\n ************************************************************\n\n");
+    const float *directions = p_.template values<float>("principal_directions", 9);
+    if (!directions) return false;
+    p_.print("     principal directions\n");
+    write_matrix_rows(p_, directions);
+    p_.print("\n ************************************************************\n\n");
     return true;
   }
 
-  int h_;
-  OutputFile &out_;
-  ValueLines lines_;
+  Pass &p_;
   const NameTable &types_;
-  ArrayBuffer<float> &walls_;
+  int64_t walls_;
+};
+
+struct Glstat {
+  struct Setup {
+    NameTable types;
+    // Every state has as many stonewalls as the first one; none when the first has no variable.
+    int64_t walls = 0;
+  };
+  struct State {
+    Record record;
+    Read read;
+  };
+
+  static Lines *setup(Translation &run, Setup &setup) {
+    setup.types = NameTable(run.handle(), "element_types", kElementTypes);
+    setup.walls = variable_length(run.handle(), "../d000001/stonewall_energy");
+    Lines *out = run.open(run.kind().files);
+    if (out) run.title(*out);
+    return out;
+  }
+
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    ReadPass pass(at.handle, state.record);
+    return StateLines<ReadPass>(pass, setup.types, setup.walls).write() ? Read::complete
+                                                                         : Read::partial;
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    PrintPass pass(out, state.record);
+    StateLines<PrintPass>(pass, setup.types, setup.walls).write();
+  }
 };
 
 }  // namespace
 
-int translate_glstat(int handle) {
-  Translation run(handle, "glstat", "Extracting GLSTAT data");
-  if (!run.entered()) return 0;
-  const NameTable types(handle, "element_types", kElementTypes);
-  // Every state has as many stonewalls as the first one; none when the first has no variable.
-  const int64_t walls = variable_length(handle, "../d000001/stonewall_energy");
-  ArrayBuffer<float> wall_energies;
-  wall_energies.resize(static_cast<size_t>(walls > 0 ? walls : 0));
-  OutputFile *out = run.open("glstat");
-  if (!out) return 0;
-  run.title(*out);
-
-  StateWriter state(handle, *out, types, wall_energies);
-  for ([[maybe_unused]] const State &s : run.states()) {
-    if (!state.write()) break;
-    run.count_state();
-  }
-  return 0;
+void translate_glstat(Run &run, int handle) {
+  translate_kind<Glstat, KindRow::glstat>(run, handle);
 }
 
 }  // namespace m2t

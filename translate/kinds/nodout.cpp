@@ -12,10 +12,8 @@
 #include <iterator>
 #include <span>
 
-#include "translate/ordered_states.h"
+#include "translate/kind.h"
 #include "translate/read_values.h"
-#include "translate/thread_count.h"
-#include "translate/translation.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -23,7 +21,7 @@ namespace {
 
 // The two blocks of a state: the quantities it reads, in reading order, one array and one
 // column each, and its column headings (after a blank line). The rotational block reads into the
-// first nine arrays once the translational block is written.
+// first nine arrays of their own.
 struct Block {
   std::span<const char *const> quantities;
   const char *headings;
@@ -48,40 +46,21 @@ constexpr Block kRotational = {
     "x-rot vel   y-rot vel   z-rot vel   x-rot acc   y-rot acc   "
     "z-rot acc\n"};
 
-// The arrays of one block of a state.
-using BlockArrays = std::array<ArrayBuffer<float>, std::size(kTranslationalQuantities)>;
-
-// What a state prints, read in full before any of it is printed.
-struct NodalState {
-  double time = 0;
-  int32_t cycle = 0;
-  BlockArrays translational;
-  BlockArrays rotational;
-  bool has_rotations = false;  // the rotational block was read whole
-};
+// One state's arrays, kept for the whole file.
+using StateArrays = std::array<ArrayBuffer<float>, std::size(kTranslationalQuantities)>;
 
 // Reads the block's quantities, n values each, into the arrays in order; false at the first that
 // is absent or short.
-bool read_block(int handle, const Block &block, int64_t n, BlockArrays &values) {
+bool read_block(int handle, const Block &block, int64_t n, StateArrays &values) {
   for (size_t q = 0; q < block.quantities.size(); ++q)
     if (!read_array(handle, block.quantities[q], n, values[q])) return false;
-  return true;
-}
-
-// Reads the current state directory; false when its time, cycle or translational arrays cannot
-// be read in full (the state is then left out).
-bool read_state(int handle, int64_t n, bool rotations, NodalState &s) {
-  if (!read_value(handle, "time", s.time) || !read_value(handle, "cycle", s.cycle) ||
-      !read_block(handle, kTranslational, n, s.translational))
-    return false;
-  s.has_rotations = rotations && read_block(handle, kRotational, n, s.rotational);
   return true;
 }
 
 // One block of a state: the heading with the cycle and the time, the column headings, and a line
 // per node with its id and the node's value of each column.
 void write_block(Lines &out, const Block &block, int32_t cycle, double time,
-                 const ArrayBuffer<int64_t> &ids, const BlockArrays &v) {
+                 const ArrayBuffer<int64_t> &ids, const StateArrays &v) {
   out.print("\n\n\n n o d a l   p r i n t   o u t   f o r   t i m e  ");
   out.print("s t e p%8d                              ( at time%14.7E )\n", cycle, time);
   out.print("%s", block.headings);
@@ -92,45 +71,59 @@ void write_block(Lines &out, const Block &block, int32_t cycle, double time,
   }
 }
 
-void write_state(Lines &out, const ArrayBuffer<int64_t> &ids, const NodalState &s) {
-  write_block(out, kTranslational, s.cycle, s.time, ids, s.translational);
-  if (s.has_rotations) write_block(out, kRotational, s.cycle, s.time, ids, s.rotational);
-}
+// nodout and nodouthf: one file named after the kind.
+struct Nodout {
+  struct Setup {
+    // The node ids, 64-bit. Ids that cannot be read leave no node to print.
+    ArrayBuffer<int64_t> ids;
+    // Every state has rotations when the first one has them; none otherwise.
+    bool rotations = false;
+  };
+  struct State {
+    double time;
+    int32_t cycle;
+    StateArrays translational;
+    StateArrays rotational;
+    bool rotations_read;  // the rotational block is printed
+  };
 
-// Translates the kind directory dir ("/nodout" or "/nodouthf") into the file of the same name.
-int translate_nodout2(const char *dir, int handle) {
-  const char *const kind = dir + 1;
-  Translation run(handle, kind, "Extracting NODOUT data");
-  if (!run.entered()) return 0;
-
-  // The node ids, 64-bit. Ids that cannot be read leave no node to print.
-  ArrayBuffer<int64_t> ids;
-  if (!read_array(handle, "ids", ids)) ids.resize(0);
-  const int64_t n = static_cast<int64_t>(ids.size());
-  // Every state has rotations when the first one has them; none otherwise.
-  const bool rotations = variable_length(handle, "../d000001/rx_displacement") >= 0;
-
-  OutputFile *out = run.open(kind);
-  if (!out) return 0;
-  run.title(*out);
-  run.legend(*out);
-
-  auto states = ordered_states<NodalState>(
-      *out, format_threads(), [&ids](const NodalState &s, Lines &lines) { write_state(lines, ids, s); });
-  for ([[maybe_unused]] const State &state : run.states()) {
-    NodalState &s = states.next();
-    if (!read_state(handle, n, rotations, s)) continue;
-    states.submit();
-    run.count_state();
+  static Lines *setup(Translation &run, Setup &setup) {
+    const int handle = run.handle();
+    if (!read_array(handle, "ids", setup.ids)) setup.ids.resize(0);
+    setup.rotations = variable_length(handle, "../d000001/rx_displacement") >= 0;
+    Lines *out = run.open(run.kind().files);
+    if (!out) return nullptr;
+    run.title(*out);
+    run.legend(*out);
+    return out;
   }
-  states.finish();
-  return 0;
-}
+
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    const int64_t n = static_cast<int64_t>(setup.ids.size());
+    if (!read_value(at.handle, "time", state.time) || !read_value(at.handle, "cycle", state.cycle) ||
+        !read_block(at.handle, kTranslational, n, state.translational))
+      return Read::failed;
+    // A state that lacks only its rotations keeps its translational block.
+    state.rotations_read =
+        setup.rotations && read_block(at.handle, kRotational, n, state.rotational);
+    return Read::complete;
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    write_block(out, kTranslational, state.cycle, state.time, setup.ids, state.translational);
+    if (state.rotations_read)
+      write_block(out, kRotational, state.cycle, state.time, setup.ids, state.rotational);
+  }
+};
 
 }  // namespace
 
-int translate_nodout(int handle) { return translate_nodout2("/nodout", handle); }
+void translate_nodout(Run &run, int handle) {
+  translate_kind<Nodout, KindRow::nodout>(run, handle);
+}
 
-int translate_nodouthf(int handle) { return translate_nodout2("/nodouthf", handle); }
+void translate_nodouthf(Run &run, int handle) {
+  translate_kind<Nodout, KindRow::nodouthf>(run, handle);
+}
 
 }  // namespace m2t

@@ -7,8 +7,8 @@
 
 #include "translate/array_block.h"
 #include "translate/name_table.h"
+#include "translate/kind.h"
 #include "translate/read_values.h"
-#include "translate/translation.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -30,68 +30,95 @@ constexpr const char *kRates[] = {"epsr--xx", "epsr--yy", "epsr--zz",
 
 enum class Rates { undecided, off, on };
 
-}  // namespace
-
-int translate_sphout(int handle) {
-  Translation run(handle, "sphout", "Extracting SPHOUT data");
-  if (!run.entered()) return 0;
-  // Particles whose materials cannot be read are not written.
-  ArrayBuffer<int32_t> ids, mat;
-  read_list(handle, "ids", ids);
-  if (!read_array(handle, "mat", static_cast<int64_t>(ids.size()), mat)) ids.resize(0);
-  const int64_t n = static_cast<int64_t>(ids.size());
-  const NameTable state_names(handle, "states", {.slots = 6, .name_length = 15, .characters = 144});
-  OutputFile *out = run.open("sphout");
-  if (!out) return 0;
-  run.title(*out);
-  run.legend(*out);
-
-  ArrayBlock<float> v(kValues);
-  ArrayBlock<int32_t> k(kIntegers);
-  ArrayBlock<float> rate(kRates);
-  Rates rates = Rates::undecided;
-  for ([[maybe_unused]] const State &s : run.states()) {
+struct Sphout {
+  struct Setup {
+    // Particles whose materials cannot be read are not written.
+    ArrayBuffer<int32_t> ids, mat;
+    NameTable state_names;
+  };
+  struct Walk {
+    // The first complete state tells whether the database holds strain rates.
+    Rates rates = Rates::undecided;
+  };
+  struct State {
     float time;
     int32_t cycle;
-    if (!read_value(handle, "time", time) || !read_value(handle, "cycle", cycle) ||
-        !v.read(handle, n) || !k.read(handle, n))
-      break;
-    // The first complete state tells whether the database holds strain rates.
-    if (rates == Rates::undecided)
-      rates = variable_length(handle, "epsr--xx") == n ? Rates::on : Rates::off;
+    ArrayBlock<float> v{kValues};
+    ArrayBlock<int32_t> k{kIntegers};
+    ArrayBlock<float> rate{kRates};
+    bool rates;       // the strain-rate table is printed
+  };
 
-    out->print("\n\n\n S P H   o u t p u t       at time%11.4E", time);
-    out->print("     for  time  step%10d\n", cycle);
-    out->print("\n particle  mat    sig-xx      sig-yy      sig-zz");
-    out->print("      sig-xy      sig-yz      sig-zx  \n");
-    for (size_t i = 0; i < v.count(); ++i)
-      out->print("%8d%6d%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n", ids[i], mat[i], v[kSigXX][i],
-                 v[kSigYY][i], v[kSigZZ][i], v[kSigXY][i], v[kSigYZ][i], v[kSigZX][i]);
-    out->print("\n particle  mat    eps-xx      eps-yy      eps-zz");
-    out->print("      eps-xy      eps-yz      eps-zx \n");
-    for (size_t i = 0; i < v.count(); ++i)
-      out->print("%8d%6d%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n", ids[i], mat[i], v[kEpsXX][i],
-                 v[kEpsYY][i], v[kEpsZZ][i], v[kEpsXY][i], v[kEpsYZ][i], v[kEpsZX][i]);
-    out->print("\n particle  mat    density     smooth     neigh   act  temperature\n");
-    for (size_t i = 0; i < v.count(); ++i)
-      out->print("%8d%6d%12.4E%12.4E%7d%6d  %12.4E\n", ids[i], mat[i], v[kDensity][i],
-                 v[kSmooth][i], k[kNeigh][i], k[kAct][i], v[kTemperature][i]);
-    out->print("\n particle  mat    yield       effsg       state \n");
-    for (size_t i = 0; i < v.count(); ++i)
-      out->print("%8d%6d%12.4E%12.4E   %7s\n", ids[i], mat[i], v[kYield][i], v[kEffsg][i],
-                 state_names.name(k[kState][i]));
-
-    if (rates == Rates::on) {
-      if (!rate.read(handle, n)) break;
-      out->print("\n particle  mat   epsr-xx     epsr-yy     epsr-zz");
-      out->print("     epsr-xy     epsr-yz     epsr-zx  \n");
-      for (size_t i = 0; i < rate.count(); ++i)
-        out->print("%8d%6d%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n", ids[i], mat[i], rate[0][i],
-                   rate[1][i], rate[2][i], rate[3][i], rate[4][i], rate[5][i]);
-    }
-    run.count_state();
+  static Lines *setup(Translation &run, Setup &setup) {
+    const int handle = run.handle();
+    read_list(handle, "ids", setup.ids);
+    if (!read_array(handle, "mat", static_cast<int64_t>(setup.ids.size()), setup.mat))
+      setup.ids.resize(0);
+    setup.state_names =
+        NameTable(handle, "states", {.slots = 6, .name_length = 15, .characters = 144});
+    Lines *out = run.open(run.kind().files);
+    if (!out) return nullptr;
+    run.title(*out);
+    run.legend(*out);
+    return out;
   }
-  return 1;
+
+  static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state) {
+    const int handle = at.handle;
+    const int64_t n = static_cast<int64_t>(setup.ids.size());
+    if (!read_value(handle, "time", state.time) || !read_value(handle, "cycle", state.cycle) ||
+        !state.v.read(handle, n) || !state.k.read(handle, n))
+      return Read::failed;
+    if (walk.rates == Rates::undecided)
+      walk.rates = variable_length(handle, "epsr--xx") == n ? Rates::on : Rates::off;
+    state.rates = walk.rates == Rates::on;
+    // A state whose strain rates cannot be read keeps its other tables and ends the walk.
+    if (state.rates && !state.rate.read(handle, n)) {
+      state.rates = false;
+      return Read::partial;
+    }
+    return Read::complete;
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    const ArrayBuffer<int32_t> &ids = setup.ids, &mat = setup.mat;
+    const ArrayBlock<float> &v = state.v, &rate = state.rate;
+    const ArrayBlock<int32_t> &k = state.k;
+    out.print("\n\n\n S P H   o u t p u t       at time%11.4E", state.time);
+    out.print("     for  time  step%10d\n", state.cycle);
+    out.print("\n particle  mat    sig-xx      sig-yy      sig-zz");
+    out.print("      sig-xy      sig-yz      sig-zx  \n");
+    for (size_t i = 0; i < v.count(); ++i)
+      out.print("%8d%6d%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n", ids[i], mat[i], v[kSigXX][i],
+                v[kSigYY][i], v[kSigZZ][i], v[kSigXY][i], v[kSigYZ][i], v[kSigZX][i]);
+    out.print("\n particle  mat    eps-xx      eps-yy      eps-zz");
+    out.print("      eps-xy      eps-yz      eps-zx \n");
+    for (size_t i = 0; i < v.count(); ++i)
+      out.print("%8d%6d%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n", ids[i], mat[i], v[kEpsXX][i],
+                v[kEpsYY][i], v[kEpsZZ][i], v[kEpsXY][i], v[kEpsYZ][i], v[kEpsZX][i]);
+    out.print("\n particle  mat    density     smooth     neigh   act  temperature\n");
+    for (size_t i = 0; i < v.count(); ++i)
+      out.print("%8d%6d%12.4E%12.4E%7d%6d  %12.4E\n", ids[i], mat[i], v[kDensity][i],
+                v[kSmooth][i], k[kNeigh][i], k[kAct][i], v[kTemperature][i]);
+    out.print("\n particle  mat    yield       effsg       state \n");
+    for (size_t i = 0; i < v.count(); ++i)
+      out.print("%8d%6d%12.4E%12.4E   %7s\n", ids[i], mat[i], v[kYield][i], v[kEffsg][i],
+                setup.state_names.name(k[kState][i]));
+
+    if (state.rates) {
+      out.print("\n particle  mat   epsr-xx     epsr-yy     epsr-zz");
+      out.print("     epsr-xy     epsr-yz     epsr-zx  \n");
+      for (size_t i = 0; i < rate.count(); ++i)
+        out.print("%8d%6d%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n", ids[i], mat[i], rate[0][i],
+                  rate[1][i], rate[2][i], rate[3][i], rate[4][i], rate[5][i]);
+    }
+  }
+};
+
+}  // namespace
+
+void translate_sphout(Run &run, int handle) {
+  translate_kind<Sphout, KindRow::sphout>(run, handle);
 }
 
 }  // namespace m2t

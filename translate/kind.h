@@ -1,0 +1,142 @@
+// kind.h -- the contract every kind's translator keeps, and the walk the framework runs over it.
+//
+// How to add a kind
+// -----------------
+// 1. Its row in translate/kinds/kinds.def: the row name, the translator's name, its source, the
+//    directory, the file name(s), the progress line, how its states are found and what a failed
+//    mandatory read does.
+// 2. Its source, translate/kinds/<source>.cpp, with a type that supplies the kind's part:
+//
+//      struct Glstat {
+//        struct Setup { ... };  // what the metadata gives: constant while states are printed
+//        struct State { ... };  // one state's values: default-constructible and reused, so its
+//                               // buffers grow and never shrink
+//
+//        // Reads the metadata (the current directory is <dir>/metadata), opens the output file
+//        // with run.open, writes its title, legend and headings; the file the states' lines go
+//        // to, or null when there is nothing more to do.
+//        static Lines *setup(Translation &run, Setup &setup);
+//
+//        // Reads one state (the current directory is its state directory) into state: every
+//        // read of the state happens here. complete: print it and count it; partial: print
+//        // what was read, then treat it as failed; failed: the row's failed_read applies.
+//        static Read read(const Reading &at, const Setup &setup, State &state);
+//
+//        // Writes the state's lines from state and setup alone: no reads, no framework calls,
+//        // nothing shared that changes. A state that read only part of its lines prints what
+//        // its read recorded, so the bytes are those of reading and printing in turn.
+//        static void print(Lines &out, const Setup &setup, const State &state);
+//      };
+//
+//      void translate_glstat(Run &run, int handle) {
+//        translate_kind<Glstat, KindRow::glstat>(run, handle);
+//      }
+//
+//    A kind whose states are found by number gives their count in Setup::states. A kind whose
+//    reads carry something from one state to the next (a choice the first complete state makes)
+//    keeps it in a type Walk, which only its read steps see:
+//
+//        struct Walk { ... };
+//        static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state);
+// 3. Its demo writer, write_demo_<row>, and its tests in tests/kinds.
+//
+// The framework owns the rest: it enters the metadata and prints the progress line when the
+// kind is found, walks the states as the row says, applies the failed-read policy, counts the
+// states, closes the files and prints the open and count messages (translation.h).
+#ifndef M2T_TRANSLATE_KIND_H
+#define M2T_TRANSLATE_KIND_H
+
+#include <cstdint>
+#include <cstring>
+
+#include "translate/kind_list.h"
+#include "translate/lines.h"
+#include "translate/ordered_states.h"
+#include "translate/run.h"
+#include "translate/state_walk.h"
+#include "translate/translation.h"
+
+namespace m2t {
+
+// What the read step found.
+enum class Read {
+  complete,  // print the state and count it
+  partial,   // print what was read; not counted, and then as failed
+  failed,    // nothing to print: the row's failed_read decides
+};
+
+// Where a read step reads: the database and the state directory entered.
+struct Reading {
+  int handle;
+  const State &state;
+};
+
+namespace kind_detail {
+// The kind's Walk, or nothing to carry.
+template <class Kind>
+struct WalkOf {
+  struct type {};
+};
+template <class Kind>
+  requires requires { typename Kind::Walk; }
+struct WalkOf<Kind> {
+  using type = typename Kind::Walk;
+};
+}  // namespace kind_detail
+
+template <class Kind, KindRow row>
+void translate_kind(Run &run, int handle) {
+  constexpr const KindInfo &info = kind_info(row);
+  constexpr bool by_number = requires(const typename Kind::Setup &s) { s.states; };
+  static_assert(by_number == (info.states == StatesBy::number),
+                "a kind whose states are found by number gives their count in Setup::states");
+  Translation translation(run, handle, info);
+  if (!translation.entered()) return;
+  typename Kind::Setup setup{};
+  Lines *out = Kind::setup(translation, setup);
+  if (!out) return;
+
+  // Every state is read here, on this thread, and printed by the engine: on the run's worker
+  // threads into blocks written in order, or (one thread) straight into the file.
+  auto states = ordered_states<typename Kind::State>(
+      *out, translation.run().threads,
+      [&setup](const typename Kind::State &state, Lines &lines) { Kind::print(lines, setup, state); });
+  constexpr bool carries = requires { typename Kind::Walk; };
+  typename kind_detail::WalkOf<Kind>::type walk{};
+  const auto read_state = [&](const State &dir, typename Kind::State &state) {
+    if constexpr (carries)
+      return Kind::read(Reading{handle, dir}, setup, walk, state);
+    else
+      return Kind::read(Reading{handle, dir}, setup, state);
+  };
+  // One state, entered: false when the walk ends with it.
+  const auto convert = [&](const State &dir) {
+    typename Kind::State &state = states.next();
+    const Read read = read_state(dir, state);
+    if (read != Read::failed) states.submit();
+    if (read == Read::complete) {
+      translation.count_state();
+      return true;
+    }
+    return info.failed_read == FailedRead::skips_state;
+  };
+
+  if constexpr (by_number) {
+    // A missing state directory ends the walk, so that no state reads another's data.
+    StatePath path;
+    State dir;
+    for (int64_t s = 1; s <= setup.states; ++s) {
+      const char *state_path = path.of(info.dir, s);
+      dir.name = state_path + std::strlen(info.dir) + 1;
+      dir.number = s;
+      if (!enter_directory(handle, state_path) || !convert(dir)) break;
+    }
+  } else {
+    for (const State &dir : translation.states())
+      if (!convert(dir)) break;
+  }
+}
+
+}  // namespace m2t
+
+#endif  // M2T_TRANSLATE_KIND_H
