@@ -145,6 +145,17 @@ class Bench:
         return self.row(label, m, size_of(files), written,
                         "read()+write(), O_DIRECT" if direct else "read()+write(), buffered")
 
+    def with_floors(self, kind, db, files, m2t, written, count, states):
+        """The floors of kind beside its m2t run m2t (default threads), the ratios against them,
+        and its thread table."""
+        io = self.io_floor("  I/O floor (same bytes)", files, written)
+        direct = self.io_floor("  I/O floor (same bytes, O_DIRECT)", files, written, direct=True)
+        pf = self.printf_floor("  printf floor (same lines)", kind, count, states)
+        return (floor_ratios(kind, m2t, pf, "printf floor") +
+                floor_ratios(kind, m2t, io, "buffered I/O floor") +
+                floor_ratios(kind, m2t, direct, "O_DIRECT I/O floor") +
+                self.thread_table(kind, db, files, m2t, io, direct))
+
     def thread_table(self, kind, db, files, default, io, direct):
         """kind converted with -t 1, 2, 4, 8 and (default, measured before) the default count,
         then the default count on two CPUs; ratios against both floors."""
@@ -253,14 +264,8 @@ def measure(b, only):
     m2t, written = b.m2t_run(f"m2t nodout {NODES} nodes x {NODE_STATES} states", db, files,
                              "default threads")
     if "nodout" in only:
-        io = b.io_floor("  I/O floor (same bytes)", files, written)
-        direct = b.io_floor("  I/O floor (same bytes, O_DIRECT)", files, written, direct=True)
-        pf = b.printf_floor("  printf floor (same lines)", "nodout", NODES, NODE_STATES)
+        ratios += b.with_floors("nodout", db, files, m2t, written, NODES, NODE_STATES)
         read = b.read_all("  library read of every variable", db, files)
-        ratios += (floor_ratios("nodout", m2t, pf, "printf floor") +
-                   floor_ratios("nodout", m2t, io, "buffered I/O floor") +
-                   floor_ratios("nodout", m2t, direct, "O_DIRECT I/O floor") +
-                   b.thread_table("nodout", db, files, m2t, io, direct))
     for f in files:
         os.remove(f)
 
@@ -298,13 +303,7 @@ def measure(b, only):
         db, files = b.make("elout", "elout", SOLIDS, SOLID_STATES)
         m2t, written = b.m2t_run(f"m2t elout {SOLIDS} solids x {SOLID_STATES} states", db, files,
                                  "default threads")
-        io = b.io_floor("  I/O floor (same bytes)", files, written)
-        direct = b.io_floor("  I/O floor (same bytes, O_DIRECT)", files, written, direct=True)
-        pf = b.printf_floor("  printf floor (same lines)", "elout", SOLIDS, SOLID_STATES)
-        ratios += (floor_ratios("elout", m2t, pf, "printf floor") +
-                   floor_ratios("elout", m2t, io, "buffered I/O floor") +
-                   floor_ratios("elout", m2t, direct, "O_DIRECT I/O floor") +
-                   b.thread_table("elout", db, files, m2t, io, direct))
+        ratios += b.with_floors("elout", db, files, m2t, written, SOLIDS, SOLID_STATES)
         for f in files:
             os.remove(f)
 
