@@ -2,7 +2,7 @@
 //
 // The inputs are every database file named on the command line with the members of its family
 // found beside it (whichever group it belongs to), the files of the database open now, and the
-// pass file. The driver names the run's inputs once, before the first group is converted
+// pass file. Each run has its guard (Run::guard). The driver names the run's inputs once, before the first group is converted
 // (guard_run_inputs), and the open database once per group (guard_inputs); before any output
 // file is opened, the framework asks input_role, and an output that falls on an input is neither
 // created nor truncated. Files are compared by device and inode after following symbolic links,

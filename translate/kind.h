@@ -19,7 +19,8 @@
 //
 //        // Reads one state (the current directory is its state directory) into state: every
 //        // read of the state happens here. complete: print it and count it; partial: print
-//        // what was read, then treat it as failed; failed: the row's failed_read applies.
+//        // what was read, then treat it as failed; uncounted: print what was read and go on;
+//        // failed: the row's failed_read applies.
 //        static Read read(const Reading &at, const Setup &setup, State &state);
 //
 //        // Writes the state's lines from state and setup alone: no reads, no framework calls,
@@ -38,6 +39,16 @@
 //
 //        struct Walk { ... };
 //        static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state);
+//
+//    Two more steps a kind may give where its start or its states differ:
+//
+//        // Replaces the usual start: decides from the database whether the kind is there
+//        // (nothing entered yet) and gives the progress line to print (usually its row's), or
+//        // null when it is not there.
+//        static const char *find(Translation &run, Setup &setup);
+//        // State s of a kind found by number, where it is not <dir>/d000001 ...: enters it;
+//        // false ends the walk.
+//        static bool enter_state(int handle, const Setup &setup, int64_t s);
 // 3. Its demo writer, write_demo_<row>, and its tests in tests/kinds.
 //
 // The framework owns the rest: it enters the metadata and prints the progress line when the
@@ -60,9 +71,10 @@ namespace m2t {
 
 // What the read step found.
 enum class Read {
-  complete,  // print the state and count it
-  partial,   // print what was read; not counted, and then as failed
-  failed,    // nothing to print: the row's failed_read decides
+  complete,    // print the state and count it
+  partial,     // print what was read; not counted, and then as failed
+  uncounted,   // print what was read; not counted, and the walk goes on
+  failed,      // nothing to print: the row's failed_read decides
 };
 
 // Where a read step reads: the database and the state directory entered.
@@ -90,9 +102,16 @@ void translate_kind(Run &run, int handle) {
   constexpr bool by_number = requires(const typename Kind::Setup &s) { s.states; };
   static_assert(by_number == (info.states == StatesBy::number),
                 "a kind whose states are found by number gives their count in Setup::states");
-  Translation translation(run, handle, info);
-  if (!translation.entered()) return;
   typename Kind::Setup setup{};
+  constexpr bool finds = requires(Translation &t, typename Kind::Setup &s) { Kind::find(t, s); };
+  Translation translation(run, handle, info, finds ? Start::own : Start::usual);
+  if constexpr (finds) {
+    const char *progress = Kind::find(translation, setup);
+    if (!progress) return;
+    translation.progress(progress);
+  } else if (!translation.entered()) {
+    return;
+  }
   Lines *out = Kind::setup(translation, setup);
   if (!out) return;
 
@@ -109,27 +128,38 @@ void translate_kind(Run &run, int handle) {
     else
       return Kind::read(Reading{handle, dir}, setup, state);
   };
-  // One state, entered: false when the walk ends with it.
+  // One state, entered: false when the walk ends with it. A listing counts the states written
+  // complete; a walk by number reports the highest number written complete.
   const auto convert = [&](const State &dir) {
     typename Kind::State &state = states.next();
     const Read read = read_state(dir, state);
     if (read != Read::failed) states.submit();
     if (read == Read::complete) {
-      translation.count_state();
+      if constexpr (by_number)
+        translation.set_state_count(static_cast<int>(dir.number));
+      else
+        translation.count_state();
       return true;
     }
-    return info.failed_read == FailedRead::skips_state;
+    return read == Read::uncounted || info.failed_read == FailedRead::skips_state;
   };
 
   if constexpr (by_number) {
     // A missing state directory ends the walk, so that no state reads another's data.
     StatePath path;
     State dir;
+    const auto enter = [&](int64_t s) {
+      if constexpr (requires { Kind::enter_state(handle, setup, s); }) {
+        return Kind::enter_state(handle, setup, s);
+      } else {
+        const char *state_path = path.of(info.dir, s);
+        dir.name = state_path + std::strlen(info.dir) + 1;
+        return enter_directory(handle, state_path);
+      }
+    };
     for (int64_t s = 1; s <= setup.states; ++s) {
-      const char *state_path = path.of(info.dir, s);
-      dir.name = state_path + std::strlen(info.dir) + 1;
       dir.number = s;
-      if (!enter_directory(handle, state_path) || !convert(dir)) break;
+      if (!enter(s) || !convert(dir)) break;
     }
   } else {
     for (const State &dir : translation.states())

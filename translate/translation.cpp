@@ -31,9 +31,14 @@ Translation::Translation(Run &run, int handle, const char *kind, const char *pro
   if (enter(metadata_dir_.c_str())) progress(progress_line);
 }
 
-Translation::Translation(Run &run, int handle, const KindInfo &kind)
-    : Translation(run, handle, kind.dir + 1, kind.progress) {
-  kind_ = &kind;
+Translation::Translation(Run &run, int handle, const KindInfo &kind, Start start)
+    : run_(run),
+      handle_(handle),
+      kind_(&kind),
+      kind_dir_(kind.dir),
+      metadata_dir_(kind_dir_ + "/metadata") {
+  progress_kind_begins(handle);
+  if (start == Start::usual && enter(metadata_dir_.c_str())) progress(kind.progress);
 }
 
 Translation::Translation(Run &run, int handle) : run_(run), handle_(handle) {

@@ -57,12 +57,16 @@ void write_message(const OutputFile *file, const char *name);
 
 enum class Announce { message, silent };
 
+// How a kind of the list starts: as usual (see above), or as the translator decides.
+enum class Start { usual, own };
+
 class Translation {
  public:
   // The usual start: changes into /<kind>/metadata and, when that exists, prints progress_line.
   Translation(Run &run, int handle, const char *kind, const char *progress_line);
-  // The usual start of a kind of the list: its directory and progress line from its row.
-  Translation(Run &run, int handle, const KindInfo &kind);
+  // A kind of the list: the usual start with its directory and progress line from its row, or
+  // (Start::own) nothing entered or printed yet.
+  Translation(Run &run, int handle, const KindInfo &kind, Start start = Start::usual);
   // A start of the translator's own: nothing entered or printed yet.
   Translation(Run &run, int handle);
   // The same for a translator of the older shape, int translate_x(int handle), which the run of

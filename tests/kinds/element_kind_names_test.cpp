@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "translate/kinds/element_passes.h"
+#include "translate/families/element_file.h"
 #include "translate/kinds/frequency_elements.h"
 
 namespace {

@@ -92,18 +92,20 @@ std::vector<Entry> three_states(const std::string &kind, const std::vector<Entry
                        {{"v", testdb::ints({3})}, {"w", testdb::ints({30})}}});
 }
 
+// A probe run under one row: the text after the title lines and the states counted.
+struct RowCase {
+  void (*translator)(m2t::Run &, int);
+  const char *kind;
+  std::string text;
+  int states;
+};
+
 TEST(KindContract, TheRowDecidesWhatAFailedReadDoes) {
-  struct Case {
-    void (*translator)(m2t::Run &, int);
-    const char *kind;
-    std::string text;  // after the title lines
-    int states;
-  };
-  const Case cases[] = {
+  const RowCase cases[] = {
       {probe_ending, "glstat", "1 d000001 v=1\nw=10\n", 1},
       {probe_skipping, "nodout", "1 d000001 v=1\nw=10\n3 d000003 v=3\nw=30\n", 2},
   };
-  for (const Case &c : cases) {
+  for (const RowCase &c : cases) {
     SCOPED_TRACE(c.kind);
     testdb::KindRun run;
     const std::vector<Entry> second = {{"w", testdb::ints({20})}};  // no v
@@ -116,18 +118,12 @@ TEST(KindContract, TheRowDecidesWhatAFailedReadDoes) {
 }
 
 TEST(KindContract, AStatePrintedInPartIsNotCountedAndThenFails) {
-  struct Case {
-    void (*translator)(m2t::Run &, int);
-    const char *kind;
-    std::string text;
-    int states;
-  };
   const std::string partial = "1 d000001 v=1\nw=10\n2 d000002 v=2\n";
-  const Case cases[] = {
+  const RowCase cases[] = {
       {probe_ending, "glstat", partial, 1},
       {probe_skipping, "nodout", partial + "3 d000003 v=3\nw=30\n", 2},
   };
-  for (const Case &c : cases) {
+  for (const RowCase &c : cases) {
     SCOPED_TRACE(c.kind);
     testdb::KindRun run;
     const std::vector<Entry> second = {{"v", testdb::ints({2})}};  // no w

@@ -1,49 +1,42 @@
 // elout.cpp -- translate_elout: the element results of /elout (solids, thick shells, beams and
 // shells, each plain or with history variables) as the text file elout, the blocks of all kinds
-// interleaved state by state.
-#include "translate/kinds/element_passes.h"
+// interleaved state by state (the element-file engine, element_file.h).
+#include "translate/families/element_file.h"
 #include "translate/kinds/elout_writers.h"
 #include "translate/translators.h"
 
 namespace m2t {
 namespace {
 
-// The kind's writer with a fresh record and, when asked, the state names of its metadata.
-template <auto Write, class Record>
-ElementKind plain_kind(const char *dir, bool with_names, bool with_system = false) {
-  return {dir, [=](int handle) {
-            Record record;
-            if (with_names) record.read_texts(handle, with_system);
-            return make_writer<Write>(handle, std::move(record));
-          }};
+// The kind with history variables of one layout (the layouts are constants of another source,
+// so these lists are made as the program starts).
+template <const HistLayout &layout>
+ElementKind hist_kind() {
+  return {layout.dir, make_element_part<HistBuffers, elout_hist_read_of<layout>,
+                                        elout_hist_print_of<layout>>};
 }
 
-ElementKind hist_kind(const HistLayout &layout) {
-  return {layout.dir, [&layout](int handle) {
-            HistBuffers record;
-            record.read_texts(handle);
-            record.layout = &layout;
-            return make_writer<elout_hist>(handle, std::move(record));
-          }};
-}
+const ElementKind kSolids[] = {
+    {"/elout/solid", make_element_part<SolidBuffers, elout_solid_read, elout_solid_print>},
+    hist_kind<elout_solid_hist>()};
+const ElementKind kThickShells[] = {
+    {"/elout/thickshell", make_element_part<TshellBuffers, elout_tshell_read, elout_tshell_print>},
+    hist_kind<elout_tshell_hist>()};
+const ElementKind kBeams[] = {
+    {"/elout/beam", make_element_part<BeamBuffers, elout_beam_read, elout_beam_print, false>},
+    hist_kind<elout_beam_hist>()};
+const ElementKind kShells[] = {
+    {"/elout/shell",
+     make_element_part<ShellBuffers, elout_shell_read, elout_shell_print, true, true>},
+    hist_kind<elout_shell_hist>()};
+
+const KindGroup kGroupList[] = {kSolids, kThickShells, kBeams, kShells};
+const std::span<const KindGroup> kGroups = kGroupList;
 
 }  // namespace
 
-int translate_elout(int handle) {
-  const ElementFile file = {
-      "/elout",
-      "Extracting ELOUT data",
-      "elout",
-      {
-          {plain_kind<elout_solid, SolidBuffers>("/elout/solid", true),
-           hist_kind(elout_solid_hist)},
-          {plain_kind<elout_tshell, TshellBuffers>("/elout/thickshell", true),
-           hist_kind(elout_tshell_hist)},
-          {plain_kind<elout_beam, BeamBuffers>("/elout/beam", false), hist_kind(elout_beam_hist)},
-          {plain_kind<elout_shell, ShellBuffers>("/elout/shell", true, true),
-           hist_kind(elout_shell_hist)},
-      }};
-  return translate_element_file(handle, file);
+void translate_elout(Run &run, int handle) {
+  translate_kind<ElementFile<kGroups>, KindRow::elout>(run, handle);
 }
 
 }  // namespace m2t

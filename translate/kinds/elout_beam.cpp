@@ -1,8 +1,8 @@
-// elout_beam.cpp -- elout_beam: the resultants of the beams and trusses of one state and the
+// elout_beam.cpp -- the beams of the elout file: the resultants of the beams and trusses of one state and the
 // stresses at their integration points. With a material type for every beam ("mtype") the
 // extended layout names parts and material types, and muscles (material type 156) get their own
 // columns; without it the short layout is used.
-#include "translate/kinds/element_lines.h"
+#include "translate/families/element_lines.h"
 #include "translate/kinds/elout_writers.h"
 
 namespace m2t {
@@ -27,7 +27,7 @@ bool read_points(int handle, int64_t points, BeamBuffers &r) {
                          read_array(handle, "plastic_eps", points, r.plastic_eps));
 }
 
-void resultants(OutputFile &out, const BeamBuffers &r, size_t j, const char *heading) {
+void resultants(Lines &out, const BeamBuffers &r, size_t j, const char *heading) {
   out.print("%sar-t    moment-s   moment-t   torsion\n", heading);
   out.print("           %11.3E%11.3E%11.3E%11.3E%11.3E%11.3E\n", r.axial[j], r.shear_s[j],
             r.shear_t[j], r.moment_s[j], r.moment_t[j], r.torsion[j]);
@@ -35,18 +35,22 @@ void resultants(OutputFile &out, const BeamBuffers &r, size_t j, const char *hea
 
 }  // namespace
 
-bool elout_beam(OutputFile &out, int handle, int state, BeamBuffers &r) {
-  if (!r.enter_state(handle, "/elout/beam", state)) return false;
+Read elout_beam_read(int handle, int state, const ElementTexts &, BeamBuffers &r) {
+  if (!r.enter_state(handle, "/elout/beam", state)) return Read::failed;
   const int64_t n = variable_length(handle, "ids");
-  StateTime t;
-  if (n < 0 || !t.read(handle) || !read_array(handle, "ids", n, r.ids) ||
+  if (n < 0 || !r.t.read(handle) || !read_array(handle, "ids", n, r.ids) ||
       !read_array(handle, "mat", n, r.mat) || !read_array(handle, "nip", n, r.nip))
-    return false;
-  const bool extended = read_array(handle, "mtype", n, r.mtype);
+    return Read::failed;
+  r.extended = read_array(handle, "mtype", n, r.mtype);
   int64_t points = 0;
   for (int32_t nip : r.nip) points += count_of(nip);
-  if (!read_beams(handle, n, extended, r) || !read_points(handle, points, r)) return false;
+  return read_beams(handle, n, r.extended, r) && read_points(handle, points, r) ? Read::complete
+                                                                                 : Read::failed;
+}
 
+void elout_beam_print(Lines &out, const ElementTexts &, const BeamBuffers &r) {
+  const StateTime &t = r.t;
+  const bool extended = r.extended;
   out.print_cold(
       " r e s u l t a n t s   a n d   s t r e s s e s   "
       "f o r   t i m e  s t e p%9d   ( at time%12.5E )\n",
@@ -79,7 +83,6 @@ bool elout_beam(OutputFile &out, int handle, int state, BeamBuffers &r) {
       out.print("%5d           %15.6E%15.6E%15.6E%15.6E\n", k, r.sigma_11[p], r.sigma_12[p],
                 r.sigma_31[p], r.plastic_eps[p]);
   }
-  return true;
 }
 
 }  // namespace m2t

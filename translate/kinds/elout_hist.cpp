@@ -1,10 +1,10 @@
-// elout_hist.cpp -- the writer of the element kinds with history variables (solid_hist,
+// elout_hist.cpp -- the steps of the element kinds with history variables (solid_hist,
 // thickshell_hist, beam_hist, shell_hist): per state a stress block from the packed "data", a
 // history block from "hist" and a third block (strains, or resultants for beams) from "strain",
 // the last two when the state holds them. The kinds differ only by their HistLayout.
 #include <algorithm>
 
-#include "translate/kinds/element_lines.h"
+#include "translate/families/element_lines.h"
 #include "translate/kinds/elout_writers.h"
 
 namespace m2t {
@@ -18,7 +18,8 @@ constexpr int kHistoryPerLine = 8;
 
 // True when the packed arrays hold every value their counts announce: the points of "data", the
 // points of "hist" (each at least its state code) and the values per element of "strain".
-bool packed_arrays_fit(const HistBuffers &r, bool histories, bool third) {
+bool packed_arrays_fit(const HistBuffers &r, const HistLayout &layout, bool histories,
+                       bool third) {
   int64_t data = 0;
   int64_t hist = 0;
   for (size_t e = 0; e < r.ids.size(); ++e) {
@@ -34,12 +35,13 @@ bool packed_arrays_fit(const HistBuffers &r, bool histories, bool third) {
   }
   return data <= static_cast<int64_t>(r.data.size()) &&
          (!third || static_cast<int64_t>(r.strain.size()) >=
-                        r.layout->values * static_cast<int64_t>(r.ids.size()));
+                        layout.values * static_cast<int64_t>(r.ids.size()));
 }
 
-void stress_block(OutputFile &out, const HistBuffers &r, const StateTime &t) {
-  block_title(out, kStressTitle, TimeLine::single_line, t);
-  out.print_cold("%s", r.layout->kind_line);
+void stress_block(Lines &out, const HistLayout &layout, const state_names &names,
+                  const HistBuffers &r) {
+  block_title(out, kStressTitle, TimeLine::single_line, r.t);
+  out.print_cold("%s", layout.kind_line);
   out.print_cold(
       "     ipt  stress    stress-xx   stress-yy   stress"
       "-zz   stress-xy   stress-yz   stress-zx           "
@@ -51,7 +53,7 @@ void stress_block(OutputFile &out, const HistBuffers &r, const StateTime &t) {
   for (size_t e = 0; e < r.ids.size(); ++e) {
     element_line(out, r.ids[e], r.mats[e]);
     for (int32_t q = 1; q <= r.ndata[e] / kDataPerPoint; ++q, d += kDataPerPoint) {
-      out.print("%8d %-7s ", q, r.names.of_real(d[0]));
+      out.print("%8d %-7s ", q, names.of_real(d[0]));
       put_six(out, d + 1);
       out.print("%14.4E%14.4E\n", d[7], d[8]);
     }
@@ -76,13 +78,14 @@ int64_t history_lines(const HistBuffers &r, int32_t nhv) {
   return std::min((int64_t{nhv} - 1) / kHistoryPerLine + 1, std::max(filled, stored));
 }
 
-void history_block(OutputFile &out, const HistBuffers &r, const StateTime &t, int32_t nhv) {
-  block_title(out, kHistoryTitle, TimeLine::single_line, t);
-  out.print_cold("%s", r.layout->kind_line);
+void history_block(Lines &out, const HistLayout &layout, const state_names &names,
+                   const HistBuffers &r) {
+  block_title(out, kHistoryTitle, TimeLine::single_line, r.t);
+  out.print_cold("%s", layout.kind_line);
   out.print_cold(
       "     ipt            history 1   history 2   history 3   history 4"
       "   history 5   history 6   history 7   history 8\n");
-  const int64_t lines = history_lines(r, nhv);  // per integration point
+  const int64_t lines = history_lines(r, r.nhv);  // per integration point
   size_t h = 0;
   for (size_t e = 0; e < r.ids.size(); ++e) {
     element_line(out, r.ids[e], r.mats[e]);
@@ -90,7 +93,7 @@ void history_block(OutputFile &out, const HistBuffers &r, const StateTime &t, in
     const int64_t per_point = m > 0 ? r.nhist[e] / m : 0;  // the state code and the values
     for (int32_t q = 1; q <= m; ++q, h += static_cast<size_t>(per_point)) {
       for (int64_t l = 0; l < lines; ++l) {
-        out.print("%8d %-7s ", q, r.names.of_real(r.hist[h]));
+        out.print("%8d %-7s ", q, names.of_real(r.hist[h]));
         const int64_t last = std::min(kHistoryPerLine * l + kHistoryPerLine, per_point - 1);
         for (int64_t i = kHistoryPerLine * l + 1; i <= last; ++i)
           out.print("%12.4E", r.hist[h + static_cast<size_t>(i)]);
@@ -100,9 +103,8 @@ void history_block(OutputFile &out, const HistBuffers &r, const StateTime &t, in
   }
 }
 
-void third_block(OutputFile &out, const HistBuffers &r, const StateTime &t) {
-  const HistLayout &layout = *r.layout;
-  block_title(out, layout.third_title, TimeLine::single_line, t);
+void third_block(Lines &out, const HistLayout &layout, const HistBuffers &r) {
+  block_title(out, layout.third_title, TimeLine::single_line, r.t);
   out.print_cold("%s", layout.kind_line);
   out.print_cold("%s", layout.third_header);
   const float *v = r.strain.data();
@@ -143,27 +145,30 @@ const HistLayout elout_beam_hist = {
     {"      resultants ", nullptr},
     6};
 
-bool elout_hist(OutputFile &out, int handle, int state, HistBuffers &r) {
-  if (!r.enter_state(handle, r.layout->dir, state)) return false;
+Read elout_hist_read(int handle, int state, const HistLayout &layout, HistBuffers &r) {
+  if (!r.enter_state(handle, layout.dir, state)) return Read::failed;
   const int64_t data = variable_length(handle, "data");
   const int64_t hist = variable_length(handle, "hist");
   const int64_t strain = variable_length(handle, "strain");
   const int64_t n = variable_length(handle, "ids");
-  StateTime t;
-  int32_t nhv;
-  if (n < 0 || !t.read(handle) || !read_value(handle, "nhv", nhv) ||
+  r.histories = hist >= 0;
+  r.third = strain >= 0;
+  if (n < 0 || !r.t.read(handle) || !read_value(handle, "nhv", r.nhv) ||
       !read_array(handle, "ids", n, r.ids) || !read_array(handle, "mats", n, r.mats) ||
       !read_array(handle, "ndata", n, r.ndata) || !read_array(handle, "data", data, r.data) ||
-      (hist >= 0 &&
+      (r.histories &&
        (!read_array(handle, "nhist", n, r.nhist) || !read_array(handle, "hist", hist, r.hist))) ||
-      (strain >= 0 && !read_array(handle, "strain", strain, r.strain)) ||
-      !packed_arrays_fit(r, hist >= 0, strain >= 0))
-    return false;
+      (r.third && !read_array(handle, "strain", strain, r.strain)) ||
+      !packed_arrays_fit(r, layout, r.histories, r.third))
+    return Read::failed;
+  return Read::complete;
+}
 
-  stress_block(out, r, t);
-  if (hist >= 0) history_block(out, r, t, nhv);
-  if (strain >= 0) third_block(out, r, t);
-  return true;
+void elout_hist_print(Lines &out, const HistLayout &layout, const ElementTexts &texts,
+                      const HistBuffers &r) {
+  stress_block(out, layout, texts.names, r);
+  if (r.histories) history_block(out, layout, texts.names, r);
+  if (r.third) third_block(out, layout, r);
 }
 
 }  // namespace m2t

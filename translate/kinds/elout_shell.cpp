@@ -1,8 +1,8 @@
-// elout_shell.cpp -- elout_shell and elout_tshell: the stress lines of the shells (classic: one
+// elout_shell.cpp -- the shells and thick shells of the elout file: the stress lines of the shells (classic: one
 // per through-thickness integration point; layered, when the state holds "npl": one per in-plane
 // point, followed by its strain lines) and of the thick shells, with damage codes where the state
 // holds them, and their surface strains.
-#include "translate/kinds/element_lines.h"
+#include "translate/families/element_lines.h"
 #include "translate/kinds/elout_writers.h"
 
 namespace m2t {
@@ -10,13 +10,13 @@ namespace {
 
 // The damage code of a stress line, when the state has damage codes and the point one (-1:
 // none), and the end of the line.
-[[gnu::always_inline]] inline void end_stress_line(OutputFile &out, bool damage, int32_t code) {
+[[gnu::always_inline]] inline void end_stress_line(Lines &out, bool damage, int32_t code) {
   if (damage && code != -1) out.print("%10d", code);
   out.print("\n");
 }
 
 // The lower and upper surface strains of element e.
-void surface_strains(OutputFile &out, const Components &lower, const Components &upper, size_t e) {
+void surface_strains(Lines &out, const Components &lower, const Components &upper, size_t e) {
   out.print(" lower ipt       ");
   put_six(out, lower, e);
   out.print("\n upper ipt       ");
@@ -24,7 +24,8 @@ void surface_strains(OutputFile &out, const Components &lower, const Components 
   out.print("\n");
 }
 
-void layered_lines(OutputFile &out, const ShellBuffers &r, bool strains, bool damage) {
+void layered_lines(Lines &out, const ShellBuffers &r) {
+  const bool strains = r.strains, damage = r.damage;
   out.print_cold(" ipt-shl component         xx          yy         ");
   out.print_cold(" zz          xy          yz          zx       plastic%s\n",
                  damage ? "     genoa" : "");
@@ -53,7 +54,8 @@ void layered_lines(OutputFile &out, const ShellBuffers &r, bool strains, bool da
 }
 
 // The stress lines of the classic layout (the strains follow in a block of their own).
-void classic_lines(OutputFile &out, const ShellBuffers &r, bool damage) {
+void classic_lines(Lines &out, const ElementTexts &texts, const ShellBuffers &r) {
+  const bool damage = r.damage;
   out.print_cold(" ipt-shl  stress       sig-xx      sig-yy      sig");
   out.print_cold("-zz      sig-xy      sig-yz      sig-zx       plastic%s\n",
                  damage ? "     genoa" : "");
@@ -64,7 +66,7 @@ void classic_lines(OutputFile &out, const ShellBuffers &r, bool damage) {
   for (size_t e = 0; e < r.ids.size(); ++e) {
     element_line(out, r.ids[e], r.mat[e]);
     for (int32_t k = 1; k <= r.nip[e]; ++k, ++s) {
-      out.print("%4d-%3d %-7s ", k, r.iop[e], r.names(r.state[s]));
+      out.print("%4d-%3d %-7s ", k, r.iop[e], texts.names(r.state[s]));
       put_six(out, r.sig, s);
       out.print("%14.4E", r.plastic_strain[s]);
       end_stress_line(out, damage, damage ? r.genoa_damage[s] : -1);
@@ -74,17 +76,17 @@ void classic_lines(OutputFile &out, const ShellBuffers &r, bool damage) {
 
 }  // namespace
 
-bool elout_shell(OutputFile &out, int handle, int state, ShellBuffers &r) {
-  if (!r.enter_state(handle, "/elout/shell", state)) return false;
-  const bool layered = variable_length(handle, "npl") >= 0;
-  const bool strains = variable_length(handle, layered ? "eps_xx" : "lower_eps_xx") >= 0;
-  const bool damage = variable_length(handle, "genoa_damage") >= 0;
+Read elout_shell_read(int handle, int state, const ElementTexts &, ShellBuffers &r) {
+  if (!r.enter_state(handle, "/elout/shell", state)) return Read::failed;
+  const bool layered = r.layered = variable_length(handle, "npl") >= 0;
+  const bool strains = r.strains =
+      variable_length(handle, layered ? "eps_xx" : "lower_eps_xx") >= 0;
+  const bool damage = r.damage = variable_length(handle, "genoa_damage") >= 0;
   const int64_t n = variable_length(handle, "ids");
-  StateTime t;
-  if (n < 0 || !t.read(handle) || !read_array(handle, "ids", n, r.ids) ||
+  if (n < 0 || !r.t.read(handle) || !read_array(handle, "ids", n, r.ids) ||
       !read_array(handle, "mat", n, r.mat) || !read_array(handle, "nip", n, r.nip) ||
       !read_array(handle, "iop", n, r.iop) || (layered && !read_array(handle, "npl", n, r.npl)))
-    return false;
+    return Read::failed;
   int64_t points = 0;
   for (size_t e = 0; e < r.ids.size(); ++e)
     points += count_of(r.nip[e]) * (layered ? count_of(r.npl[e]) : 1);
@@ -92,48 +94,58 @@ bool elout_shell(OutputFile &out, int handle, int state, ShellBuffers &r) {
       !read_array(handle, "plastic_strain", points, r.plastic_strain) ||
       (layered && strains && !r.eps.read(handle, kEpsNames, points)) ||
       (damage && !read_array(handle, "genoa_damage", points, r.genoa_damage)))
-    return false;
+    return Read::failed;
+  if (layered || !strains) return Read::complete;
+  r.surfaces = r.eps.read(handle, kLowerEpsNames, n) && r.upper.read(handle, kUpperEpsNames, n);
+  return r.surfaces ? Read::complete : Read::partial;
+}
 
-  block_title(out, kStressTitle, TimeLine::spaced, t);
-  shell_material_line(out, r.system);
-  if (layered) {
-    layered_lines(out, r, strains, damage);
-    return true;
+void elout_shell_print(Lines &out, const ElementTexts &texts, const ShellBuffers &r) {
+  block_title(out, kStressTitle, TimeLine::spaced, r.t);
+  shell_material_line(out, texts.system);
+  if (r.layered) {
+    layered_lines(out, r);
+    return;
   }
-  classic_lines(out, r, damage);
-  if (!strains) return true;
-  if (!r.eps.read(handle, kLowerEpsNames, n) || !r.upper.read(handle, kUpperEpsNames, n))
-    return false;
-  out.print_cold("\n strains %-8s      eps-xx      eps-yy      eps", r.system);
+  classic_lines(out, texts, r);
+  if (!r.strains || !r.surfaces) return;
+  out.print_cold("\n strains %-8s      eps-xx      eps-yy      eps", texts.system);
   out.print_cold("-zz      eps-xy      eps-yz      eps-zx                                    \n");
   blank_strain_line(out);
   for (size_t e = 0; e < r.ids.size(); ++e) {
     element_line(out, r.ids[e], r.mat[e]);
     surface_strains(out, r.eps, r.upper, e);
   }
-  return true;
 }
 
-bool elout_tshell(OutputFile &out, int handle, int state, TshellBuffers &r) {
-  if (!r.enter_state(handle, "/elout/thickshell", state)) return false;
+Read elout_tshell_read(int handle, int state, const ElementTexts &, TshellBuffers &r) {
+  if (!r.enter_state(handle, "/elout/thickshell", state)) return Read::failed;
   const int64_t surfaces = variable_length(handle, "lower_eps_xx");  // E; absent: no strains
   const int64_t n = variable_length(handle, "ids");
-  const bool damage = variable_length(handle, "genoa_damage") >= 0;
+  const bool damage = r.damage = variable_length(handle, "genoa_damage") >= 0;
   const int64_t points = variable_length(handle, "state");
-  StateTime t;
-  if (n < 0 || !t.read(handle) || !read_array(handle, "ids", n, r.ids) ||
+  if (n < 0 || !r.t.read(handle) || !read_array(handle, "ids", n, r.ids) ||
       !read_array(handle, "mat", n, r.mat) || !read_array(handle, "nip", n, r.nip) ||
       !read_array(handle, "state", points, r.state) || !r.sig.read(handle, kSigNames, points) ||
       !read_array(handle, "yield", points, r.yield) ||
       (damage && !read_array(handle, "genoa_damage", points, r.genoa_damage)))
-    return false;
+    return Read::failed;
   // The points are given by "state"; a state with fewer than its elements' integration points
   // counts as short.
   int64_t needed = 0;
   for (int32_t nip : r.nip) needed += count_of(nip);
-  if (needed > points) return false;
+  if (needed > points) return Read::failed;
+  r.strain_header = surfaces >= 0;
+  if (!r.strain_header) return Read::complete;
+  // The strains are printed for every element: fewer surfaces than elements count as short.
+  r.strains = surfaces >= n && r.lower.read(handle, kLowerEpsNames, surfaces) &&
+              r.upper.read(handle, kUpperEpsNames, surfaces);
+  return r.strains ? Read::complete : Read::partial;
+}
 
-  block_title(out, kStressTitle, TimeLine::close, t);
+void elout_tshell_print(Lines &out, const ElementTexts &texts, const TshellBuffers &r) {
+  const bool damage = r.damage;
+  block_title(out, kStressTitle, TimeLine::close, r.t);
   out.print_cold(" element  materl\n");
   out.print_cold(" num/ipt  stress       sig-xx      sig-yy      sig");
   out.print_cold("-zz      sig-xy      sig-yz      sig-zx         ");
@@ -143,25 +155,21 @@ bool elout_tshell(OutputFile &out, int handle, int state, TshellBuffers &r) {
   for (size_t e = 0; e < r.ids.size(); ++e) {
     out.print("%8d-%5d\n", r.ids[e], r.mat[e]);
     for (int32_t j = 1; j <= r.nip[e]; ++j, ++p) {
-      out.print("%7d  %-7s ", j, r.names(r.state[p]));
+      out.print("%7d  %-7s ", j, texts.names(r.state[p]));
       put_six(out, r.sig, p);
       out.print("%14.4E", r.yield[p]);
       end_stress_line(out, damage, damage ? r.genoa_damage[p] : -1);
     }
   }
-  if (surfaces < 0) return true;
+  if (!r.strain_header) return;
 
   out.print_cold("\n strains (global)      eps-xx      eps-yy      eps");
   out.print_cold("-zz      eps-xy      eps-yz      eps-zx                                    \n ");
-  // The strains are printed for every element: fewer surfaces than elements count as short.
-  if (surfaces < n || !r.lower.read(handle, kLowerEpsNames, surfaces) ||
-      !r.upper.read(handle, kUpperEpsNames, surfaces))
-    return false;
+  if (!r.strains) return;
   for (size_t e = 0; e < r.ids.size(); ++e) {
     out.print("\n%8d-%5d\n", r.ids[e], r.mat[e]);
     surface_strains(out, r.lower, r.upper, e);
   }
-  return true;
 }
 
 }  // namespace m2t

@@ -1,45 +1,46 @@
-// elout_solid.cpp -- elout_solid: the stress block of the solids of one state and, when the state
-// holds strains, their strain block.
-#include "translate/kinds/element_lines.h"
+// elout_solid.cpp -- the solids of the elout file: the stress block of one state and, when the
+// state holds strains, their strain block.
+#include "translate/families/element_lines.h"
 #include "translate/kinds/elout_writers.h"
 
 namespace m2t {
 
-bool elout_solid(OutputFile &out, int handle, int state, SolidBuffers &r) {
-  if (!r.enter_state(handle, "/elout/solid", state)) return false;
+Read elout_solid_read(int handle, int state, const ElementTexts &, SolidBuffers &r) {
+  if (!r.enter_state(handle, "/elout/solid", state)) return Read::failed;
   const bool strains = variable_length(handle, "eps_xx") >= 0;
   const int64_t n = variable_length(handle, "ids");
-  StateTime t;
-  if (n < 0 || !t.read(handle) || !read_array(handle, "ids", n, r.ids) ||
+  if (n < 0 || !r.t.read(handle) || !read_array(handle, "ids", n, r.ids) ||
       !read_array(handle, "mtype", n, r.mtype) || !read_array(handle, "state", n, r.state) ||
       !r.sig.read(handle, kSigNames, n) || !read_array(handle, "yield", n, r.yield) ||
       !read_array(handle, "effsg", n, r.effsg))
-    return false;
+    return Read::failed;
+  r.strains = strains && r.eps.read(handle, kEpsNames, n);
+  return r.strains == strains ? Read::complete : Read::partial;
+}
 
-  block_title(out, kStressTitle, TimeLine::spaced, t);
+void elout_solid_print(Lines &out, const ElementTexts &texts, const SolidBuffers &r) {
+  block_title(out, kStressTitle, TimeLine::spaced, r.t);
   out.print_cold(" element  materl\n");
   solid_stress_header(out, "");
   for (size_t i = 0; i < r.ids.size(); ++i) {
     element_line(out, r.ids[i], r.mtype[i]);
-    out.print("       1 %-7s ", r.names(r.state[i]));
+    out.print("       1 %-7s ", texts.names(r.state[i]));
     put_six(out, r.sig, i);
     out.print("%14.4E%14.4E\n", r.effsg[i], r.yield[i]);
   }
-  if (!strains) return true;
+  if (!r.strains) return;
 
-  if (!r.sig.read(handle, kEpsNames, n)) return false;
-  block_title(out, kStrainTitle, TimeLine::spaced, t);
+  block_title(out, kStrainTitle, TimeLine::spaced, r.t);
   out.print_cold(
       " element  strain       eps-xx      eps-yy      eps"
       "-zz      eps-xy      eps-yz      eps-zx           "
       "                 yield\n num/ipt   state\n");
   for (size_t i = 0; i < r.ids.size(); ++i) {
     element_line(out, r.ids[i], r.mtype[i]);
-    out.print("      1  %-7s ", r.names(r.state[i]));
-    put_six(out, r.sig, i);
+    out.print("      1  %-7s ", texts.names(r.state[i]));
+    put_six(out, r.eps, i);
     out.print("\n");
   }
-  return true;
 }
 
 }  // namespace m2t

@@ -1,48 +1,44 @@
 // eloutdet.cpp -- translate_eloutdet: the detailed element results of /eloutdet (solids, thick
 // shells and shells at integration points and nodes, and nodal averages) as the text file
-// eloutdet, the blocks of all kinds interleaved state by state.
-#include "translate/kinds/element_passes.h"
+// eloutdet, the blocks of all kinds interleaved state by state (the element-file engine,
+// element_file.h).
+#include "translate/families/element_file.h"
 #include "translate/kinds/eloutdet_writers.h"
 #include "translate/translators.h"
 
 namespace m2t {
 namespace {
 
-// An element kind: its state names (and system label) and the shared output flags.
-template <auto Write>
-ElementKind element_kind(const char *dir, OutputFlags &flags, bool with_system = false) {
-  return {dir, [&flags, with_system](int handle) {
-            DetailBuffers record;
-            record.read_texts(handle, with_system);
-            flags.read(handle);
-            record.flags = &flags;
-            return make_writer<Write>(handle, std::move(record));
-          }};
+// An element kind: its state names (and system label), and the file's output flags, which its
+// metadata updates.
+template <class Record, auto ReadState, auto PrintState, bool with_system = false>
+std::unique_ptr<ElementPart> detail_part(int handle, OutputFlags &flags) {
+  ElementTexts texts;
+  texts.read(handle, with_system);
+  flags.read(handle);
+  texts.flags = &flags;
+  return std::make_unique<ElementPartOf<Record, ReadState, PrintState>>(texts);
 }
+
+constexpr ElementKind kSolids[] = {
+    {"/eloutdet/solid", detail_part<DetailBuffers, eloutdet_solid_read, eloutdet_solid_print>}};
+constexpr ElementKind kThickShells[] = {
+    {"/eloutdet/thickshell",
+     detail_part<DetailBuffers, eloutdet_tshell_read, eloutdet_tshell_print>}};
+constexpr ElementKind kShells[] = {
+    {"/eloutdet/shell",
+     detail_part<DetailBuffers, eloutdet_shell_read, eloutdet_shell_print, true>}};
+constexpr ElementKind kNodalAverages[] = {
+    {"/eloutdet/nodavg",
+     make_element_part<NodavgBuffers, eloutdet_nodavg_read, eloutdet_nodavg_print, false>}};
+
+constexpr KindGroup kGroupList[] = {kSolids, kThickShells, kShells, kNodalAverages};
+constexpr std::span<const KindGroup> kGroups = kGroupList;
 
 }  // namespace
 
-void OutputFlags::read(int handle) {
-  read_value(handle, "intsts", intsts);
-  read_value(handle, "nodsts", nodsts);
-  read_value(handle, "intstn", intstn);
-  read_value(handle, "nodstn", nodstn);
-}
-
-int translate_eloutdet(int handle) {
-  OutputFlags flags;  // read by every element kind's metadata, in the order of the groups
-  const ElementFile file = {
-      "/eloutdet",
-      "Extracting ELOUTDET data",
-      "eloutdet",
-      {
-          {element_kind<eloutdet_solid>("/eloutdet/solid", flags)},
-          {element_kind<eloutdet_tshell>("/eloutdet/thickshell", flags)},
-          {element_kind<eloutdet_shell>("/eloutdet/shell", flags, true)},
-          {{"/eloutdet/nodavg",
-            [](int handle) { return make_writer<eloutdet_nodavg>(handle, NodavgBuffers{}); }}},
-      }};
-  return translate_element_file(handle, file);
+void translate_eloutdet(Run &run, int handle) {
+  translate_kind<ElementFile<kGroups>, KindRow::eloutdet>(run, handle);
 }
 
 }  // namespace m2t

@@ -1,8 +1,8 @@
-// eloutdet_shell.cpp -- eloutdet_tshell and eloutdet_shell: the stress rows and strain rows of
+// eloutdet_shell.cpp -- the thick shells and shells of the eloutdet file: the stress rows and strain rows of
 // the thick shells and shells of one state at integration points and at nodes, as the output
 // flags ask. A thick shell has eight node rows; a shell has its node rows after the in-plane
 // points of each through-thickness integration point.
-#include "translate/kinds/element_lines.h"
+#include "translate/families/element_lines.h"
 #include "translate/kinds/eloutdet_writers.h"
 
 namespace m2t {
@@ -11,20 +11,20 @@ namespace {
 constexpr int32_t kThickShellNodes = 8;
 
 // The end of a stress row after the stresses: the last column and the location.
-[[gnu::always_inline]] inline void point_stress_end(OutputFile &out, float last, int32_t k) {
+[[gnu::always_inline]] inline void point_stress_end(Lines &out, float last, int32_t k) {
   out.print("%14.4E  int. point%3d\n", last, k);
 }
-[[gnu::always_inline]] inline void node_stress_end(OutputFile &out, float last, int32_t node) {
+[[gnu::always_inline]] inline void node_stress_end(Lines &out, float last, int32_t node) {
   out.print("%14.4E  node %8d\n", last, node);
 }
 // A strain row labelled with its integration point, at an in-plane point k or at a node.
-[[gnu::always_inline]] inline void point_strain_row(OutputFile &out, int32_t ipt,
+[[gnu::always_inline]] inline void point_strain_row(Lines &out, int32_t ipt,
                                                     const Components &eps, size_t q, int32_t k) {
   out.print("%4d-            ", ipt);
   put_six(out, eps, q);
   out.print("   int. point%3d\n", k);
 }
-[[gnu::always_inline]] inline void node_strain_row(OutputFile &out, int32_t ipt,
+[[gnu::always_inline]] inline void node_strain_row(Lines &out, int32_t ipt,
                                                    const Components &eps, size_t q, int32_t node) {
   out.print("%4d-            ", ipt);
   put_six(out, eps, q);
@@ -62,11 +62,8 @@ bool shell_rows_fit(const DetailBuffers &r, int32_t at_points, int32_t at_nodes,
   return rows <= static_cast<int64_t>(stored);
 }
 
-bool tshell_stresses(OutputFile &out, int handle, DetailBuffers &r) {
-  const OutputFlags &f = *r.flags;
-  if (!read_stresses(handle, r.yield, "yield", r) ||
-      !tshell_rows_fit(r, f.intsts, f.nodsts, r.locats.size()))
-    return false;
+void tshell_stresses(Lines &out, const ElementTexts &texts, const DetailBuffers &r) {
+  const OutputFlags &f = *texts.flags;
   out.print_cold(
       " num/ipt  stress       sig-xx      sig-yy      sig"
       "-zz      sig-xy      sig-yz      sig-zx         "
@@ -79,23 +76,19 @@ bool tshell_stresses(OutputFile &out, int handle, DetailBuffers &r) {
     out.print("%8d-%5d\n", r.ids[e], r.mat[e]);
     for (int32_t j = 1; f.intsts == 1 && r.npl[e] > 0 && j <= r.nip[e]; ++j)
       for (int32_t k = 1; k <= r.npl[e]; ++k, ++p) {
-        out.print("      %d  %-7s ", j, r.names(r.state[p]));
+        out.print("      %d  %-7s ", j, texts.names(r.state[p]));
         put_six(out, r.sig, p);
         point_stress_end(out, r.yield[p], k);
       }
     for (int32_t k = 0; f.nodsts == 1 && k < kThickShellNodes; ++k, ++p) {
-      out.print("         %-7s ", r.names(r.state[p]));
+      out.print("         %-7s ", texts.names(r.state[p]));
       put_six(out, r.sig, p);
       node_stress_end(out, r.yield[p], r.locats[p]);
     }
   }
-  return true;
 }
 
-bool tshell_strains(OutputFile &out, int handle, DetailBuffers &r) {
-  const OutputFlags &f = *r.flags;
-  if (!read_strains(handle, r) || !tshell_rows_fit(r, f.intstn, f.nodstn, r.locatn.size()))
-    return false;
+void tshell_strains(Lines &out, const OutputFlags &f, const DetailBuffers &r) {
   out.print_cold(
       "\n num/ipt  strain"
       "      eps-xx      eps-yy      eps"
@@ -111,14 +104,10 @@ bool tshell_strains(OutputFile &out, int handle, DetailBuffers &r) {
       out.print("   node %8d\n", r.locatn[q]);
     }
   }
-  return true;
 }
 
-bool shell_stresses(OutputFile &out, int handle, DetailBuffers &r) {
-  const OutputFlags &f = *r.flags;
-  if (!read_stresses(handle, r.plastic_strain, "plastic_strain", r) ||
-      !shell_rows_fit(r, f.intsts, f.nodsts, r.locats.size()))
-    return false;
+void shell_stresses(Lines &out, const ElementTexts &texts, const DetailBuffers &r) {
+  const OutputFlags &f = *texts.flags;
   out.print_cold(
       " ipt-shl  stress       sig-xx      sig-yy      sig"
       "-zz      sig-xy      sig-yz      sig-zx       plastic      location\n"
@@ -130,24 +119,20 @@ bool shell_stresses(OutputFile &out, int handle, DetailBuffers &r) {
     const bool rows = (f.intsts == 1 && r.npl[e] > 0) || (f.nodsts == 1 && r.nqt[e] > 0);
     for (int32_t ipt = 1; rows && ipt <= r.nip[e]; ++ipt) {
       for (int32_t k = 1; f.intsts == 1 && k <= r.npl[e]; ++k, ++p) {
-        out.print("%4d-%3d %-7s ", ipt, r.iop[e], r.names(r.state[p]));
+        out.print("%4d-%3d %-7s ", ipt, r.iop[e], texts.names(r.state[p]));
         put_six(out, r.sig, p);
         point_stress_end(out, r.plastic_strain[p], k);
       }
       for (int32_t k = 0; f.nodsts == 1 && k < r.nqt[e]; ++k, ++p) {
-        out.print("%4d-%3d %-7s ", ipt, r.iop[e], r.names(r.state[p]));
+        out.print("%4d-%3d %-7s ", ipt, r.iop[e], texts.names(r.state[p]));
         put_six(out, r.sig, p);
         node_stress_end(out, r.plastic_strain[p], r.locats[p]);
       }
     }
   }
-  return true;
 }
 
-bool shell_strains(OutputFile &out, int handle, DetailBuffers &r) {
-  const OutputFlags &f = *r.flags;
-  if (!read_strains(handle, r) || !shell_rows_fit(r, f.intstn, f.nodstn, r.locatn.size()))
-    return false;
+void shell_strains(Lines &out, const OutputFlags &f, const DetailBuffers &r) {
   out.print_cold(
       "\n ipt-shl  strain       eps-xx      eps-yy      eps"
       "-zz      eps-xy      eps-yz      eps-zx        location          \n");
@@ -163,32 +148,65 @@ bool shell_strains(OutputFile &out, int handle, DetailBuffers &r) {
         node_strain_row(out, ipt, r.eps, q, r.locatn[q]);
     }
   }
-  return true;
+}
+
+// The rows' variables, and whether they hold the rows the flags ask.
+bool read_tshell_stresses(int handle, const OutputFlags &f, DetailBuffers &r) {
+  return read_stresses(handle, r.yield, "yield", r) &&
+         tshell_rows_fit(r, f.intsts, f.nodsts, r.locats.size());
+}
+bool read_tshell_strains(int handle, const OutputFlags &f, DetailBuffers &r) {
+  return read_strains(handle, r) && tshell_rows_fit(r, f.intstn, f.nodstn, r.locatn.size());
+}
+bool read_shell_stresses(int handle, const OutputFlags &f, DetailBuffers &r) {
+  return read_stresses(handle, r.plastic_strain, "plastic_strain", r) &&
+         shell_rows_fit(r, f.intsts, f.nodsts, r.locats.size());
+}
+bool read_shell_strains(int handle, const OutputFlags &f, DetailBuffers &r) {
+  return read_strains(handle, r) && shell_rows_fit(r, f.intstn, f.nodstn, r.locatn.size());
 }
 
 }  // namespace
 
-bool eloutdet_tshell(OutputFile &out, int handle, int state, DetailBuffers &r) {
-  DetailState s;
-  if (!begin_detail_state(handle, "/eloutdet/thickshell", state, r, s) ||
-      !read_array(handle, "npl", s.n, r.npl))
-    return false;
-  block_title(out, kStressTitle, TimeLine::spaced, s.time);
-  out.print_cold(" element  materl\n");
-  return (!s.stresses || tshell_stresses(out, handle, r)) &&
-         (!s.strains || tshell_strains(out, handle, r));
+Read eloutdet_tshell_read(int handle, int state, const ElementTexts &texts, DetailBuffers &r) {
+  if (!begin_detail_state(handle, "/eloutdet/thickshell", state, r) ||
+      !read_array(handle, "npl", r.n, r.npl))
+    return Read::failed;
+  const OutputFlags &f = *texts.flags;
+  return read_detail_rows(
+      r, [&] { return read_tshell_stresses(handle, f, r); },
+      [&] { return read_tshell_strains(handle, f, r); });
 }
 
-bool eloutdet_shell(OutputFile &out, int handle, int state, DetailBuffers &r) {
-  DetailState s;
-  if (!begin_detail_state(handle, "/eloutdet/shell", state, r, s) ||
-      !read_array(handle, "iop", s.n, r.iop) || !read_array(handle, "npl", s.n, r.npl) ||
-      !read_array(handle, "nqt", s.n, r.nqt))
-    return false;
-  block_title(out, kStressTitle, TimeLine::spaced, s.time);
-  shell_material_line(out, r.system);
-  return (!s.stresses || shell_stresses(out, handle, r)) &&
-         (!s.strains || shell_strains(out, handle, r));
+void eloutdet_tshell_print(Lines &out, const ElementTexts &texts, const DetailBuffers &r) {
+  block_title(out, kStressTitle, TimeLine::spaced, r.time);
+  out.print_cold(" element  materl\n");
+  if (r.stresses) {
+    if (!r.stress_rows) return;
+    tshell_stresses(out, texts, r);
+  }
+  if (r.strain_rows) tshell_strains(out, *texts.flags, r);
+}
+
+Read eloutdet_shell_read(int handle, int state, const ElementTexts &texts, DetailBuffers &r) {
+  if (!begin_detail_state(handle, "/eloutdet/shell", state, r) ||
+      !read_array(handle, "iop", r.n, r.iop) || !read_array(handle, "npl", r.n, r.npl) ||
+      !read_array(handle, "nqt", r.n, r.nqt))
+    return Read::failed;
+  const OutputFlags &f = *texts.flags;
+  return read_detail_rows(
+      r, [&] { return read_shell_stresses(handle, f, r); },
+      [&] { return read_shell_strains(handle, f, r); });
+}
+
+void eloutdet_shell_print(Lines &out, const ElementTexts &texts, const DetailBuffers &r) {
+  block_title(out, kStressTitle, TimeLine::spaced, r.time);
+  shell_material_line(out, texts.system);
+  if (r.stresses) {
+    if (!r.stress_rows) return;
+    shell_stresses(out, texts, r);
+  }
+  if (r.strain_rows) shell_strains(out, *texts.flags, r);
 }
 
 }  // namespace m2t

@@ -1,16 +1,15 @@
-// eloutdet_state.cpp -- the start the eloutdet element writers share.
+// eloutdet_state.cpp -- the start the eloutdet element kinds share.
 #include "translate/kinds/eloutdet_writers.h"
 
 namespace m2t {
 
-bool begin_detail_state(int handle, const char *kind_dir, int state, DetailBuffers &r,
-                        DetailState &found) {
+bool begin_detail_state(int handle, const char *kind_dir, int state, DetailBuffers &r) {
   if (!r.enter_state(handle, kind_dir, state)) return false;
-  found.stresses = variable_length(handle, "sig_xx") >= 0;
-  found.strains = variable_length(handle, "eps_xx") >= 0;
-  found.n = variable_length(handle, "ids");
-  return found.n >= 0 && found.time.read(handle) && read_array(handle, "ids", found.n, r.ids) &&
-         read_array(handle, "mat", found.n, r.mat) && read_array(handle, "nip", found.n, r.nip);
+  r.stresses = variable_length(handle, "sig_xx") >= 0;
+  r.strains = variable_length(handle, "eps_xx") >= 0;
+  r.n = variable_length(handle, "ids");
+  return r.n >= 0 && r.time.read(handle) && read_array(handle, "ids", r.n, r.ids) &&
+         read_array(handle, "mat", r.n, r.mat) && read_array(handle, "nip", r.n, r.nip);
 }
 
 }  // namespace m2t

@@ -3,38 +3,21 @@
 // (translate_pllyout, pllyout), fluid-structure coupling surfaces (translate_dbfsi, dbfsi), ALE
 // sensors (translate_dbsensor, dbsensor) and pressure-tube nodes (translate_prtube, prtube).
 //
-// One translator serves them all; each kind is a table of what it reads and whether it has title
-// lines, a legend and a state cycle, with its own header and state lines.
+// They share one engine, History: a kind names what it reads and whether it has title lines, a
+// legend and a state cycle, and writes its own header and state lines. To add a kind of this
+// layout: its row in kinds.def, a struct deriving from History with those names and its print,
+// and its translator calling translate_kind.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "translate/array_block.h"
+#include "translate/kind.h"
 #include "translate/read_values.h"
-#include "translate/translation.h"
 #include "translate/translators.h"
 
 namespace m2t {
 namespace {
-
-// One state of a kind: "time", "cycle" where the kind has one, and the kind's arrays of reals and
-// of integers, n values each.
-template <class Time, class Real>
-struct StateValues {
-  StateValues(std::span<const char *const> real_names, std::span<const char *const> integer_names)
-      : reals(real_names), integers(integer_names) {}
-
-  bool read(int handle, int64_t n, bool with_cycle) {
-    return read_value(handle, "time", time) &&
-           (!with_cycle || read_value(handle, "cycle", cycle)) && reals.read(handle, n) &&
-           integers.read(handle, n);
-  }
-
-  Time time{};
-  int32_t cycle = 0;
-  ArrayBlock<Real> reals;
-  ArrayBlock<int32_t> integers;
-};
 
 struct Layout {
   bool title;   // the two title lines
@@ -44,31 +27,69 @@ struct Layout {
 
 using Ids = ArrayBuffer<int32_t>;
 
-// Each kind: its names, its Layout, the arrays it reads (by their place in the table, as the
-// enums say), a header written once after the title and legend, and the lines of a state
-// (`first`: the first state of the file).
+// The contract of kind.h for a history of this layout. Kind gives its names (ids, reals,
+// integers), its Layout, a header written once after the title and legend, and print; Time and
+// Real are the types of its "time" and of its real arrays.
+template <class Kind, class Time, class Real>
+struct History {
+  struct Setup {
+    Ids ids;
+  };
+  // "time", "cycle" where the kind has one, and the kind's arrays of reals and of integers, one
+  // value per id each.
+  struct State {
+    Time time{};
+    int32_t cycle = 0;
+    ArrayBlock<Real> reals{Kind::reals};
+    ArrayBlock<int32_t> integers{Kind::integers};
+    bool first;  // the first state of the file
+  };
+  struct Walk {
+    bool first = true;
+  };
 
-struct Curvout {
-  using Values = StateValues<float, float>;
-  static constexpr const char *kind = "curvout";
-  static constexpr const char *progress = "Extracting CURVOUT data";
+  static Lines *setup(Translation &run, Setup &setup) {
+    read_list(run.handle(), Kind::ids, setup.ids);
+    Lines *out = run.open(run.kind().files);
+    if (!out) return nullptr;
+    if (Kind::layout.title) run.title(*out);
+    if (Kind::layout.legend) run.legend(*out);
+    Kind::header(*out, static_cast<int32_t>(setup.ids.size()));
+    return out;
+  }
+
+  static Read read(const Reading &at, const Setup &setup, Walk &walk, State &v) {
+    const int64_t n = static_cast<int32_t>(setup.ids.size());
+    if (!read_value(at.handle, "time", v.time) ||
+        (Kind::layout.cycle && !read_value(at.handle, "cycle", v.cycle)) ||
+        !v.reals.read(at.handle, n) || !v.integers.read(at.handle, n))
+      return Read::failed;
+    v.first = walk.first;
+    walk.first = false;
+    return Read::complete;
+  }
+
+  static void header(Lines &, int32_t) {}
+};
+
+// Each kind: its names, its Layout, the arrays it reads (by their place in the table, as the
+// enums say), its header and the lines of a state.
+
+struct Curvout : History<Curvout, float, float> {
   static constexpr const char *ids = "ids";
   static constexpr Layout layout = {.title = true, .legend = true, .cycle = true};
   static constexpr const char *reals[] = {"values"};
   static constexpr std::span<const char *const> integers = {};
 
-  static void header(OutputFile &, int32_t) {}
-  static void state(OutputFile &out, const Ids &ids, const Values &v, bool) {
+  static void print(Lines &out, const Setup &setup, const State &v) {
+    const Ids &ids = setup.ids;
     out.print("\n curve data for time step %10d ( at time%12.5E )\n", v.cycle, v.time);
     out.print("\n curve id    ordinate\n");
     for (size_t i = 0; i < v.reals.count(); ++i) out.print("%9d%13.4E\n", ids[i], v.reals[0][i]);
   }
 };
 
-struct Pllyout {
-  using Values = StateValues<double, float>;
-  static constexpr const char *kind = "pllyout";
-  static constexpr const char *progress = "Extracting PLLYOUT data";
+struct Pllyout : History<Pllyout, double, float> {
   static constexpr const char *ids = "ids";
   static constexpr Layout layout = {.title = true, .legend = false, .cycle = true};
   enum : size_t { kSlip, kSlipRate, kWrapAngle, kForce };
@@ -76,8 +97,8 @@ struct Pllyout {
   enum : size_t { kBeam1, kBeam2 };
   static constexpr const char *integers[] = {"beam1", "beam2"};
 
-  static void header(OutputFile &, int32_t) {}
-  static void state(OutputFile &out, const Ids &ids, const Values &v, bool) {
+  static void print(Lines &out, const Setup &setup, const State &v) {
+    const Ids &ids = setup.ids;
     const ArrayBlock<float> &r = v.reals;
     const ArrayBlock<int32_t> &beam = v.integers;
     out.print("\n\n p u l l e y   e l e m e n t   o u t p u t   ");
@@ -91,10 +112,7 @@ struct Pllyout {
   }
 };
 
-struct Dbfsi {
-  using Values = StateValues<float, float>;
-  static constexpr const char *kind = "dbfsi";
-  static constexpr const char *progress = "Extracting DBFSI data";
+struct Dbfsi : History<Dbfsi, float, float> {
   static constexpr const char *ids = "ids";
   static constexpr Layout layout = {.title = false, .legend = false, .cycle = false};
   enum : size_t { kFx, kFy, kFz, kPres, kMout, kObsolete, kGx, kGy, kGz, kPtmp, kPDt };
@@ -102,7 +120,7 @@ struct Dbfsi {
                                           "gx", "gy", "gz", "Ptmp", "PDt"};
   static constexpr std::span<const char *const> integers = {};
 
-  static void header(OutputFile &out, int32_t n) {
+  static void header(Lines &out, int32_t n) {
     out.print_cold("     Fluid-structure interaction output\n");
     out.print_cold("     Number of surfaces:%10d\n\n", n);
     out.print_cold(
@@ -110,7 +128,8 @@ struct Dbfsi {
         "                obsolete         fx-lc         fy-lc         fz-lc         Ptemp"
         "         PDtmp\n");
   }
-  static void state(OutputFile &out, const Ids &ids, const Values &v, bool) {
+  static void print(Lines &out, const Setup &setup, const State &v) {
+    const Ids &ids = setup.ids;
     const ArrayBlock<float> &r = v.reals;
     out.print("         time=%13.5E\n", v.time);
     for (size_t i = 0; i < r.count(); ++i) {
@@ -122,10 +141,7 @@ struct Dbfsi {
   }
 };
 
-struct Dbsensor {
-  using Values = StateValues<float, float>;
-  static constexpr const char *kind = "dbsensor";
-  static constexpr const char *progress = "Extracting DBSENSOR data";
+struct Dbsensor : History<Dbsensor, float, float> {
   static constexpr const char *ids = "ids";
   static constexpr Layout layout = {.title = false, .legend = false, .cycle = false};
   enum : size_t { kX, kY, kZ, kPressure, kTemperature };
@@ -133,12 +149,13 @@ struct Dbsensor {
   static constexpr const char *integers[] = {"solid_id"};
 
   // The column line ends without a newline: each state's time line begins with one.
-  static void header(OutputFile &out, int32_t n) {
+  static void header(Lines &out, int32_t n) {
     out.print_cold("     ALE sensors output\n");
     out.print_cold("     Number of sensors:%10d\n\n\n\n", n);
     out.print_cold("        id          x            y             z             p    Cpld Solid");
   }
-  static void state(OutputFile &out, const Ids &ids, const Values &v, bool) {
+  static void print(Lines &out, const Setup &setup, const State &v) {
+    const Ids &ids = setup.ids;
     const ArrayBlock<float> &r = v.reals;
     out.print("\n   time=%13.5E\n", v.time);
     for (size_t i = 0; i < r.count(); ++i)
@@ -147,20 +164,17 @@ struct Dbsensor {
   }
 };
 
-struct Prtube {
-  using Values = StateValues<double, double>;
-  static constexpr const char *kind = "prtube";
-  static constexpr const char *progress = "Extracting PRTUBE data";
+struct Prtube : History<Prtube, double, double> {
   static constexpr const char *ids = "nids";
   static constexpr Layout layout = {.title = true, .legend = false, .cycle = true};
   static constexpr const char *reals[] = {"area", "pressure", "velocity", "density"};
   static constexpr std::span<const char *const> integers = {};
 
-  static void header(OutputFile &, int32_t) {}
   // The cycle is read and not written.
-  static void state(OutputFile &out, const Ids &ids, const Values &v, bool first) {
+  static void print(Lines &out, const Setup &setup, const State &v) {
+    const Ids &ids = setup.ids;
     const ArrayBlock<double> &r = v.reals;
-    if (first) out.print_cold(" nodal pressures in pressure tube\n\n");
+    if (v.first) out.print_cold(" nodal pressures in pressure tube\n\n");
     out.print(" output at time =%14.5E\n", v.time);
     for (size_t i = 0; i < r.count(); ++i)
       out.print(" node=%8d area=%14.4E pressure=%14.4E velocity=%14.4E density=%14.4E\n", ids[i],
@@ -168,34 +182,20 @@ struct Prtube {
   }
 };
 
-template <class Kind>
-int translate_history(int handle) {
-  Translation run(handle, Kind::kind, Kind::progress);
-  if (!run.entered()) return 0;
-  Ids ids;
-  read_list(handle, Kind::ids, ids);
-  const int32_t n = static_cast<int32_t>(ids.size());
-  OutputFile *out = run.open(Kind::kind);
-  if (!out) return 0;
-  if (Kind::layout.title) run.title(*out);
-  if (Kind::layout.legend) run.legend(*out);
-  Kind::header(*out, n);
-
-  typename Kind::Values values(Kind::reals, Kind::integers);
-  for ([[maybe_unused]] const State &s : run.states()) {
-    if (!values.read(handle, n, Kind::layout.cycle)) break;
-    Kind::state(*out, ids, values, run.state_count() == 0);
-    run.count_state();
-  }
-  return 0;
-}
-
 }  // namespace
 
-int translate_curvout(int handle) { return translate_history<Curvout>(handle); }
-int translate_pllyout(int handle) { return translate_history<Pllyout>(handle); }
-int translate_dbfsi(int handle) { return translate_history<Dbfsi>(handle); }
-int translate_dbsensor(int handle) { return translate_history<Dbsensor>(handle); }
-int translate_prtube(int handle) { return translate_history<Prtube>(handle); }
+void translate_curvout(Run &run, int handle) {
+  translate_kind<Curvout, KindRow::curvout>(run, handle);
+}
+void translate_pllyout(Run &run, int handle) {
+  translate_kind<Pllyout, KindRow::pllyout>(run, handle);
+}
+void translate_dbfsi(Run &run, int handle) { translate_kind<Dbfsi, KindRow::dbfsi>(run, handle); }
+void translate_dbsensor(Run &run, int handle) {
+  translate_kind<Dbsensor, KindRow::dbsensor>(run, handle);
+}
+void translate_prtube(Run &run, int handle) {
+  translate_kind<Prtube, KindRow::prtube>(run, handle);
+}
 
 }  // namespace m2t

@@ -1,7 +1,8 @@
 // sensors.cpp -- translate_cpm_sensor and translate_pg_sensor: the sensor histories of particle
 // airbags (/cpm_sensor) and of general particle sets (/pg_sensor). Databases up to revision 48400,
 // or without bags, get the older sensor file (three lines per sensor); newer ones get a file
-// grouped by bag and sensor set. One implementation serves both kinds under their own names.
+// grouped by bag and sensor set. Each layout is one kind of the contract (Older, Newer) that
+// serves both under their own rows.
 #include "translate/kinds/sensors.h"
 
 #include <array>
@@ -10,38 +11,25 @@
 #include <limits>
 #include <string>
 
+#include "translate/kind.h"
 #include "translate/read_values.h"
-#include "translate/translation.h"
 #include "translate/translators.h"
 
 namespace m2t {
 namespace {
 
-// What differs between the two kinds.
-struct SensorNames {
-  const char *kind_dir;
-  const char *metadata_dir;
-  const char *older_progress;
+// What differs between the two kinds beyond their rows (directory, older progress line).
+struct SensorTexts {
   const char *older_file;
   const char *older_first_header;
   const char *newer_progress;
   const char *newer_file;
 };
 
-constexpr SensorNames kCpm = {"/cpm_sensor",
-                              "/cpm_sensor/metadata",
-                              "Extracting CPM_SENSOR data",
-                              "cpm_sensor",
-                              "Airbag Particle sensor file\n",
-                              "Extracting CPM_SENSOR from new database",
-                              "trhist_cpm_sensor"};
-constexpr SensorNames kPg = {"/pg_sensor",
-                             "/pg_sensor/metadata",
-                             "Extracting PG_SENSOR data",
-                             "pg_sensor",
-                             "Particle general sensor file\n",
-                             "Extracting PG_SENSOR from new database",
-                             "trhist_pg_sensor"};
+constexpr SensorTexts kCpm = {"cpm_sensor", "Airbag Particle sensor file\n",
+                              "Extracting CPM_SENSOR from new database", "trhist_cpm_sensor"};
+constexpr SensorTexts kPg = {"pg_sensor", "Particle general sensor file\n",
+                             "Extracting PG_SENSOR from new database", "trhist_pg_sensor"};
 
 // The databases after this revision that have bags store the newer form.
 constexpr int64_t kLastOlderRevision = 48400;
@@ -67,10 +55,11 @@ int32_t read_count(int handle, const char *name) {
   return read_value(handle, name, value) && value > 0 ? value : 0;
 }
 
-// The revision as a number: its leading decimal digits (0 when it has none).
-int64_t revision_number(int handle) {
+// The revision of a metadata directory as a number: its leading decimal digits (0 when it has
+// none).
+int64_t revision_number(int handle, PathIn &metadata) {
   int64_t number = 0;
-  for (char c : read_text(handle, "../metadata/revision", 10)) {
+  for (char c : read_text(handle, metadata["revision"], 10)) {
     if (c < '0' || c > '9') break;
     number = number * 10 + (c - '0');
   }
@@ -88,34 +77,47 @@ int32_t truncated(float value) {
   return static_cast<int32_t>(value);
 }
 
-// The older form, from the metadata directory that run has entered.
-int translate_older(Translation &run, const SensorNames &names) {
-  const int handle = run.handle();
-  const int32_t sensors = read_count(handle, "../metadata/nsensor");
-  run.progress(names.older_progress);
-  OutputFile *out = run.open(names.older_file);
-  if (!out) return 0;
-  out->print_cold("%s", names.older_first_header);
-  out->print_cold("%5d%5d\n", sensors, 16);
-  out->print_cold(
-      "         time\n            x            y            z\n           vx           vy       "
-      "    vz\n         pres         dens         temp        npart\n\n\n");
-
-  SensorValues v;
-  for ([[maybe_unused]] const State &s : run.states(names.kind_dir)) {
+// The older form: three lines per sensor.
+template <const SensorTexts &texts>
+struct Older {
+  struct Setup {
+    int32_t sensors;
+  };
+  struct State {
     float time;
-    if (!read_value(handle, "time", time) || !read_values_of(handle, sensors, kValues, v)) break;
-    out->print("%13.5E\n", time);
-    for (size_t i = 0; i < static_cast<size_t>(sensors); ++i) {
-      out->print("%13.5E%13.5E%13.5E\n", v[x][i], v[y][i], v[z][i]);
-      out->print("%13.5E%13.5E%13.5E%13.5E\n", v[velx][i], v[vely][i], v[velz][i], v[velr][i]);
-      out->print("%13.5E%13.5E%13.5E%13d\n", v[pressure][i], v[rho][i], v[temp][i],
-                 truncated(v[npart][i]));
-    }
-    run.count_state();
+    SensorValues v;
+  };
+
+  static Lines *setup(Translation &run, Setup &setup) {
+    setup.sensors = read_count(run.handle(), "../metadata/nsensor");
+    Lines *out = run.open(texts.older_file);
+    if (!out) return nullptr;
+    out->print_cold("%s", texts.older_first_header);
+    out->print_cold("%5d%5d\n", setup.sensors, 16);
+    out->print_cold(
+        "         time\n            x            y            z\n           vx           vy       "
+        "    vz\n         pres         dens         temp        npart\n\n\n");
+    return out;
   }
-  return 0;
-}
+
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    return read_value(at.handle, "time", state.time) &&
+                   read_values_of(at.handle, setup.sensors, kValues, state.v)
+               ? Read::complete
+               : Read::failed;
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    const SensorValues &v = state.v;
+    out.print("%13.5E\n", state.time);
+    for (size_t i = 0; i < static_cast<size_t>(setup.sensors); ++i) {
+      out.print("%13.5E%13.5E%13.5E\n", v[x][i], v[y][i], v[z][i]);
+      out.print("%13.5E%13.5E%13.5E%13.5E\n", v[velx][i], v[vely][i], v[velz][i], v[velr][i]);
+      out.print("%13.5E%13.5E%13.5E%13d\n", v[pressure][i], v[rho][i], v[temp][i],
+                truncated(v[npart][i]));
+    }
+  }
+};
 
 // The sensors of the newer form: their numbers and how many of them each pair of bag and
 // sensor set holds, pairs bag after bag.
@@ -137,7 +139,7 @@ struct SensorSets {
 };
 
 // One state's pairs: a pair holding sensors lists those that follow the previous pairs' ones.
-void write_sets(OutputFile &out, const SensorSets &sets, const SensorValues &v) {
+void write_sets(Lines &out, const SensorSets &sets, const SensorValues &v) {
   size_t next = 0;
   size_t k = 0;
   for (int32_t b = 1; b <= sets.bags; ++b) {
@@ -159,49 +161,80 @@ void write_sets(OutputFile &out, const SensorSets &sets, const SensorValues &v) 
   }
 }
 
-int translate_newer(int handle, const SensorNames &names) {
-  Translation run(handle);
-  if (!run.enter(names.metadata_dir)) return 0;
-  SensorSets sets;
-  const bool listed = sets.read(handle);
-  run.progress(names.newer_progress);
-  OutputFile *out = run.open(names.newer_file);
-  if (!out) return 0;
-  out->print_cold("     CPM sensors output\n");
-  out->print_cold("     Number of sensors:%5d\n\n\n", sets.sensors);
-  out->print_cold(
-      "        id             x             y             z          velx          vely\n");
-  out->print_cold(
-      "                    velx          velr          temp          dens          pres\n");
-
-  SensorValues v;
-  for ([[maybe_unused]] const State &s : run.states(names.kind_dir)) {
+// The newer form: the sensors grouped by bag and sensor set.
+template <const SensorTexts &texts>
+struct Newer {
+  struct Setup {
+    SensorSets sets;
+    bool listed;
+  };
+  struct State {
     float time;
-    if (!read_value(handle, "time", time)) break;
-    out->print("   time=%13.5E\n", time);
-    // A sensor value missing from the state leaves the state with its time alone.
-    if (listed && read_values_of(handle, sets.sensors, npart, v)) write_sets(*out, sets, v);
-    run.count_state();
-  }
-  return 0;
-}
+    SensorValues v;
+    bool values;  // the sensors are listed
+  };
 
-// The form of the database: newer when its revision is above the last older one and it has bags.
-int translate_sensors(int handle, const SensorNames &names) {
-  Translation run(handle);
-  if (!run.enter(names.metadata_dir)) return 0;
+  static const char *find(Translation &run, Setup &setup) {
+    if (!run.enter((std::string(run.kind().dir) + "/metadata").c_str())) return nullptr;
+    setup.listed = setup.sets.read(run.handle());
+    return texts.newer_progress;
+  }
+
+  static Lines *setup(Translation &run, Setup &setup) {
+    Lines *out = run.open(texts.newer_file);
+    if (!out) return nullptr;
+    out->print_cold("     CPM sensors output\n");
+    out->print_cold("     Number of sensors:%5d\n\n\n", setup.sets.sensors);
+    out->print_cold(
+        "        id             x             y             z          velx          vely\n");
+    out->print_cold(
+        "                    velx          velr          temp          dens          pres\n");
+    return out;
+  }
+
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    if (!read_value(at.handle, "time", state.time)) return Read::failed;
+    // A sensor value missing from the state leaves the state with its time alone.
+    state.values =
+        setup.listed && read_values_of(at.handle, setup.sets.sensors, npart, state.v);
+    return Read::complete;
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    out.print("   time=%13.5E\n", state.time);
+    if (state.values) write_sets(out, setup.sets, state.v);
+  }
+};
+
+// The form of the database: newer when the revision of its metadata is above the last older
+// one and it has bags.
+bool newer_form(int handle, const KindInfo &kind) {
+  PathIn metadata((std::string(kind.dir) + "/metadata").c_str());
   int32_t bags = 0;
-  if (!read_value(handle, "../metadata/n_bags", bags)) bags = 0;
-  if (revision_number(handle) > kLastOlderRevision && bags != 0)
-    return translate_newer(handle, names);
-  return translate_older(run, names);
+  if (!read_value(handle, metadata["n_bags"], bags)) bags = 0;
+  return revision_number(handle, metadata) > kLastOlderRevision && bags != 0;
 }
 
 }  // namespace
 
-int translate_cpm_sensor(int handle) { return translate_sensors(handle, kCpm); }
-int translate_pg_sensor(int handle) { return translate_sensors(handle, kPg); }
-int translate_cpm_sensor_new(int handle) { return translate_newer(handle, kCpm); }
-int translate_pg_sensor_new(int handle) { return translate_newer(handle, kPg); }
+void translate_cpm_sensor_new(Run &run, int handle) {
+  translate_kind<Newer<kCpm>, KindRow::cpm_sensor>(run, handle);
+}
+void translate_pg_sensor_new(Run &run, int handle) {
+  translate_kind<Newer<kPg>, KindRow::pg_sensor>(run, handle);
+}
+
+void translate_cpm_sensor(Run &run, int handle) {
+  if (newer_form(handle, kind_info(KindRow::cpm_sensor)))
+    translate_cpm_sensor_new(run, handle);
+  else
+    translate_kind<Older<kCpm>, KindRow::cpm_sensor>(run, handle);
+}
+void translate_pg_sensor(Run &run, int handle) {
+  if (newer_form(handle, kind_info(KindRow::pg_sensor)))
+    translate_pg_sensor_new(run, handle);
+  else
+    translate_kind<Older<kPg>, KindRow::pg_sensor>(run, handle);
+}
 
 }  // namespace m2t

@@ -4,10 +4,12 @@
 #ifndef M2T_TRANSLATE_KINDS_SENSORS_H
 #define M2T_TRANSLATE_KINDS_SENSORS_H
 
+#include "translate/run.h"
+
 namespace m2t {
 
-int translate_cpm_sensor_new(int handle);
-int translate_pg_sensor_new(int handle);
+void translate_cpm_sensor_new(Run &run, int handle);
+void translate_pg_sensor_new(Run &run, int handle);
 
 }  // namespace m2t
 

@@ -1,5 +1,5 @@
 // element_records.cpp -- reading the element kinds' metadata texts and common state values.
-#include "translate/kinds/element_records.h"
+#include "translate/families/element_records.h"
 
 #include <algorithm>
 
@@ -26,7 +26,14 @@ std::string system_label(int handle) {
   return label;
 }
 
-void kind_buffers::read_texts(int handle, bool with_system) {
+void OutputFlags::read(int handle) {
+  read_value(handle, "intsts", intsts);
+  read_value(handle, "nodsts", nodsts);
+  read_value(handle, "intstn", intstn);
+  read_value(handle, "nodstn", nodstn);
+}
+
+void ElementTexts::read(int handle, bool with_system) {
   names.read(handle);
   if (with_system) system = "(" + system_label(handle) + ")";
 }

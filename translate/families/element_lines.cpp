@@ -1,11 +1,11 @@
 // element_lines.cpp -- the element blocks' shared title, header and material lines.
-#include "translate/kinds/element_lines.h"
+#include "translate/families/element_lines.h"
 
 #include <string>
 
 namespace m2t {
 
-void block_title(OutputFile &out, const char *title, TimeLine form, const StateTime &t) {
+void block_title(Lines &out, const char *title, TimeLine form, const StateTime &t) {
   out.print_cold("%s", title);
   switch (form) {
     case TimeLine::spaced:
@@ -20,7 +20,7 @@ void block_title(OutputFile &out, const char *title, TimeLine form, const StateT
   }
 }
 
-void solid_stress_header(OutputFile &out, const char *after_yield) {
+void solid_stress_header(Lines &out, const char *after_yield) {
   out.print_cold(
       "     ipt  stress       sig-xx      sig-yy      sig"
       "-zz      sig-xy      sig-yz      sig-zx           "
@@ -30,10 +30,10 @@ void solid_stress_header(OutputFile &out, const char *after_yield) {
       after_yield, "");
 }
 
-void shell_material_line(OutputFile &out, const std::string &system) {
+void shell_material_line(Lines &out, const std::string &system) {
   out.print_cold(" element  materl%-8s\n", system);
 }
 
-void blank_strain_line(OutputFile &out) { out.print_cold("%117s\n", ""); }
+void blank_strain_line(Lines &out) { out.print_cold("%117s\n", ""); }
 
 }  // namespace m2t

@@ -1,8 +1,9 @@
-// element_records.h -- what the element-result writers (elout, eloutdet) keep for each element
-// kind: the kind's state names and coordinate-system label from its metadata, the path of its
-// current state, and the arrays a state's variables are read into.
-#ifndef M2T_TRANSLATE_KINDS_ELEMENT_RECORDS_H
-#define M2T_TRANSLATE_KINDS_ELEMENT_RECORDS_H
+// element_records.h -- what the element kinds of the element-result files (elout, eloutdet)
+// keep: the kind's texts from its metadata (state names, coordinate-system label, the file's
+// output flags), and per state the path of the state and the arrays its variables are read
+// into.
+#ifndef M2T_TRANSLATE_FAMILIES_ELEMENT_RECORDS_H
+#define M2T_TRANSLATE_FAMILIES_ELEMENT_RECORDS_H
 
 #include <array>
 #include <cstdint>
@@ -44,16 +45,33 @@ class state_names {
 // second character (the first always stays). An absent variable gives an empty label.
 std::string system_label(int handle);
 
-// The record a kind's writer works with from state to state: the texts the translator read from
-// the kind's metadata and the path of the state being written. Each writer's record adds its
-// arrays, which grow when a state needs more and are released with the record.
-struct kind_buffers {
+// Which row groups the eloutdet element kinds print: a group is printed when its flag is 1. One
+// set serves every element kind of the file; each kind's metadata replaces the values it holds.
+struct OutputFlags {
+  int32_t intsts = 0;  // stress rows at integration points
+  int32_t nodsts = 0;  // stress rows at nodes
+  int32_t intstn = 0;  // strain rows at integration points
+  int32_t nodstn = 0;  // strain rows at nodes
+  // Reads the flags the current directory holds; a flag it lacks keeps its value.
+  void read(int handle);
+};
+
+// The texts a kind's lines use, read from its metadata once.
+struct ElementTexts {
   state_names names;
   std::string system = "()";  // the system_label in parentheses, as the shell headers print it
-  StatePath path;
+  const OutputFlags *flags = nullptr;  // eloutdet: the file's output flags
 
   // Reads the state names (and, with_system, the system label) of the current directory.
-  void read_texts(int handle, bool with_system = false);
+  void read(int handle, bool with_system = false);
+};
+
+// The record a kind works with from state to state: the path of the state being read. Each
+// kind's record adds its arrays, which grow when a state needs more, and what its read found.
+struct kind_buffers {
+  virtual ~kind_buffers() = default;
+  StatePath path;
+
   // Enters state number `state` below kind_dir; false when that state directory is absent.
   bool enter_state(int handle, const char *kind_dir, int state);
 };
@@ -89,4 +107,4 @@ inline int64_t count_of(int32_t n) { return n > 0 ? n : 0; }
 
 }  // namespace m2t
 
-#endif  // M2T_TRANSLATE_KINDS_ELEMENT_RECORDS_H
+#endif  // M2T_TRANSLATE_FAMILIES_ELEMENT_RECORDS_H
