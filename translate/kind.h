@@ -77,7 +77,8 @@ enum class Read {
   failed,      // nothing to print: the row's failed_read decides
 };
 
-// Where a read step reads: the database and the state directory entered.
+// Where a read step reads: the database and the state directory entered (its number; its name
+// is null for a kind that enters its states itself).
 struct Reading {
   int handle;
   const State &state;

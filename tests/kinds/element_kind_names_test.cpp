@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "translate/families/element_file.h"
-#include "translate/kinds/frequency_elements.h"
+#include "translate/families/frequency_elements.h"
 
 namespace {
 

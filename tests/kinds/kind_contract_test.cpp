@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,17 @@ TEST(KindContract, EachRunKeepsItsOwnOutputPrefixAndFailures) {
   EXPECT_EQ(first.failures, 1);
   EXPECT_EQ(second.failures, 0);
   EXPECT_EQ(std::string(second.output_file), run.path("glstat"));
+}
+
+TEST(KindContract, EveryRowNamesItsSource) {
+  // This file lies in tests/kinds of the source tree.
+  const std::filesystem::path kinds =
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "translate" /
+      "kinds";
+#define M2T_KIND(row, translator, source, ...) \
+  EXPECT_TRUE(std::filesystem::exists(kinds / (#source ".cpp"))) << #row " in " #source;
+#include "translate/kinds/kinds.def"
+#undef M2T_KIND
 }
 
 }  // namespace

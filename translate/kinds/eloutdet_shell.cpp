@@ -181,11 +181,8 @@ Read eloutdet_tshell_read(int handle, int state, const ElementTexts &texts, Deta
 void eloutdet_tshell_print(Lines &out, const ElementTexts &texts, const DetailBuffers &r) {
   block_title(out, kStressTitle, TimeLine::spaced, r.time);
   out.print_cold(" element  materl\n");
-  if (r.stresses) {
-    if (!r.stress_rows) return;
-    tshell_stresses(out, texts, r);
-  }
-  if (r.strain_rows) tshell_strains(out, *texts.flags, r);
+  print_detail_rows(
+      r, [&] { tshell_stresses(out, texts, r); }, [&] { tshell_strains(out, *texts.flags, r); });
 }
 
 Read eloutdet_shell_read(int handle, int state, const ElementTexts &texts, DetailBuffers &r) {
@@ -202,11 +199,8 @@ Read eloutdet_shell_read(int handle, int state, const ElementTexts &texts, Detai
 void eloutdet_shell_print(Lines &out, const ElementTexts &texts, const DetailBuffers &r) {
   block_title(out, kStressTitle, TimeLine::spaced, r.time);
   shell_material_line(out, texts.system);
-  if (r.stresses) {
-    if (!r.stress_rows) return;
-    shell_stresses(out, texts, r);
-  }
-  if (r.strain_rows) shell_strains(out, *texts.flags, r);
+  print_detail_rows(
+      r, [&] { shell_stresses(out, texts, r); }, [&] { shell_strains(out, *texts.flags, r); });
 }
 
 }  // namespace m2t

@@ -86,11 +86,8 @@ Read eloutdet_solid_read(int handle, int state, const ElementTexts &texts, Detai
 void eloutdet_solid_print(Lines &out, const ElementTexts &texts, const DetailBuffers &r) {
   block_title(out, kStressTitle, TimeLine::spaced, r.time);
   out.print_cold(" element  materl\n");
-  if (r.stresses) {
-    if (!r.stress_rows) return;
-    stress_rows(out, texts, r);
-  }
-  if (r.strain_rows) strain_rows(out, *texts.flags, r);
+  print_detail_rows(
+      r, [&] { stress_rows(out, texts, r); }, [&] { strain_rows(out, *texts.flags, r); });
 }
 
 }  // namespace m2t

@@ -42,6 +42,15 @@ Read read_detail_rows(DetailBuffers &r, ReadStresses stresses, ReadStrains strai
   if (r.strains && !(r.strain_rows = strains())) return Read::partial;
   return Read::complete;
 }
+// The rows that read_detail_rows found.
+template <class PrintStresses, class PrintStrains>
+void print_detail_rows(const DetailBuffers &r, PrintStresses stresses, PrintStrains strains) {
+  if (r.stresses) {
+    if (!r.stress_rows) return;
+    stresses();
+  }
+  if (r.strain_rows) strains();
+}
 
 Read eloutdet_solid_read(int handle, int state, const ElementTexts &texts, DetailBuffers &record);
 void eloutdet_solid_print(Lines &out, const ElementTexts &texts, const DetailBuffers &record);

@@ -4,7 +4,7 @@
 // (beams: integration-point values).
 #include <cstdint>
 
-#include "translate/kinds/frequency_elements.h"
+#include "translate/families/frequency_elements.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -58,13 +58,15 @@ constexpr PsdLayout kLayouts[kElementKinds] = {
      7, 6, "\n", true},
 };
 
-// The records of one kind's frequency state; kept for the whole run.
+// The records of one kind's frequency state.
 struct PsdRecords {
   float frequency = 0;
   ArrayBuffer<float> stress, strain;
+  bool strains = false;       // the state has strains that its records hold in full
+  bool strains_read = false;  // and they were read: the strain block is printed
 };
 
-void stress_block(OutputFile &out, const PsdLayout &layout, const ElementGroup &group,
+void stress_block(Lines &out, const PsdLayout &layout, const ElementGroup &group,
                   const PsdRecords &r) {
   out.print(layout.stress_line, r.frequency);
   out.print(layout.stress_heads);
@@ -85,7 +87,7 @@ void stress_block(OutputFile &out, const PsdLayout &layout, const ElementGroup &
   }
 }
 
-void strain_block(OutputFile &out, const PsdLayout &layout, const ElementGroup &group,
+void strain_block(Lines &out, const PsdLayout &layout, const ElementGroup &group,
                   const PsdRecords &r) {
   out.print(layout.strain_line, r.frequency);
   out.print(layout.strain_heads);
@@ -106,38 +108,44 @@ void strain_block(OutputFile &out, const PsdLayout &layout, const ElementGroup &
   }
 }
 
-// Reads the current state directory's records of one kind and writes its blocks; false when a
-// record cannot be read in full (what was written of the state stays).
-bool write_kind(int handle, OutputFile &out, const ElementGroup &group, PsdRecords &r) {
-  const int64_t per_element = group.layered() ? 7 * int64_t{group.points} : 7;
-  if (!read_value(handle, "frequency", r.frequency) ||
-      !read_array(handle, "stress", element_values(group.elements, per_element), r.stress))
-    return false;
-  const PsdLayout &layout = kLayouts[group.kind];
-  stress_block(out, layout, group, r);
+struct Psd {
+  static constexpr GroupMetadata metadata = {
+      {"n_strnh_comp", "n_strnt_comp", "n_strnb_comp", "n_strns_comp"}, "nfreq_psd", false};
+  static constexpr const char *heading = " R a n d o m   V i b r a t i o n\n\n";
+  static constexpr bool single = false;
+  using Records = PsdRecords;
 
-  // Strains, where the state has them and their records hold every value printed.
-  const int needed = group.layered() ? 12 : layout.strain_values;
-  if (variable_length(handle, "strain") >= 0 && group.values >= needed) {
-    if (!read_array(handle, "strain", element_values(group.elements, group.values), r.strain))
-      return false;
-    strain_block(out, layout, group, r);
+  // The state directory's records of one kind; partial when the strains cannot be read in full
+  // (the stress block stands).
+  static Read read(int handle, const ElementGroup &group, PsdRecords &r) {
+    const int64_t per_element = group.layered() ? 7 * int64_t{group.points} : 7;
+    if (!read_value(handle, "frequency", r.frequency) ||
+        !read_array(handle, "stress", element_values(group.elements, per_element), r.stress))
+      return Read::failed;
+    // Strains, where the state has them and their records hold every value printed.
+    const int needed = group.layered() ? 12 : kLayouts[group.kind].strain_values;
+    r.strains = variable_length(handle, "strain") >= 0 && group.values >= needed;
+    r.strains_read =
+        r.strains &&
+        read_array(handle, "strain", element_values(group.elements, group.values), r.strain);
+    return r.strains == r.strains_read ? Read::complete : Read::partial;
   }
-  if (layout.blank_line_after) out.print("\n");
-  return true;
-}
 
-constexpr ElementSpectrum kFile = {
-    "/elout_psd",
-    "Extracting ELOUT_PSD data",
-    "elout_psd",
-    " R a n d o m   V i b r a t i o n\n\n",
-    {{"n_strnh_comp", "n_strnt_comp", "n_strnb_comp", "n_strns_comp"}, "nfreq_psd", false}};
+  static void print(Lines &out, const ElementGroup &group, const PsdRecords &r) {
+    const PsdLayout &layout = kLayouts[group.kind];
+    stress_block(out, layout, group, r);
+    if (r.strains) {
+      if (!r.strains_read) return;
+      strain_block(out, layout, group, r);
+    }
+    if (layout.blank_line_after) out.print("\n");
+  }
+};
 
 }  // namespace
 
-int translate_elout_psd(int handle) {
-  return translate_element_spectrum(handle, kFile, write_kind);
+void translate_elout_psd(Run &run, int handle) {
+  translate_kind<ElementSpectrumFile<Psd>, KindRow::elout_psd>(run, handle);
 }
 
 }  // namespace m2t

@@ -1,9 +1,8 @@
 // frequency_element_spcm.cpp -- translate_elout_spcm: the element stresses of a response-spectrum
 // analysis (/elout_spcm) as the text file elout_spcm: one block per element kind, a single state.
 #include <cstdint>
-#include <vector>
 
-#include "translate/kinds/frequency_elements.h"
+#include "translate/families/frequency_elements.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -38,7 +37,7 @@ constexpr SpcmLayout kLayouts[kElementKinds] = {
      7, true},
 };
 
-void write_kind(OutputFile &out, const ElementGroup &group, const ArrayBuffer<float> &stress) {
+void write_kind(Lines &out, const ElementGroup &group, const ArrayBuffer<float> &stress) {
   const SpcmLayout &layout = kLayouts[group.kind];
   out.print(layout.title);
   out.print(layout.heads);
@@ -61,34 +60,28 @@ void write_kind(OutputFile &out, const ElementGroup &group, const ArrayBuffer<fl
   if (layout.blank_line_after) out.print("\n");
 }
 
+// One block; each kind's ids and stresses lie in the kind directory itself.
+struct Spcm {
+  static constexpr GroupMetadata metadata = {{}, nullptr, true};
+  static constexpr const char *heading = " R e s p o n s e  S p e c t r u m\n\n";
+  static constexpr bool single = true;
+  using Records = ArrayBuffer<float>;
+
+  static Read read(int handle, const ElementGroup &group, ArrayBuffer<float> &stress) {
+    const int64_t per_element = group.layered() ? 7 * int64_t{group.points} : 7;
+    return read_array(handle, "stress", element_values(group.elements, per_element), stress)
+               ? Read::complete
+               : Read::failed;
+  }
+  static void print(Lines &out, const ElementGroup &group, const ArrayBuffer<float> &stress) {
+    write_kind(out, group, stress);
+  }
+};
+
 }  // namespace
 
-int translate_elout_spcm(int handle) {
-  FrequencyRun run(handle, "/elout_spcm", "Extracting ELOUT_SPCM data");
-  if (!run.found()) return 0;
-  // Each kind's ids and stresses lie in the kind directory itself.
-  std::vector<ElementGroup> groups =
-      read_element_groups(handle, "/elout_spcm", {{}, nullptr, true});
-  if (groups.empty()) return 0;
-  std::vector<ArrayBuffer<float>> stresses(groups.size());
-  for (size_t g = 0; g < groups.size(); ++g) {
-    ElementGroup &group = groups[g];
-    const int64_t per_element = group.layered() ? 7 * int64_t{group.points} : 7;
-    group.ready =
-        group.ready && enter_directory(handle, group.dir.c_str()) &&
-        read_array(handle, "stress", element_values(group.elements, per_element), stresses[g]);
-  }
-  OutputFile *out =
-      run.open("elout_spcm", title_dir(groups).c_str(), " R e s p o n s e  S p e c t r u m\n\n");
-  if (!out) return 0;
-
-  // The one state is written when every kind's records could be read.
-  for (size_t g = 0; g < groups.size(); ++g) {
-    if (!groups[g].ready) return 0;
-    write_kind(*out, groups[g], stresses[g]);
-  }
-  run.single_state_written();
-  return 0;
+void translate_elout_spcm(Run &run, int handle) {
+  translate_kind<ElementSpectrumFile<Spcm>, KindRow::elout_spcm>(run, handle);
 }
 
 }  // namespace m2t

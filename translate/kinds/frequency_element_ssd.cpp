@@ -5,7 +5,7 @@
 // values).
 #include <cstdint>
 
-#include "translate/kinds/frequency_elements.h"
+#include "translate/families/frequency_elements.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -68,7 +68,7 @@ constexpr PairLabels kLower = {" lower ipt- amp  ", " lower ipt- ang  "};
 constexpr PairLabels kUpper = {" upper ipt- amp  ", " upper ipt- ang  "};
 
 // An amplitude line and an angle line with the same values of both records.
-void pair(OutputFile &out, const PairLabels &labels, const float *amplitude, const float *angle,
+void pair(Lines &out, const PairLabels &labels, const float *amplitude, const float *angle,
           int count) {
   out.print("%s", labels.amplitude);
   spaced_values(out, amplitude, count);
@@ -79,7 +79,7 @@ void pair(OutputFile &out, const PairLabels &labels, const float *amplitude, con
 }
 
 // The pair of integration point j.
-void point_pair(OutputFile &out, int32_t j, const float *amplitude, const float *angle) {
+void point_pair(Lines &out, int32_t j, const float *amplitude, const float *angle) {
   out.print("%4d- amplitude  ", j);
   spaced_values(out, amplitude, 6);
   out.print("\n");
@@ -100,15 +100,27 @@ bool stresses_fit(const ElementGroup &group) {
   return group.points == 0 || 7 * int64_t{group.points - 1} + 6 <= group.values;
 }
 
-// Reads the current state directory's records of one kind and writes its block; false when they
-// cannot be read in full (nothing is written then).
-bool write_kind(int handle, OutputFile &out, const ElementGroup &group, SsdRecords &r) {
+struct Ssd {
+  static constexpr GroupMetadata metadata = {{"ncomp", "ncomp", "ncomp", "ncomp"}, "nfreq_ssd", false};
+  static constexpr const char *heading = " S t e a d y   S t a t e   D y n a m i c s\n\n";
+  static constexpr bool single = false;
+  using Records = SsdRecords;
+
+  // The state directory's records of one kind; failed when they cannot be read in full.
+  static Read read(int handle, const ElementGroup &group, SsdRecords &r) {
+    const int64_t count = element_values(group.elements, group.values);
+    return read_value(handle, "frequency", r.frequency) &&
+                   read_array(handle, "amplitude", count, r.amplitude) &&
+                   read_array(handle, "angle", count, r.angle)
+               ? Read::complete
+               : Read::failed;
+  }
+
+  static void print(Lines &out, const ElementGroup &group, const SsdRecords &r);
+};
+
+void Ssd::print(Lines &out, const ElementGroup &group, const SsdRecords &r) {
   const int64_t c = group.values;
-  const int64_t count = element_values(group.elements, c);
-  if (!read_value(handle, "frequency", r.frequency) ||
-      !read_array(handle, "amplitude", count, r.amplitude) ||
-      !read_array(handle, "angle", count, r.angle))
-    return false;
   const SsdLayout &layout = kLayouts[group.kind];
   const size_t stride = static_cast<size_t>(c);
 
@@ -146,19 +158,12 @@ bool write_kind(int handle, OutputFile &out, const ElementGroup &group, SsdRecor
     }
   }
   if (layout.blank_line_after) out.print("\n");
-  return true;
 }
-
-constexpr ElementSpectrum kFile = {"/elout_ssd",
-                                   "Extracting ELOUT_SSD data",
-                                   "elout_ssd",
-                                   " S t e a d y   S t a t e   D y n a m i c s\n\n",
-                                   {{"ncomp", "ncomp", "ncomp", "ncomp"}, "nfreq_ssd", false}};
 
 }  // namespace
 
-int translate_elout_ssd(int handle) {
-  return translate_element_spectrum(handle, kFile, write_kind);
+void translate_elout_ssd(Run &run, int handle) {
+  translate_kind<ElementSpectrumFile<Ssd>, KindRow::elout_ssd>(run, handle);
 }
 
 }  // namespace m2t

@@ -5,8 +5,11 @@
 // nine columns per node: x, y, z displacement, x, y, z velocity, x, y, z acceleration.
 #include <array>
 #include <cstdint>
+#include <string>
 
-#include "translate/frequency_states.h"
+#include "translate/families/frequency_file.h"
+#include "translate/kind.h"
+#include "translate/read_values.h"
 #include "translate/translators.h"
 
 namespace m2t {
@@ -25,7 +28,7 @@ void read_nodes(int handle, Nodes &nodes) {
       read_value(handle, "n_node", nodes.count) && read_array(handle, "uid", nodes.count, nodes.ids);
 }
 
-void column_heads(OutputFile &out) {
+void column_heads(Lines &out) {
   out.print(
       " nodal point      x-disp      y-disp      z-disp       "
       "x-vel       y-vel       z-vel      x-accl      y-accl      "
@@ -34,7 +37,7 @@ void column_heads(OutputFile &out) {
 
 // A nine-value record holds x disp, x vel, x accl, y disp, ... z accl; the columns take them
 // in the order of the column heads.
-void record_columns(OutputFile &out, const float *r) {
+void record_columns(Lines &out, const float *r) {
   out.print("%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E%12.4E\n", r[0], r[3], r[6], r[1],
             r[4], r[7], r[2], r[5], r[8]);
 }
@@ -43,7 +46,7 @@ void record_columns(OutputFile &out, const float *r) {
 using StateArrays = std::array<ArrayBuffer<float>, 3>;
 
 // psd: the x, y, z triples of "displacement", "velocity" and "acceleration".
-void psd_node(OutputFile &out, int32_t id, const StateArrays &a, size_t k) {
+void psd_node(Lines &out, int32_t id, const StateArrays &a, size_t k) {
   const float *d = a[0].data() + 3 * k, *v = a[1].data() + 3 * k, *c = a[2].data() + 3 * k;
   out.print("%10d- %12.4E%12.4E%12.4E", id, d[0], d[1], d[2]);
   out.print("%12.4E%12.4E%12.4E", v[0], v[1], v[2]);
@@ -51,7 +54,7 @@ void psd_node(OutputFile &out, int32_t id, const StateArrays &a, size_t k) {
 }
 
 // ssd: the nine-value records of "amplitude" and "angle".
-void ssd_node(OutputFile &out, int32_t id, const StateArrays &a, size_t k) {
+void ssd_node(Lines &out, int32_t id, const StateArrays &a, size_t k) {
   out.print("%10d-\n", id);
   out.print(" amplitude  ");
   record_columns(out, a[0].data() + 9 * k);
@@ -59,95 +62,126 @@ void ssd_node(OutputFile &out, int32_t id, const StateArrays &a, size_t k) {
   record_columns(out, a[1].data() + 9 * k);
 }
 
-// A nodal file with one state per output frequency.
-struct NodalSpectrum {
-  const char *kind_dir;
-  const char *progress_line;
-  const char *metadata_dir;
+// A nodal file with one state per output frequency: what its metadata and states hold and the
+// lines of a node.
+struct NodalLayout {
   const char *frequencies;  // the metadata's frequency count
-  const char *file_name;
   FormatString<> heading;
   std::array<const char *, 3> arrays;  // the state's value arrays; null: not used
   int per_node;                        // values per node in each array
-  void (*node)(OutputFile &, int32_t id, const StateArrays &, size_t k);
+  void (*node)(Lines &, int32_t id, const StateArrays &, size_t k);
 };
 
-constexpr NodalSpectrum kPsd = {"/nodout_psd",
-                                "Extracting NODOUT_PSD data",
-                                "/nodout_psd/metadata",
-                                "nfreq_psd",
-                                "nodout_psd",
-                                " R a n d o m   V i b r a t i o n\n\n",
-                                {"displacement", "velocity", "acceleration"},
-                                3,
-                                psd_node};
+constexpr NodalLayout kPsd = {"nfreq_psd",
+                              " R a n d o m   V i b r a t i o n\n\n",
+                              {"displacement", "velocity", "acceleration"},
+                              3,
+                              psd_node};
 
-constexpr NodalSpectrum kSsd = {"/nodout_ssd",
-                                "Extracting NODOUT_SSD data",
-                                "/nodout_ssd/metadata",
-                                "nfreq_ssd",
-                                "nodout_ssd",
-                                " S t e a d y   S t a t e   D y n a m i c s\n\n",
-                                {"amplitude", "angle", nullptr},
-                                9,
-                                ssd_node};
+constexpr NodalLayout kSsd = {"nfreq_ssd",
+                              " S t e a d y   S t a t e   D y n a m i c s\n\n",
+                              {"amplitude", "angle", nullptr},
+                              9,
+                              ssd_node};
 
-int translate_nodal_spectrum(int handle, const NodalSpectrum &kind) {
-  FrequencyRun run(handle, kind.kind_dir, kind.progress_line);
-  if (!run.found()) return 0;
-  Nodes nodes;
-  int32_t frequencies = 0;
-  if (enter_directory(handle, kind.metadata_dir)) {
-    read_nodes(handle, nodes);
-    read_value(handle, kind.frequencies, frequencies);
+template <const NodalLayout &layout>
+struct NodalSpectrum {
+  struct Setup {
+    Nodes nodes;
+    int64_t states = 0;  // the metadata's frequency count
+  };
+  struct State {
+    float frequency;
+    StateArrays arrays;
+  };
+
+  static const char *find(Translation &run, Setup &) {
+    return run.enter(run.kind().dir) ? run.kind().progress : nullptr;
   }
-  OutputFile *out = run.open(kind.file_name, kind.metadata_dir, kind.heading);
-  if (!out) return 0;
 
-  float frequency;
-  StateArrays arrays;
-  const int64_t values = element_values(nodes.count, kind.per_node);
-  run.states(frequencies, [&](int64_t s) {
-    if (!nodes.ready || !run.enter_state(kind.kind_dir, s) ||
-        !read_value(handle, "frequency", frequency))
-      return false;
-    for (size_t a = 0; a < arrays.size(); ++a)
-      if (kind.arrays[a] && !read_array(handle, kind.arrays[a], values, arrays[a])) return false;
-    out->print("\n nodal print out for frequency = %12.5E\n\n", frequency);
-    column_heads(*out);
-    for (size_t k = 0; k < static_cast<size_t>(nodes.count); ++k)
-      kind.node(*out, nodes.ids[k], arrays, k);
-    return true;
-  });
-  return 0;
-}
+  static Lines *setup(Translation &run, Setup &setup) {
+    const std::string metadata = std::string(run.kind().dir) + "/metadata";
+    int32_t frequencies = 0;
+    if (enter_directory(run.handle(), metadata.c_str())) {
+      read_nodes(run.handle(), setup.nodes);
+      read_value(run.handle(), layout.frequencies, frequencies);
+    }
+    setup.states = frequencies;
+    return open_spectrum_file(run, run.kind().files, metadata.c_str(), layout.heading);
+  }
+
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    if (!setup.nodes.ready || !read_value(at.handle, "frequency", state.frequency))
+      return Read::failed;
+    const int64_t values = element_values(setup.nodes.count, layout.per_node);
+    for (size_t a = 0; a < state.arrays.size(); ++a)
+      if (layout.arrays[a] && !read_array(at.handle, layout.arrays[a], values, state.arrays[a]))
+        return Read::failed;
+    return Read::complete;
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    out.print("\n nodal print out for frequency = %12.5E\n\n", state.frequency);
+    column_heads(out);
+    for (size_t k = 0; k < static_cast<size_t>(setup.nodes.count); ++k)
+      layout.node(out, setup.nodes.ids[k], state.arrays, k);
+  }
+};
+
+// The response spectrum: one block, whose one record per node lies in the kind directory.
+struct NodalResponse {
+  struct Setup {
+    Nodes nodes;
+    int64_t states = 1;
+  };
+  struct State {
+    ArrayBuffer<float> vad;
+  };
+
+  static const char *find(Translation &run, Setup &setup) {
+    if (!run.enter(run.kind().dir)) return nullptr;
+    read_nodes(run.handle(), setup.nodes);
+    return run.kind().progress;
+  }
+
+  static Lines *setup(Translation &run, Setup &) {
+    return open_spectrum_file(run, run.kind().files, "/nodout_spcm/metadata",
+                              " R e s p o n s e  S p e c t r u m\n\n");
+  }
+
+  // The block is its kind directory.
+  static bool enter_state(int, const Setup &, int64_t) { return true; }
+
+  static Read read(const Reading &at, const Setup &setup, State &state) {
+    PathIn kind_dir(kind_info(KindRow::nodout_spcm).dir);
+    return setup.nodes.ready && read_array(at.handle, kind_dir["vad"],
+                                           element_values(setup.nodes.count, 9), state.vad)
+               ? Read::complete
+               : Read::failed;
+  }
+
+  static void print(Lines &out, const Setup &setup, const State &state) {
+    out.print("\n nodal print out\n\n");
+    column_heads(out);
+    for (size_t k = 0; k < static_cast<size_t>(setup.nodes.count); ++k) {
+      out.print("%10d- ", setup.nodes.ids[k]);
+      record_columns(out, state.vad.data() + 9 * k);
+    }
+  }
+};
 
 }  // namespace
 
-int translate_nodout_psd(int handle) { return translate_nodal_spectrum(handle, kPsd); }
+void translate_nodout_psd(Run &run, int handle) {
+  translate_kind<NodalSpectrum<kPsd>, KindRow::nodout_psd>(run, handle);
+}
 
-int translate_nodout_ssd(int handle) { return translate_nodal_spectrum(handle, kSsd); }
+void translate_nodout_ssd(Run &run, int handle) {
+  translate_kind<NodalSpectrum<kSsd>, KindRow::nodout_ssd>(run, handle);
+}
 
-int translate_nodout_spcm(int handle) {
-  FrequencyRun run(handle, "/nodout_spcm", "Extracting NODOUT_SPCM data");
-  if (!run.found()) return 0;
-  // The response spectrum's one record per node lies in the kind directory itself.
-  Nodes nodes;
-  ArrayBuffer<float> vad;
-  read_nodes(handle, nodes);
-  const bool ready = nodes.ready && read_array(handle, "vad", element_values(nodes.count, 9), vad);
-  OutputFile *out =
-      run.open("nodout_spcm", "/nodout_spcm/metadata", " R e s p o n s e  S p e c t r u m\n\n");
-  if (!out || !ready) return 0;
-
-  out->print("\n nodal print out\n\n");
-  column_heads(*out);
-  for (size_t k = 0; k < static_cast<size_t>(nodes.count); ++k) {
-    out->print("%10d- ", nodes.ids[k]);
-    record_columns(*out, vad.data() + 9 * k);
-  }
-  run.single_state_written();
-  return 0;
+void translate_nodout_spcm(Run &run, int handle) {
+  translate_kind<NodalResponse, KindRow::nodout_spcm>(run, handle);
 }
 
 }  // namespace m2t

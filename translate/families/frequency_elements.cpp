@@ -1,6 +1,6 @@
 // frequency_elements.cpp -- finding the element kinds of a frequency-domain element file and
 // reading their metadata.
-#include "translate/kinds/frequency_elements.h"
+#include "translate/families/frequency_elements.h"
 
 namespace m2t {
 
