@@ -345,6 +345,26 @@ TEST(OutputTitle, WritesTitleAndVersionLineInBothForms) {
   }
 }
 
+TEST(OutputTitle, AMissingMetadataDirectoryLeavesTheTextsToTheCurrentDirectory) {
+  // As entering a directory that is not there would leave the handle where it is.
+  const std::string blanks25(25, ' ');
+  for (const char *current : {"/k", "/"}) {
+    SCOPED_TRACE(current);
+    testdb::TempDir dir;
+    const std::string at = current == std::string("/") ? "" : current;
+    Database db(dir, {{at + "/title", testdb::chars("here")},
+                      {at + "/date", testdb::chars("2024-03-01")},
+                      {at + "/version", testdb::chars("R9")},
+                      {"/k/sub/v", testdb::ints({0})}});
+    ASSERT_NE(mirb_cd(db.handle(), current), -1);
+    EXPECT_EQ(written(dir, [&](m2t::OutputFile &f) {
+                m2t::output_title(db.handle(), "/k/metadata", f);
+              }),
+              " here\n" + blanks25 + "zorvane (version R9)     date 2024-03-01\n");
+    EXPECT_STREQ(mirb_getpwd(db.handle()), current);
+  }
+}
+
 class OutputLegend : public ::testing::Test {
  protected:
   OutputLegend()

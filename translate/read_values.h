@@ -163,7 +163,9 @@ class PathIn {
  public:
   explicit PathIn(const char *dir) : dir_(dir) {}
   const char *operator[](const char *name) {
-    path_.assign(dir_).append("/").append(name);
+    path_.assign(dir_);
+    if (path_.empty() || path_.back() != '/') path_.push_back('/');
+    path_.append(name);
     return path_.c_str();
   }
 

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "mirb/mirb.h"
 #include "translate/read_values.h"
+#include "translate/state_walk.h"
 
 namespace m2t {
 namespace {
@@ -68,7 +70,9 @@ std::string version_with_revision(const std::string &version, const std::string 
 }  // namespace
 
 void output_title(int handle, const char *metadata_dir, Lines &file) {
-  PathIn in(metadata_dir);
+  // A metadata directory that is not there leaves the texts to the current directory, as
+  // entering it would have.
+  PathIn in(is_directory(handle, metadata_dir) ? metadata_dir : mirb_getpwd(handle));
   const std::string title = read_text(handle, in["title"], 80).substr(0, 72);
   const std::string date = read_text(handle, in["date"], 10);
   file.print_cold(" %s\n", title);

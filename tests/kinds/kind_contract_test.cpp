@@ -66,6 +66,25 @@ struct NumberedProbe : Probe {
   }
 };
 
+// The same kind writing its v lines to a second file as well, opened when the metadata has
+// "side".
+struct TwoFileProbe : Probe {
+  struct Files {
+    m2t::Lines *main = nullptr, *side = nullptr;
+    explicit operator bool() const { return main != nullptr; }
+  };
+  static Files setup(m2t::Translation &run, Setup &) {
+    Files files{run.open(run.kind().files)};
+    if (files.main && m2t::variable_length(run.handle(), "side") >= 0)
+      files.side = run.open("side", m2t::Announce::silent);
+    return files;
+  }
+  static void print(const Files &out, const Setup &setup, const State &state) {
+    Probe::print(*out.main, setup, state);
+    if (out.side) out.side->print("%d\n", state.v);
+  }
+};
+
 // glstat's row ends the walk at a failed read, nodout's skips the state; nodout_psd's states are
 // found by number.
 void probe_ending(m2t::Run &run, int handle) {
@@ -76,6 +95,10 @@ void probe_skipping(m2t::Run &run, int handle) {
 }
 void probe_numbered(m2t::Run &run, int handle) {
   m2t::translate_kind<NumberedProbe, m2t::KindRow::nodout_psd>(run, handle);
+}
+
+void probe_two_files(m2t::Run &run, int handle) {
+  m2t::translate_kind<TwoFileProbe, m2t::KindRow::glstat>(run, handle);
 }
 
 std::vector<Entry> states(const std::string &kind, const std::vector<std::vector<Entry>> &each) {
@@ -153,6 +176,20 @@ TEST(KindContract, StatesByNumberStopAtTheCountOrAtTheFirstMissingDirectory) {
     std::vector<Entry> with_count = entries;
     with_count.push_back({"/nodout_psd/metadata/count", testdb::longs({c.count})});
     EXPECT_EQ(run.convert(probe_numbered, "nodout_psd", with_count), c.text);
+  }
+}
+
+TEST(KindContract, AKindMayPrintEachStateToSeveralFiles) {
+  for (bool side : {false, true}) {
+    SCOPED_TRACE(side);
+    testdb::KindRun run;
+    std::vector<Entry> entries = three_states("glstat", {{"v", testdb::ints({2})}});
+    if (side) entries.push_back({"/glstat/metadata/side", testdb::ints({0})});
+    // The partial second state goes to both files; the walk ends with it.
+    EXPECT_EQ(run.convert(probe_two_files, "glstat", entries),
+              "1 d000001 v=1\nw=10\n2 d000002 v=2\n");
+    EXPECT_EQ(run.output("side"), side ? "1\n2\n" : "");
+    EXPECT_EQ(run.console(), run.messages("Extracting GLSTAT data", "glstat", 1));
   }
 }
 
