@@ -1,39 +1,60 @@
 // io_floor.cpp -- the I/O floor of a conversion: reads the bytes of the database files named and
 // writes as many bytes as the conversion wrote, with plain read and write calls of 1 MiB.
 //
-//   io_floor OUT BYTES FILE...     reads every FILE, writes BYTES bytes into OUT
+//   io_floor [--direct] OUT BYTES FILE...     reads every FILE, writes BYTES bytes into OUT
+//
+// Buffered (the default), the writes go through the page cache as m2t's do, and their system
+// time is mostly the kernel clearing new page-cache pages. With --direct, OUT is opened with
+// O_DIRECT: the bytes go from an aligned buffer to the device without the page cache, the floor
+// of the copying alone (the last partial block is written whole and the file cut to BYTES).
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr size_t kChunk = size_t{1} << 20;
+constexpr size_t kAlign = 4096;
+
+}  // namespace
 
 int main(int argc, char **argv) {
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: %s OUT BYTES FILE...\n", argv[0]);
+  const bool direct = argc > 1 && std::strcmp(argv[1], "--direct") == 0;
+  const int first = direct ? 2 : 1;  // OUT, then BYTES and the files
+  if (argc < first + 3) {
+    std::fprintf(stderr, "usage: %s [--direct] OUT BYTES FILE...\n", argv[0]);
     return 2;
   }
-  std::vector<char> buffer(1 << 20, ' ');
+  void *memory = nullptr;
+  if (posix_memalign(&memory, kAlign, kChunk) != 0) return std::perror("posix_memalign"), 1;
+  std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char *>(memory), &std::free);
+  std::memset(buffer.get(), ' ', kChunk);
   long long read_bytes = 0;
-  for (int i = 3; i < argc; ++i) {
+  for (int i = first + 2; i < argc; ++i) {
     const int fd = open(argv[i], O_RDONLY);
     if (fd < 0) return std::perror(argv[i]), 1;
     ssize_t n;
-    while ((n = read(fd, buffer.data(), buffer.size())) > 0) read_bytes += n;
+    while ((n = read(fd, buffer.get(), kChunk)) > 0) read_bytes += n;
     close(fd);
     if (n < 0) return std::perror(argv[i]), 1;
   }
-  const int out = open(argv[1], O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (out < 0) return std::perror(argv[1]), 1;
-  for (long long left = std::atoll(argv[2]); left > 0;) {
-    const size_t chunk = left < static_cast<long long>(buffer.size()) ? static_cast<size_t>(left)
-                                                                       : buffer.size();
-    const ssize_t n = write(out, buffer.data(), chunk);
-    if (n <= 0) return std::perror(argv[1]), 1;
+  std::memset(buffer.get(), ' ', kChunk);
+  const int out = open(argv[first], O_WRONLY | O_CREAT | O_TRUNC | (direct ? O_DIRECT : 0), 0644);
+  if (out < 0) return std::perror(argv[first]), 1;
+  const long long total = std::atoll(argv[first + 1]);
+  for (long long left = total; left > 0;) {
+    size_t chunk = left < static_cast<long long>(kChunk) ? static_cast<size_t>(left) : kChunk;
+    if (direct) chunk = (chunk + kAlign - 1) / kAlign * kAlign;  // whole blocks only
+    const ssize_t n = write(out, buffer.get(), chunk);
+    if (n <= 0) return std::perror(argv[first]), 1;
     left -= n;
   }
-  if (close(out) != 0) return std::perror(argv[1]), 1;
+  if (direct && ftruncate(out, total) != 0) return std::perror(argv[first]), 1;
+  if (close(out) != 0) return std::perror(argv[first]), 1;
   std::printf("%lld\n", read_bytes);
   return 0;
 }

@@ -4,8 +4,10 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "driver/dispatch_table.h"
+#include "translate/thread_count.h"
 
 namespace m2t {
 
@@ -30,7 +32,7 @@ int read_command_line(Run &run, int argc, char **argv, CommandLine &line) {
                                         {nullptr, 0, nullptr, 0}};
   opterr = 0;
   // The leading ':' tells a missing argument (':') from an unknown option ('?').
-  for (int option; (option = getopt_long(argc, argv, ":hvjp:", kLongOptions, nullptr)) != -1;) {
+  for (int option; (option = getopt_long(argc, argv, ":hvjp:t:", kLongOptions, nullptr)) != -1;) {
     switch (option) {
       case 'h':
         print_help(argv[0]);
@@ -44,8 +46,18 @@ int read_command_line(Run &run, int argc, char **argv, CommandLine &line) {
       case 'p':
         line.pass_file = optarg;
         break;
+      case 't':
+        if (!parse_thread_count(optarg, line.threads)) {
+          std::fprintf(stderr, "m2t: -t wants a number of threads from 1 to %d, not '%s'\n",
+                       kMaxFormatThreads, optarg);
+          return 2;
+        }
+        break;
       case ':':
-        std::fprintf(stderr, "m2t: option -p needs the name of a pass file: -p PASSFILE\n");
+        if (optopt == 't')
+          std::fprintf(stderr, "m2t: option -t needs a number of threads: -t N\n");
+        else
+          std::fprintf(stderr, "m2t: option -p needs the name of a pass file: -p PASSFILE\n");
         return 2;
       default:
         std::printf("Unrecognized option %c\n", optopt ? optopt : '-');
@@ -54,6 +66,14 @@ int read_command_line(Run &run, int argc, char **argv, CommandLine &line) {
         return 2;
     }
   }
+  // -t before M2T_THREADS, which is refused as -t is when it is no count.
+  const int threads = line.threads > 0 ? line.threads : threads_from_environment();
+  if (threads < 0) {
+    std::fprintf(stderr, "m2t: M2T_THREADS wants a number of threads from 1 to %d, not '%s'\n",
+                 kMaxFormatThreads, std::getenv("M2T_THREADS"));
+    return 2;
+  }
+  run.threads = threads > 0 ? threads : usable_cpus();
   for (int i = optind; i < argc; ++i) {
     if (select_kind(run, argv[i])) continue;
     if (line.files.size() == kMaxInputFiles) {

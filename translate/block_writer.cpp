@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "translate/interrupt.h"
 
@@ -20,6 +21,21 @@ int write_all(int fd, const char *data, size_t n) {
     n -= static_cast<size_t>(k);
   }
   return 0;
+}
+
+std::thread start_engine_thread(std::function<void()> body) {
+  // The thread inherits the signal mask.
+  const sigset_t interruptions = interruption_signals();
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &interruptions, &before);
+  try {
+    std::thread thread(std::move(body));
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return thread;
+  } catch (const std::system_error &) {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    throw;
+  }
 }
 
 BlockWriter::~BlockWriter() {
@@ -37,18 +53,12 @@ void BlockWriter::start(int fd, const char *data, size_t n) {
   changed_.wait(lock, [this] { return !busy_; });
   if (error_ != 0 || n == 0) return;
   if (!thread_.joinable()) {
-    // The thread inherits the signal mask: interruptions are left to the converting thread.
-    const sigset_t interruptions = interruption_signals();
-    sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &interruptions, &before);
     try {
-      thread_ = std::thread(&BlockWriter::run, this);
+      thread_ = start_engine_thread([this] { run(); });
     } catch (const std::system_error &) {
-      pthread_sigmask(SIG_SETMASK, &before, nullptr);
       error_ = write_all(fd, data, n);
       return;
     }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   fd_ = fd;
   data_ = data;

@@ -11,6 +11,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -19,6 +20,11 @@ namespace m2t {
 // Writes all n bytes of data to fd, going on after interrupted or partial writes. 0, or the
 // errno value of the failure (EIO for a write that makes no progress without one).
 int write_all(int fd, const char *data, size_t n);
+
+// Starts a thread of the output engine running body, with the signals that interrupt a run
+// blocked (interrupt.h): their handler runs on the thread that converts. Throws std::system_error
+// when no thread can be started.
+std::thread start_engine_thread(std::function<void()> body);
 
 class BlockWriter {
  public:

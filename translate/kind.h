@@ -25,7 +25,9 @@
 //
 //        // Writes the state's lines from state and setup alone: no reads, no framework calls,
 //        // nothing shared that changes. A state that read only part of its lines prints what
-//        // its read recorded, so the bytes are those of reading and printing in turn.
+//        // its read recorded, so the bytes are those of reading and printing in turn. Called on
+//        // the run's worker threads, for several states at once, each with its own State and
+//        // its own Lines (ordered_states.h); the file gets the lines in the order of the states.
 //        static void print(Lines &out, const Setup &setup, const State &state);
 //      };
 //
@@ -49,6 +51,8 @@
 //        };
 //        static Files setup(Translation &run, Setup &setup);
 //        static void print(const Files &out, const Setup &setup, const State &state);
+//
+//    Such a kind prints its states on the reading thread, in turn.
 //
 //    Two more steps a kind may give where its start or its states differ:
 //
@@ -85,6 +89,7 @@
 
 #include "translate/kind_list.h"
 #include "translate/lines.h"
+#include "translate/ordered_states.h"
 #include "translate/run.h"
 #include "translate/state_walk.h"
 #include "translate/translation.h"
@@ -117,6 +122,35 @@ template <class Kind>
 struct WalkOf<Kind> {
   using type = typename Kind::Walk;
 };
+
+// Prints each state of a kind that writes several files (setup gives them in a struct of its
+// own) into them when it is submitted, on this thread: the face of OrderedStates.
+template <class Kind, class Files>
+class StatesInTurn {
+ public:
+  StatesInTurn(const Files &files, const typename Kind::Setup &setup)
+      : files_(files), setup_(setup) {}
+  typename Kind::State &next() { return state_; }
+  void submit() { Kind::print(files_, setup_, state_); }
+
+ private:
+  const Files &files_;
+  const typename Kind::Setup &setup_;
+  typename Kind::State state_{};
+};
+
+// Where a kind's states are printed: a kind with one file through the engine, on the run's
+// worker threads into blocks written in order, or (one thread) straight into the file; a kind
+// with several files in turn, on this thread.
+template <class Kind, class Out>
+auto printer(const Run &run, const Out &out, const typename Kind::Setup &setup) {
+  if constexpr (std::is_pointer_v<Out>)
+    return ordered_states<typename Kind::State>(
+        *out, run.threads,
+        [&setup](const typename Kind::State &state, Lines &lines) { Kind::print(lines, setup, state); });
+  else
+    return StatesInTurn<Kind, Out>(out, setup);
+}
 }  // namespace kind_detail
 
 template <class Kind, KindRow row>
@@ -143,10 +177,12 @@ void translate_kind(Run &run, int handle) {
   const auto out = Kind::setup(translation, setup);  // Lines *, or the kind's Files
   if (!out) return;
 
-  typename Kind::State state{};
+  // Every state is read here, on this thread; its lines are printed as kind_detail::printer
+  // says.
+  auto states = kind_detail::printer<Kind>(translation.run(), out, setup);
   constexpr bool carries = requires { typename Kind::Walk; };
   typename kind_detail::WalkOf<Kind>::type walk{};
-  const auto read_state = [&](const State &dir) {
+  const auto read_state = [&](const State &dir, typename Kind::State &state) {
     if constexpr (carries)
       return Kind::read(Reading{handle, dir}, setup, walk, state);
     else
@@ -155,13 +191,9 @@ void translate_kind(Run &run, int handle) {
   // One state, entered: false when the walk ends with it. A listing counts the states written
   // complete; a walk by number reports the highest number written complete.
   const auto convert = [&](const State &dir) {
-    const Read read = read_state(dir);
-    if (read != Read::failed) {
-      if constexpr (std::is_pointer_v<std::remove_const_t<decltype(out)>>)
-        Kind::print(*out, setup, state);
-      else
-        Kind::print(out, setup, state);
-    }
+    typename Kind::State &state = states.next();
+    const Read read = read_state(dir, state);
+    if (read != Read::failed) states.submit();
     if (read == Read::complete) {
       if constexpr (by_number)
         translation.set_state_count(static_cast<int>(dir.number));

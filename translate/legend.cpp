@@ -14,7 +14,7 @@ namespace {
 bool need_begin = true;
 
 // The rows of the current directory's legend; nothing when it has none or cannot be read.
-void write_rows(int handle, OutputFile &file) {
+void write_rows(int handle, Lines &file) {
   const int64_t n = variable_length(handle, "legend_ids");
   if (n <= 0) return;
   const int64_t total = variable_length(handle, "legend");
@@ -43,7 +43,7 @@ void write_rows(int handle, OutputFile &file) {
 
 }  // namespace
 
-void output_legend(int handle, OutputFile &file, int /*first*/, int last) {
+void output_legend(int handle, Lines &file, int /*first*/, int last) {
   write_rows(handle, file);
   if (last != 0) {
     if (need_begin)

@@ -10,7 +10,7 @@ namespace m2t {
 // header when a block is not already open. With last set, the block is closed ("{END LEGEND}"
 // when a header was written since the last close, a blank pair of lines otherwise) and the next
 // call starts a new one. first is accepted for the translators' sake and not consulted.
-void output_legend(int handle, OutputFile &file, int first, int last);
+void output_legend(int handle, Lines &file, int first, int last);
 
 }  // namespace m2t
 

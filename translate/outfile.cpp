@@ -12,22 +12,16 @@
 
 namespace m2t {
 
-bool OutputFile::BufferSink::make_room() {
-  file_.used_ = kBufferSize;
-  file_.hand_over();
-  set_window(file_.buffer_.get(), file_.buffer_.get() + kBufferSize);
-  return true;
-}
-
 OutputFile::OutputFile(OutputFile &&other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       error_(std::exchange(other.error_, 0)),
       path_(std::move(other.path_)),
       buffer_(std::move(other.buffer_)),
       spare_(std::move(other.spare_)),
-      used_(std::exchange(other.used_, 0)),
       incomplete_(std::move(other.incomplete_)),
-      writer_(std::move(other.writer_)) {}
+      writer_(std::move(other.writer_)) {
+  take_window_of(other);
+}
 
 OutputFile &OutputFile::operator=(OutputFile &&other) noexcept {
   if (this != &other) {
@@ -37,20 +31,25 @@ OutputFile &OutputFile::operator=(OutputFile &&other) noexcept {
     path_ = std::move(other.path_);
     buffer_ = std::move(other.buffer_);
     spare_ = std::move(other.spare_);
-    used_ = std::exchange(other.used_, 0);
     incomplete_ = std::move(other.incomplete_);
     writer_ = std::move(other.writer_);
+    take_window_of(other);
   }
   return *this;
 }
 
 OutputFile::~OutputFile() { close_or_report(); }
 
+// The window points into the buffer, which has moved along with it.
+void OutputFile::take_window_of(OutputFile &other) {
+  cur_ = std::exchange(other.cur_, nullptr);
+  end_ = std::exchange(other.end_, nullptr);
+}
+
 bool OutputFile::open(const char *path) {
   stop_if_interrupted();
   close_or_report();
   error_ = 0;
-  used_ = 0;
   path_ = path;
   // Registered before it exists, so that an interruption right after the creation removes it.
   error_ = incomplete_.hold(path);
@@ -62,27 +61,45 @@ bool OutputFile::open(const char *path) {
     return false;
   }
   if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  cur_ = buffer_.get();
+  end_ = cur_ + kBufferSize;
   return true;
 }
 
-void OutputFile::write(const char *data, size_t n) {
+bool OutputFile::next_window() {
   if (!is_open()) {
     fail(EBADF);
-    return;
+    return false;
   }
-  if (n == 0) return;  // data may then be null, which memcpy does not take
-  if (n <= kBufferSize - used_) {
-    std::memcpy(buffer_.get() + used_, data, n);
-    used_ += n;
+  hand_over();
+  return true;
+}
+
+void OutputFile::write_past_window(const char *data, size_t n) {
+  if (!is_open()) {
+    fail(EBADF);
     return;
   }
   flush();
   if (n < kBufferSize) {
     std::memcpy(buffer_.get(), data, n);
-    used_ = n;
+    cur_ += n;
   } else {
     write_through(data, n);
   }
+}
+
+void OutputFile::append_block(const char *data, size_t n) {
+  if (!is_open()) {
+    fail(EBADF);
+    return;
+  }
+  if (used() > 0) hand_over();  // the lines printed before the block go first
+  start_writing(data, n);
+}
+
+void OutputFile::settle() {
+  if (writer_) fail(writer_->wait());
 }
 
 bool OutputFile::close() {
@@ -91,33 +108,40 @@ bool OutputFile::close() {
     writer_.reset();  // its thread is idle now; a failure it saw is in error_
     if (::close(fd_) != 0) fail(errno);
     fd_ = -1;
+    cur_ = end_ = nullptr;
     incomplete_.release();  // written to its end, or reported as not
   }
   return error_ == 0;
 }
 
-// The buffer is full: it goes to the writing thread, and formatting goes on in the spare one
-// once the block before has been written from it.
+// The buffer goes to the writing thread, and formatting goes on in the spare one once the block
+// before has been written from it.
 void OutputFile::hand_over() {
+  if (!spare_) spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  start_writing(buffer_.get(), used());
+  std::swap(buffer_, spare_);
+  cur_ = buffer_.get();
+  end_ = cur_ + kBufferSize;
+}
+
+// Hands n bytes of data to the writing thread, once the block before is written. After a failure
+// nothing more is written: a file with a hole in it would be worse than a short one.
+void OutputFile::start_writing(const char *data, size_t n) {
   stop_if_interrupted();
   if (!writer_) writer_ = std::make_unique<BlockWriter>();
-  if (!spare_) spare_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
-  writer_->start(fd_, buffer_.get(), used_);
-  std::swap(buffer_, spare_);
-  used_ = 0;
+  if (error_ == 0) writer_->start(fd_, data, n);
 }
 
 // Writes out what is buffered, after the block in flight.
 void OutputFile::flush() {
-  write_through(buffer_.get(), used_);
-  used_ = 0;
+  write_through(buffer_.get(), used());
+  cur_ = buffer_.get();
 }
 
-// Writes all n bytes after the block in flight, or records the failure. After a failure nothing
-// more is written: a file with a hole in it would be worse than a short one.
+// Writes all n bytes after the block in flight, or records the failure.
 void OutputFile::write_through(const char *data, size_t n) {
   stop_if_interrupted();
-  if (writer_) fail(writer_->wait());
+  settle();
   if (error_ == 0) fail(write_all(fd_, data, n));
 }
 

@@ -3,16 +3,16 @@
 //
 // A full buffer is written on a thread of its own (BlockWriter) while formatting goes on in a
 // second buffer, so that the system's copying of a large file overlaps its formatting; a file
-// that never fills its buffer is written by close(), on the caller's thread.
+// that never fills its buffer is written by close(), on the caller's thread. Blocks of lines
+// formatted elsewhere (LineBlock, by the threads of ordered_print.h) go to the same thread
+// without a copy: append_block().
 //
-// OutputFile owns its file descriptor and its buffer. print() takes the same formats as
-// format_to (outfmt.h) and appends exactly the bytes printf would write. print() expands the
-// format where it is called, for the lines written once per entity and state; print_cold() gives
-// the same bytes through one routine per list of argument types, for lines written once per file
-// (titles, legends, headings), so that they add a call and not code to their translator. Write errors are kept:
+// OutputFile owns its file descriptor and its buffer; its lines are printed as into any Lines
+// (lines.h). Write errors are kept:
 // the first one stops all further writing, and close() reports it (false, with the errno value in
-// error()). A file still open when its object is destroyed is closed then, and a failure at that
-// point is reported on standard error, since no caller is left to see it.
+// error()). Printing to a file that is not open counts as an error (EBADF). A file still open when
+// its object is destroyed is closed then, and a failure at that point is reported on standard
+// error, since no caller is left to see it.
 //
 // From open() until it is closed, the file counts as incomplete: an interrupted run removes it
 // (interrupt.h). open(), and every block that goes to the file, first end the run when it has been
@@ -20,20 +20,17 @@
 #ifndef M2T_TRANSLATE_OUTFILE_H
 #define M2T_TRANSLATE_OUTFILE_H
 
-#include <cerrno>
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <type_traits>
-#include <utility>
 
 #include "translate/block_writer.h"
 #include "translate/interrupt.h"
-#include "translate/outfmt.h"
+#include "translate/lines.h"
 
 namespace m2t {
 
-class OutputFile {
+class OutputFile final : public Lines {
  public:
   static constexpr size_t kBufferSize = size_t{1} << 20;
 
@@ -50,29 +47,13 @@ class OutputFile {
   bool open(const char *path);
   bool is_open() const { return fd_ >= 0; }
 
-  template <class... Args>
-  [[gnu::always_inline]] void print(FormatString<std::decay_t<Args>...> format,
-                                    const Args &...args) {
-    if (!is_open()) {
-      fail(EBADF);
-      return;
-    }
-    BufferSink sink(*this);
-    fmt_detail::format_args(sink, format, std::index_sequence_for<Args...>{}, args...);
-  }
-
-  // The type an argument of print_cold is passed on as: decayed, and every C string as const char*,
-  // so that one routine serves all the string literals of a list of argument types. Args is
-  // given by print_cold, never deduced again.
-  template <class T>
-  using ColdArg =
-      std::conditional_t<std::is_same_v<std::decay_t<T>, char *>, const char *, std::decay_t<T>>;
-
-  template <class... Args>
-  void print_cold(FormatString<ColdArg<Args>...> format, const Args &...args) {
-    print_out_of_line<ColdArg<Args>...>(format, args...);
-  }
-  void write(const char *data, size_t n);
+  // Writes n bytes of data, a block of lines formatted elsewhere, after everything printed so
+  // far, from the writing thread and without copying them: data must stay untouched until the
+  // next append_block(), settle() or close() has returned. Ends the run when it has been
+  // interrupted.
+  void append_block(const char *data, size_t n);
+  // Waits until every block handed over has reached the file (or failed).
+  void settle();
 
   // Writes out what is buffered and closes the file. Returns true when every byte since open()
   // reached the file and the close succeeded; otherwise false, with the errno value in error().
@@ -85,28 +66,13 @@ class OutputFile {
   const std::string &path() const { return path_; }
 
  private:
-  // Formats straight into the free part of the buffer; when it is full, the buffer is written out
-  // and formatting goes on from its start.
-  class BufferSink final : public fmt_detail::Sink {
-   public:
-    explicit BufferSink(OutputFile &file)
-        : Sink(file.buffer_.get() + file.used_, file.buffer_.get() + kBufferSize), file_(file) {}
-    ~BufferSink() override { file_.used_ = static_cast<size_t>(cur() - file_.buffer_.get()); }
-
-   private:
-    bool make_room() override;
-
-    OutputFile &file_;
-  };
-
-  template <class... Args>
-  [[gnu::noinline]] void print_out_of_line(
-      const std::type_identity_t<FormatString<Args...>> &format,
-      const std::type_identity_t<Args> &...args) {
-    print(format, args...);
-  }
+  bool next_window() override;
+  void write_past_window(const char *data, size_t n) override;
+  void take_window_of(OutputFile &other);
+  size_t used() const { return static_cast<size_t>(cur_ - buffer_.get()); }
 
   void hand_over();
+  void start_writing(const char *data, size_t n);
   void flush();
   void write_through(const char *data, size_t n);
   void fail(int error);
@@ -115,9 +81,8 @@ class OutputFile {
   int fd_ = -1;
   int error_ = 0;
   std::string path_;
-  std::unique_ptr<char[]> buffer_;  // the lines being formatted
+  std::unique_ptr<char[]> buffer_;  // the lines being formatted: the window, while open
   std::unique_ptr<char[]> spare_;   // the block being written, once a buffer has filled
-  size_t used_ = 0;
   IncompleteFile incomplete_;            // from open() until close()
   std::unique_ptr<BlockWriter> writer_;  // declared last: it is stopped before the buffers go
 };

@@ -31,6 +31,8 @@ struct Run {
   int any_selected = 0;
   // The run's inputs and the open database's files.
   InputGuard guard;
+  // The threads that format the lines of a file (thread_count.h); 1: on the converting thread.
+  int threads = 1;
 
   // Copies prefix into output_path unchanged. A prefix of more than 255 characters is refused:
   // output_path is left as it was and the result is false.

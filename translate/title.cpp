@@ -69,7 +69,7 @@ std::string version_with_revision(const std::string &version, const std::string 
 
 }  // namespace
 
-void output_title(int handle, const char *metadata_dir, OutputFile &file) {
+void output_title(int handle, const char *metadata_dir, Lines &file) {
   // A metadata directory that is not there leaves the texts to the current directory, as
   // entering it would have.
   PathIn in(is_directory(handle, metadata_dir) ? metadata_dir : mirb_getpwd(handle));

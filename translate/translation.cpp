@@ -95,11 +95,11 @@ OutputFile *Translation::open(const char *file_name, Announce announce) {
   return files_.back().get();
 }
 
-void Translation::title(OutputFile &file, const char *metadata_dir) {
+void Translation::title(Lines &file, const char *metadata_dir) {
   output_title(handle_, metadata_dir, file);
 }
 
-void Translation::legend(OutputFile &file, int first, int last) {
+void Translation::legend(Lines &file, int first, int last) {
   output_legend(handle_, file, first, last);
 }
 

@@ -80,10 +80,10 @@ class Translation {
 
   // The title lines from metadata_dir; without one, from the usual start's metadata directory.
   // The current directory is left as it was.
-  void title(OutputFile &file, const char *metadata_dir);
-  void title(OutputFile &file) { title(file, metadata_dir_.c_str()); }
+  void title(Lines &file, const char *metadata_dir);
+  void title(Lines &file) { title(file, metadata_dir_.c_str()); }
   // A legend block from the current directory (see output_legend).
-  void legend(OutputFile &file, int first = 1, int last = 1);
+  void legend(Lines &file, int first = 1, int last = 1);
 
   // The states of kind_dir in numeric order, each entered in turn; without one, those of the
   // usual start's kind.

@@ -22,7 +22,7 @@ enum class Need { optional, mandatory };
 
 class ValueLines {
  public:
-  ValueLines(int handle, OutputFile &out) : handle_(handle), out_(out) {}
+  ValueLines(int handle, Lines &out) : handle_(handle), out_(out) {}
 
   template <class T>
   bool line(Need need, const char *name, FormatString<T> text) {
@@ -42,7 +42,7 @@ class ValueLines {
 
  private:
   int handle_;
-  OutputFile &out_;
+  Lines &out_;
 };
 
 }  // namespace m2t

@@ -199,7 +199,7 @@ void read_side_metadata(int handle, Side &side) {
 }
 
 // The legend block: each interface once, with the first legend of its sides, interface 0 never.
-void write_side_legend(OutputFile &out, const std::vector<Side> &sides) {
+void write_side_legend(Lines &out, const std::vector<Side> &sides) {
   out.print_cold("\n{BEGIN LEGEND}\n");
   out.print_cold(" Entity #        Title\n");
   int32_t last = 0;
