@@ -137,14 +137,14 @@ extern "C" int64_t mirb_rewrite(int handle, int type_id, const char *path, int64
   }
   // The variable being written is closed out and no longer extended by empty-name writes.
   if (end_variable(file) < 0) return -1;
-  if ((node->member != file->family.read_member || !file->family.read_file) &&
-      SwitchFamilyMember(&file->family, file->mode, node) < 0) {
+  if (read_from_member(&file->family, file->mode, node) < 0) {
     report("mirb_rewrite: error\n");
     return -1;
   }
   node->member->at_end = 0;
   // The elements may still be in the writer's buffer: they go into the file first.
-  if (file->family.read_file == file->family.write_file && !drain_write_buffer(file)) {
+  if (file->family.read_file == file->family.write_file &&
+      !drain_write_buffer(file->writer.write_stream, file->family.write_file)) {
     set_error(kErrWrite);
     report("mirb_rewrite: write error on file %s\n", node->member->file_name.c_str());
     return -1;

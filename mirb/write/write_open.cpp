@@ -35,9 +35,10 @@ int create_family(MIRBFile *file, const unsigned char *salt) {
   }
   if (family_being_written(file, *member)) return -1;
   std::vector<std::string> old_files;
-  if (!list_family(member->directory, member->file_name, &old_files)) return directory_unlistable(*member);
+  if (!list_family(member->directory, member->file_name, &old_files))
+    return directory_unlistable(*member);
   for (const std::string &old : old_files) std::remove(path_in(member->directory, old).c_str());
-  if (!open_write_stream(file, name, "w+b")) {
+  if (!open_write_stream(file->writer.write_stream, file->family, name, "w+b")) {
     set_error(kErrOpen);
     report("mirb_open: Cannot open file %s\nCheck permissions\n", name.c_str());
     return -1;
@@ -108,18 +109,19 @@ int write_initialize(MIRBFile *file, const unsigned char *salt) {
   Header header{{8, 8, 8, 1, 1, static_cast<unsigned char>(machine_byte_order()), 0, 0}};
   // The stream was just created: it stands at the start, which is its end.
   member->at_end = 1;
+  const Funnel out = funnel_of(file);
   const bool written =
-      write_first_salt(file, salt) &&
-      write_text(file, reinterpret_cast<const char *>(header.bytes), kHeaderSize) &&
-      WriteSalt(file) && write_int64(file, kPointerRecordLength) &&
-      write_byte(file, SYMBOLTABLEOFFSET) && write_int64(file, 0);
-  member->pointer_position = 2 * salt_size(file) + kHeaderSize + 8 + 1;
+      write_first_salt(out, salt) &&
+      write_text(out, reinterpret_cast<const char *>(header.bytes), kHeaderSize) &&
+      WriteSalt(out) && write_int64(out, kPointerRecordLength) &&
+      write_byte(out, SYMBOLTABLEOFFSET) && write_int64(out, 0);
+  member->pointer_position = 2 * salt_size(out) + kHeaderSize + 8 + 1;
   MIRBChangeDir(&file->index, "/", 1, file);
   file->writer.dir_changed = 1;
   if (!written || mirb_writecd(file, "/") < 0) {
     set_error(kErrWrite);
     report("write_initialize: Write error on file %s\n", fullfilename(*member).c_str());
-    close_write_stream(file);
+    close_write_stream(file->writer.write_stream, file->family);
     file->family.write_member = nullptr;
     return -1;
   }
@@ -155,7 +157,7 @@ int rw_initialize(MIRBFile *file) {
 
   // A member that cannot be continued or begun leaves a handle that refuses writes.
   if (!writes_in_own_layout(*member)) return next_member(file) < 0 ? 0 : 1;
-  if (!open_write_stream(file, fullfilename(*member), "r+b")) {
+  if (!open_write_stream(file->writer.write_stream, file->family, fullfilename(*member), "r+b")) {
     set_error(kErrOpen);
     report("mirb_open: Cannot open file %s\nCheck permissions\n", fullfilename(*member).c_str());
     file->family.write_member = nullptr;
