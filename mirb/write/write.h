@@ -31,14 +31,17 @@ struct MIRBTable;
 // Opens the record's single member in a writing mode (1 to 4); the slot and member are set up.
 // 1, or -1 with the error number set.
 int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt);
+// The claims of the writing handles (write_claims.cpp). `self` is the family of the handle that
+// asks (null: none), whose own claims do not count.
+//
 // True (error 8) when one of the files `paths` (full names) is, under this or another name, a
-// member of a handle other than `self` that is open for writing.
-bool being_written(const std::vector<std::string> &paths, const MIRBFile *self);
+// member of another handle that is open for writing.
+bool being_written(const std::vector<std::string> &paths, const MIRBFamily *self);
 // True (error 8) when `member` may not become the member that `self` writes: another writing
 // handle writes its family in the same directory (it would create that file in its turn), or its
 // file is, under whatever name, a member of another writing handle. Checked wherever a handle
 // takes a member to write: a new family, a continued one, the next member.
-bool family_being_written(const MIRBFile *self, const MIRBMember &member);
+bool family_being_written(const MIRBFamily *self, const MIRBMember &member);
 // Before a read or a link lookup: writes out pending cipher bytes and closes out an open
 // variable; in an encrypted file that variable then takes no more elements. 0, or -1.
 int finish_pending_writes(MIRBFile *file);

@@ -47,7 +47,7 @@ int next_member(MIRBFile *file) {
   member->directory = previous->directory;
   member->file_name = next_family_name(previous->file_name);
   // Refused before anything changes: the handle goes on writing the member it has.
-  if (family_being_written(file, *member)) return next_member_failed(previous_name);
+  if (family_being_written(&file->family, *member)) return next_member_failed(previous_name);
   if (end_variable(file) < 0 ||
       (file->writer.pending_symbol_bytes != 0 && mirb_writesymboltable(file) < 0))
     return next_member_failed(previous_name);

@@ -33,7 +33,7 @@ int create_family(MIRBFile *file, const unsigned char *salt) {
     report("mirb_open: Cannot open file %s\nCheck permissions\n", name.c_str());
     return -1;
   }
-  if (family_being_written(file, *member)) return -1;
+  if (family_being_written(&file->family, *member)) return -1;
   std::vector<std::string> old_files;
   if (!list_family(member->directory, member->file_name, &old_files))
     return directory_unlistable(*member);
@@ -69,13 +69,13 @@ int append_to_family(MIRBFile *file, const unsigned char *salt) {
 }
 
 // Refuses (error 8) the writing open of a family when one of its files is being written already.
-int refuse_when_written(const MIRBFile *file) {
-  const MIRBMember &member = *file->family.members.front();
+int refuse_when_written(const MIRBFamily &family) {
+  const MIRBMember &member = *family.members.front();
   std::vector<std::string> names;
   list_family(member.directory, member.file_name, &names);  // unlistable: the open fails later
   std::vector<std::string> paths;
   for (const std::string &name : names) paths.push_back(path_in(member.directory, name));
-  return being_written(paths, file) ? -1 : 1;
+  return being_written(paths, &family) ? -1 : 1;
 }
 
 bool writes_in_own_layout(const MIRBMember &member) {
@@ -87,7 +87,7 @@ bool writes_in_own_layout(const MIRBMember &member) {
 
 int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt) {
   // Two handles writing one file would each lose what the other wrote.
-  if (refuse_when_written(file) < 0) return -1;
+  if (refuse_when_written(file->family) < 0) return -1;
   switch (mode) {
     case WRITEONLY:
     case WRITEREAD:
@@ -143,7 +143,7 @@ int rw_initialize(MIRBFile *file) {
   members.erase(members.begin() + static_cast<std::ptrdiff_t>(newest));
   members.push_back(std::move(moved));
   MIRBMember *member = members.back().get();
-  if (family_being_written(file, *member)) return -1;
+  if (family_being_written(&file->family, *member)) return -1;
 
   file->family.write_member = member;
   member->at_end = 0;
