@@ -1,5 +1,5 @@
-// family.cpp -- the streams of a handle's member files: switching the read member, closing the
-// streams, and where a variable's elements begin in its member.
+// family.cpp -- the streams of a handle's member files: switching the read member, the member a
+// handle is named after, closing the streams, and where a variable's elements begin in its member.
 #include "mirb/members/family.h"
 
 #include <string>
@@ -70,6 +70,21 @@ int SwitchFamilyMember(MIRBFamily *family, int mode, MIRBTable *variable) {
   // Element reads go through the handle's read buffer; the stream's own buffer serves the rest.
   std::setvbuf(family->read_file, nullptr, _IOFBF, kReadBuffer);
   return 0;
+}
+
+int read_from_member(MIRBFamily *family, int mode, MIRBTable *variable) {
+  if (variable->member == family->read_member && family->read_file) return 0;
+  return SwitchFamilyMember(family, mode, variable);
+}
+
+MIRBMember *naming_member(MIRBFamily *family) {
+  if (!family->read_member && !family->members.empty())
+    family->read_member = family->members.front().get();
+  return family->read_member;
+}
+
+const char *read_member_name(const MIRBFamily &family) {
+  return family.read_member ? family.read_member->file_name.c_str() : "";
 }
 
 void close_family_streams(MIRBFamily *family, int mode) {

@@ -31,6 +31,17 @@ struct MIRBFamily {
 // writes). 0, or -1 (error 8).
 int SwitchFamilyMember(MIRBFamily *family, int mode, MIRBTable *variable);
 
+// As SwitchFamilyMember, unless `variable`'s member is the read member already with its stream
+// open. 0, or -1.
+int read_from_member(MIRBFamily *family, int mode, MIRBTable *variable);
+
+// The read member, or else the first member (which then becomes the read member); null when the
+// family has none. The member a handle's names are taken from.
+MIRBMember *naming_member(MIRBFamily *family);
+
+// The read member's file name, for messages; "" when there is none.
+const char *read_member_name(const MIRBFamily &family);
+
 // Closes every stream of the family (the handle is closed in `mode`).
 void close_family_streams(MIRBFamily *family, int mode);
 

@@ -237,11 +237,9 @@ extern "C" int mirb_gethandle(const char *name) {
   for (size_t i = 0; i < da_store.size(); ++i) {
     MIRBFile *file = da_store[i].get();
     if (file->free) continue;
-    if (!file->family.read_member) {
-      if (file->family.members.empty()) continue;
-      file->family.read_member = file->family.members.front().get();
-    }
-    const std::string &file_name = file->family.read_member->file_name;
+    const MIRBMember *named = naming_member(&file->family);
+    if (!named) continue;
+    const std::string &file_name = named->file_name;
     std::string cut = file_name.size() > length && file_name[length] == '%'
                           ? file_name.substr(0, length)
                           : file_name;

@@ -35,6 +35,9 @@ struct MIRBFile final : LinkResolver {
   int free = 1;
   int mode = 0;
 
+  // The writer of a handle that writes, whose pending bytes a read must see; null when read-only.
+  MIRBWriter *active_writer() { return mode != READONLY ? &writer : nullptr; }
+
   // Links met by lookups of this handle are resolved by reading their targets from its files
   // (MIRBresolve_link, in the reading layer: read/links.h).
   MIRBTable *resolve(MIRBTable *link) override;

@@ -28,10 +28,10 @@ constexpr size_t kChunk = size_t{64} * 1024;  // a whole number of cipher blocks
 static_assert(kChunk % kBlock == 0);
 
 // The file named in messages: the write member's, else the first member's.
-const char *named_file(const MIRBFile *file) {
-  const MIRBMember *member = file->family.write_member ? file->family.write_member
-                             : file->family.members.empty() ? nullptr
-                                                     : file->family.members.front().get();
+const char *named_file(const MIRBFamily &family) {
+  const MIRBMember *member = family.write_member     ? family.write_member
+                             : family.members.empty() ? nullptr
+                                                      : family.members.front().get();
   return member ? member->file_name.c_str() : "";
 }
 
@@ -91,6 +91,48 @@ bool rewrite_enciphered(std::FILE *stream, Cipher &cipher, int64_t start, int64_
   return std::fflush(stream) == 0;
 }
 
+// Error 5 and its report for a write to `node`'s member that failed; `result` is given back.
+int64_t write_error(const MIRBTable &node, int64_t result) {
+  set_error(kErrWrite);
+  report("mirb_rewrite: write error on file %s\n", node.member->file_name.c_str());
+  return result;
+}
+
+// Elements offset .. offset+n-1 of `node` (within its length) replaced by `data` in its member
+// file, which becomes the family's read member; when that member is the one being written, the
+// bytes the writer's `stream` still buffers go into the file first. `path` names the variable in
+// messages. The number of elements written, or -1.
+int64_t rewrite_elements(MIRBFamily *family, int mode, WriteStream &stream, Cipher *cipher,
+                         MIRBTable *node, int64_t offset, int64_t n, const void *data,
+                         const char *path) {
+  if (read_from_member(family, mode, node) < 0) {
+    report("mirb_rewrite: error\n");
+    return -1;
+  }
+  node->member->at_end = 0;
+  // The elements may still be in the writer's buffer: they go into the file first.
+  if (family->read_file == family->write_file && !drain_write_buffer(stream, family->write_file))
+    return write_error(*node, -1);
+  const int size = node->type->size;
+  const int64_t start = element_start(node, cipher != nullptr);
+  int64_t total, end;
+  if (start < 0 || __builtin_mul_overflow(node->length, static_cast<int64_t>(size), &total) ||
+      __builtin_add_overflow(start, total, &end) || !file_reaches(family->read_file, end)) {
+    set_error(kErrRead);
+    report("mirb_rewrite: %s ends before the elements of %s\n", node->member->file_name.c_str(),
+           path);
+    return -1;
+  }
+  if (!cipher) {
+    const int64_t written = rewrite_plain(family->read_file, start + offset * size, data, size, n);
+    return written < n ? write_error(*node, written) : written;
+  }
+  if (!rewrite_enciphered(family->read_file, *cipher, start, total, offset * size,
+                          static_cast<const unsigned char *>(data), n * size))
+    return write_error(*node, -1);
+  return n;
+}
+
 }  // namespace
 }  // namespace mirb
 
@@ -103,14 +145,15 @@ extern "C" int64_t mirb_rewrite(int handle, int type_id, const char *path, int64
   if (!file) return -1;
   if (file->mode != READWRITE && file->mode != WRITEREAD) {
     set_error(kErrWrite);
-    report("mirb_rewrite: File %s\n is must be opened READWRITE or WRITEREAD\n", named_file(file));
+    report("mirb_rewrite: File %s\n is must be opened READWRITE or WRITEREAD\n",
+           named_file(file->family));
     return -1;
   }
   MIRBTable *node = path ? MIRBFindVar(&file->index, path, 0, file) : nullptr;
   if (!node || is_directory(node)) {
     set_error(kErrNotFound);
     report("mirb_rewrite: variable %s not found while writing file %s\n CWD=%s\n",
-           path ? path : "", named_file(file), MIRBGetCWD(&file->index));
+           path ? path : "", named_file(file->family), MIRBGetCWD(&file->index));
     return -1;
   }
   if (offset >= node->length || count <= 0) return 0;
@@ -137,41 +180,6 @@ extern "C" int64_t mirb_rewrite(int handle, int type_id, const char *path, int64
   }
   // The variable being written is closed out and no longer extended by empty-name writes.
   if (end_variable(file) < 0) return -1;
-  if ((node->member != file->family.read_member || !file->family.read_file) &&
-      SwitchFamilyMember(&file->family, file->mode, node) < 0) {
-    report("mirb_rewrite: error\n");
-    return -1;
-  }
-  node->member->at_end = 0;
-  // The elements may still be in the writer's buffer: they go into the file first.
-  if (file->family.read_file == file->family.write_file && !drain_write_buffer(file)) {
-    set_error(kErrWrite);
-    report("mirb_rewrite: write error on file %s\n", node->member->file_name.c_str());
-    return -1;
-  }
-  const int64_t start = element_start(node, file->cipher != nullptr);
-  int64_t total, end;
-  if (start < 0 || __builtin_mul_overflow(node->length, static_cast<int64_t>(size), &total) ||
-      __builtin_add_overflow(start, total, &end) || !file_reaches(file->family.read_file, end)) {
-    set_error(kErrRead);
-    report("mirb_rewrite: %s ends before the elements of %s\n", node->member->file_name.c_str(),
-           path);
-    return -1;
-  }
-  if (!file->cipher) {
-    const int64_t written =
-        rewrite_plain(file->family.read_file, start + offset * size, data, size, n);
-    if (written < n) {
-      set_error(kErrWrite);
-      report("mirb_rewrite: write error on file %s\n", node->member->file_name.c_str());
-    }
-    return written;
-  }
-  if (!rewrite_enciphered(file->family.read_file, *file->cipher, start, total, offset * size,
-                          static_cast<const unsigned char *>(data), n * size)) {
-    set_error(kErrWrite);
-    report("mirb_rewrite: write error on file %s\n", node->member->file_name.c_str());
-    return -1;
-  }
-  return n;
+  return rewrite_elements(&file->family, file->mode, file->writer.write_stream, file->cipher.get(),
+                          node, offset, n, data, path);
 }

@@ -25,30 +25,30 @@
 namespace mirb {
 namespace {
 
-int entry_failed(const MIRBFile *file) {
-  report("mirb_writesymbol: write error on file %s", write_file_name(file).c_str());
+int entry_failed(const Funnel &out) {
+  report("mirb_writesymbol: write error on file %s", write_file_name(out.family).c_str());
   return -1;
 }
 
-bool write_variable_entry(MIRBFile *file, const MIRBTable *node) {
+bool write_variable_entry(const Funnel &out, const MIRBTable *node) {
   const size_t name_length = std::strlen(node->name());
-  return write_int64(file, kVariableFrame + static_cast<int64_t>(name_length)) &&
-         write_byte(file, VARIABLE) && write_text(file, node->name(), name_length) &&
-         write_byte(file, node->type->id) && write_int64(file, node->offset) &&
-         write_int64(file, node->length);
+  return write_int64(out, kVariableFrame + static_cast<int64_t>(name_length)) &&
+         write_byte(out, VARIABLE) && write_text(out, node->name(), name_length) &&
+         write_byte(out, node->type->id) && write_int64(out, node->offset) &&
+         write_int64(out, node->length);
 }
 
 // The entries of `node`'s subtree. `last_cd` is the directory of the table's latest CD entry (empty
 // before the first), `dir` the directory holding `node` ("" above the root). 0, or -1.
-int mirb_writesymbol(std::string &last_cd, std::string &dir, MIRBTable *node, MIRBFile *file) {
+int mirb_writesymbol(std::string &last_cd, std::string &dir, MIRBTable *node, const Funnel &out) {
   if (!node->dirty) return 0;
   if (!is_directory(node)) {
     if (dir != last_cd) {
       const std::string path = findpath(last_cd, dir);
-      if (!write_cd_record(file, path.data(), path.size(), false)) return entry_failed(file);
+      if (!write_cd_record(out, path.data(), path.size(), false)) return entry_failed(out);
       last_cd = dir;
     }
-    return write_variable_entry(file, node) ? 0 : entry_failed(file);
+    return write_variable_entry(out, node) ? 0 : entry_failed(out);
   }
   const size_t saved = dir.size();
   if (dir.size() > 1) dir += '/';
@@ -56,7 +56,7 @@ int mirb_writesymbol(std::string &last_cd, std::string &dir, MIRBTable *node, MI
   for (bool variables : {true, false}) {
     for (MIRBTable *child : children_of(node)) {
       if (is_directory(child) == variables) continue;
-      if (mirb_writesymbol(last_cd, dir, child, file) < 0) {
+      if (mirb_writesymbol(last_cd, dir, child, out) < 0) {
         report("mirb_writesymbol: error\n");
         dir.resize(saved);
         return -1;
@@ -112,7 +112,7 @@ void directory_text(const MIRBTable *directory, std::string &text) {
 
 // The entries of the variables noted since the last table, in the order the walk from the root
 // gives them. 0, or -1.
-int write_noted_entries(std::vector<MIRBTable *> &variables, MIRBFile *file) {
+int write_noted_entries(std::vector<MIRBTable *> &variables, const Funnel &out) {
   std::vector<Listed> listed;
   listed.reserve(variables.size());
   for (MIRBTable *variable : variables)
@@ -128,10 +128,10 @@ int write_noted_entries(std::vector<MIRBTable *> &variables, MIRBFile *file) {
     }
     if (dir != last_cd) {
       const std::string path = findpath(last_cd, dir);
-      if (!write_cd_record(file, path.data(), path.size(), false)) return entry_failed(file);
+      if (!write_cd_record(out, path.data(), path.size(), false)) return entry_failed(out);
       last_cd = dir;
     }
-    if (!write_variable_entry(file, variable)) return entry_failed(file);
+    if (!write_variable_entry(out, variable)) return entry_failed(out);
   }
   return 0;
 }
@@ -145,8 +145,7 @@ void clear_noted(const std::vector<MIRBTable *> &variables) {
 
 }  // namespace
 
-void note_new_entry(MIRBFile *file, MIRBTable *variable) {
-  NewEntries &entries = file->writer.new_entries;
+void note_new_entry(NewEntries &entries, MIRBTable *variable) {
   if (!entries.complete) return;
   try {
     entries.variables.push_back(variable);
@@ -158,41 +157,44 @@ void note_new_entry(MIRBFile *file, MIRBTable *variable) {
 
 int mirb_writesymboltable(MIRBFile *file) {
   if (end_variable(file) < 0) {
-    report("mirb_writesymboltable: error processing file %s\n", write_file_name(file).c_str());
+    report("mirb_writesymboltable: error processing file %s\n",
+           write_file_name(file->family).c_str());
     return -1;
   }
+  const Funnel out = funnel_of(file);
   // In an encrypted file the table begins with a salt, and its entries and its end record each
   // follow a salt of their own.
-  const int64_t table = append_position(file), salt = salt_size(file);
+  const int64_t table = append_position(out), salt = salt_size(out);
   std::string last_cd, dir;
-  bool written = table >= 0 && WriteSalt(file) && write_int64(file, 0) &&
-                 write_byte(file, BEGINSYMBOLTABLE) && WriteSalt(file);
+  bool written = table >= 0 && WriteSalt(out) && write_int64(out, 0) &&
+                 write_byte(out, BEGINSYMBOLTABLE) && WriteSalt(out);
   NewEntries &noted = file->writer.new_entries;
-  if (written && (noted.complete ? write_noted_entries(noted.variables, file)
-                                 : mirb_writesymbol(last_cd, dir, file->index.root, file)) < 0)
+  if (written && (noted.complete ? write_noted_entries(noted.variables, out)
+                                 : mirb_writesymbol(last_cd, dir, file->index.root, out)) < 0)
     written = false;
-  written = written && WriteSalt(file) && write_int64(file, kPointerRecordLength) &&
-            write_byte(file, ENDSYMBOLTABLE);
-  const int64_t next_field = written ? append_position(file) : -1;
-  written = written && next_field > 0 && write_int64(file, 0);
+  written = written && WriteSalt(out) && write_int64(out, kPointerRecordLength) &&
+            write_byte(out, ENDSYMBOLTABLE);
+  const int64_t next_field = written ? append_position(out) : -1;
+  written = written && next_field > 0 && write_int64(out, 0);
   // The patch puts the whole table into the file first; only then is it linked into the chain
   // (and never into a file where a write has failed before). Encrypted records are rewritten
   // whole from a fresh salt: the table's length and command, and the pointer record.
   const int64_t pointer = file->family.write_member->pointer_position;
   const int64_t pointer_record = pointer - salt - (kPointerRecordLength - 8);
-  written = written && begin_patch(file, table) && WriteSalt(file) &&
-            write_int64(file, next_field + 8 - table - salt) &&
-            (!salt || write_byte(file, BEGINSYMBOLTABLE)) &&
-            begin_patch(file, salt ? pointer_record : pointer) &&
-            (!salt || (WriteSalt(file) && write_int64(file, kPointerRecordLength) &&
-                       write_byte(file, ENDSYMBOLTABLE))) &&
-            write_int64(file, table);
+  written = written && begin_patch(out, table) && WriteSalt(out) &&
+            write_int64(out, next_field + 8 - table - salt) &&
+            (!salt || write_byte(out, BEGINSYMBOLTABLE)) &&
+            begin_patch(out, salt ? pointer_record : pointer) &&
+            (!salt || (WriteSalt(out) && write_int64(out, kPointerRecordLength) &&
+                       write_byte(out, ENDSYMBOLTABLE))) &&
+            write_int64(out, table);
   if (!written) {
     // Nothing of it is linked: the next attempt writes the whole table again where this one began
     // (every entry is still marked as not yet on disk).
-    if (table >= 0) cut_back(file, table);
+    if (table >= 0) cut_back(out.stream, table);
     set_error(kErrWrite);
-    report("mirb_writesymboltable: write error on file %s\n", write_file_name(file).c_str());
+    report("mirb_writesymboltable: write error on file %s\n",
+           write_file_name(file->family).c_str());
     return -1;
   }
   if (noted.complete)

@@ -20,18 +20,18 @@ namespace mirb {
 namespace {
 
 // The DATA record's length field: in an encrypted file it counts the salt before the elements.
-int64_t data_record_length(const MIRBFile *file, const MIRBTable *node, int64_t count) {
-  return kDataFrame + static_cast<int64_t>(std::strlen(node->name())) + salt_size(file) +
+int64_t data_record_length(const Funnel &out, const MIRBTable *node, int64_t count) {
+  return kDataFrame + static_cast<int64_t>(std::strlen(node->name())) + salt_size(out) +
          count * node->type->size;
 }
 
 // The DATA record's header fields, after the record's salt.
-bool write_data_header(MIRBFile *file, const MIRBTable *node) {
+bool write_data_header(const Funnel &out, const MIRBTable *node) {
   const size_t name_length = std::strlen(node->name());
-  return WriteSalt(file) && write_int64(file, data_record_length(file, node, node->length)) &&
-         write_byte(file, DATA) && write_byte(file, node->type->id) &&
-         write_byte(file, static_cast<int>(name_length)) &&
-         write_text(file, node->name(), name_length);
+  return WriteSalt(out) && write_int64(out, data_record_length(out, node, node->length)) &&
+         write_byte(out, DATA) && write_byte(out, node->type->id) &&
+         write_byte(out, static_cast<int>(name_length)) &&
+         write_text(out, node->name(), name_length);
 }
 
 // The node and every ancestor up to the root are marked as not yet in a symbol table. An ancestor
@@ -42,8 +42,8 @@ void mark_dirty(MIRBTable *node) {
 
 // True when the reader can reach a variable `name` of `directory` by its absolute path: at most
 // 64 components, shorter than a path buffer.
-bool within_reach(MIRBFile *file, const MIRBTable *directory, const char *name) {
-  const char *path = MIRBGetPath(&file->index, const_cast<MIRBTable *>(directory));
+bool within_reach(MIRBIndex *index, const MIRBTable *directory, const char *name) {
+  const char *path = MIRBGetPath(index, const_cast<MIRBTable *>(directory));
   return path && depth_of(directory) < kComponentMax &&
          std::strlen(path) + 1 + std::min(std::strlen(name), static_cast<size_t>(kNameMax)) <
              static_cast<size_t>(kPathMax);
@@ -71,10 +71,10 @@ bool count_fits(const MIRBType *type, int64_t count) {
 
 // A variable whose elements the file did not take all of: it keeps `count` elements, the file's
 // end goes back to just after them, and its record's length is rewritten when it is closed out.
-void keep_whole_elements(MIRBFile *file, MIRBTable *node, int64_t count) {
+void keep_whole_elements(MIRBWriter &writer, bool encrypted, MIRBTable *node, int64_t count) {
   node->length = count;
-  cut_back(file, element_start(node, file->cipher != nullptr) + count * node->type->size);
-  file->writer.var_open = 1;
+  cut_back(writer.write_stream, element_start(node, encrypted) + count * node->type->size);
+  writer.var_open = 1;
 }
 
 // An encrypted variable whose element stream the file did not take all of: the cipher went on past
@@ -82,15 +82,15 @@ void keep_whole_elements(MIRBFile *file, MIRBTable *node, int64_t count) {
 // takes no more.
 void seal_enciphered(MIRBFile *file) {
   MIRBTable *node = file->writer.var_written;
-  const int64_t held = append_position(file) - element_start(node, file->cipher != nullptr);
+  const int64_t held = append_position(funnel_of(file)) - element_start(node, true);
   file->cipher->pending_count = 0;
-  keep_whole_elements(file, node, std::min(node->length, held / node->type->size));
+  keep_whole_elements(file->writer, true, node, std::min(node->length, held / node->type->size));
   file->writer.var_sealed = 1;
 }
 
-int64_t write_failed(MIRBFile *file, int64_t result) {
+int64_t write_failed(const MIRBFamily &family, int64_t result) {
   set_error(kErrWrite);
-  report("mirb_write: write error on file %s\n", write_file_name(file).c_str());
+  report("mirb_write: write error on file %s\n", write_file_name(family).c_str());
   return result;
 }
 
@@ -106,7 +106,7 @@ struct PreviousEntry {
 // Gives up a DATA record that could not be written as far as its elements: the file's end goes
 // back to the record's start and the entry to what it was.
 void give_up_record(MIRBFile *file, MIRBTable *node, const PreviousEntry &previous) {
-  cut_back(file, node->offset);
+  cut_back(file->writer.write_stream, node->offset);
   if (file->cipher) file->cipher->pending_count = 0;
   if (!previous.existed) {
     MIRBTableFree(&file->index, node);
@@ -128,7 +128,7 @@ int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int6
     report("mirb_write: updating CWD\n");
     return -1;
   }
-  if (!within_reach(file, file->index.cwd, name)) {
+  if (!within_reach(&file->index, file->index.cwd, name)) {
     set_error(kErrChangeDir);
     report("mirb_write: directory %s is too deep to be read back\n", MIRBGetCWD(&file->index));
     return -1;
@@ -144,43 +144,44 @@ int64_t write_data_record(MIRBFile *file, MIRBType *type, const char *name, int6
   // A variable just created has no member yet; one written or loaded before always has one.
   const PreviousEntry previous{node->member != nullptr, node->offset, node->length, node->member,
                                node->dirty};
-  const int64_t offset = append_position(file);
+  const Funnel out = funnel_of(file);
+  const int64_t offset = append_position(out);
   if (offset < 0) {
     if (!previous.existed) MIRBTableFree(&file->index, node);
-    return write_failed(file, -1);
+    return write_failed(file->family, -1);
   }
   node->offset = offset;
   node->length = count;
   node->member = file->family.write_member;
 
   // The elements form one cipher stream after a salt of their own.
-  if (!write_data_header(file, node) || !WriteSalt(file)) {
+  if (!write_data_header(out, node) || !WriteSalt(out)) {
     give_up_record(file, node, previous);
-    return write_failed(file, -1);
+    return write_failed(file->family, -1);
   }
   const size_t size = static_cast<size_t>(type->size);
   const int64_t written =
-      static_cast<int64_t>(WriteData(data, size, static_cast<size_t>(count), file, 0));
+      static_cast<int64_t>(WriteData(data, size, static_cast<size_t>(count), out, 0));
   if (written < count && file->cipher) {
     give_up_record(file, node, previous);
-    return write_failed(file, 0);
+    return write_failed(file->family, 0);
   }
-  if (!node->dirty) note_new_entry(file, node);
+  if (!node->dirty) note_new_entry(file->writer.new_entries, node);
   mark_dirty(node);
   file->writer.pending_symbol_bytes +=
       kVariableFrame + static_cast<int64_t>(std::strlen(node->name()));
   file->writer.var_written = node;
   if (written == count) return written;
-  keep_whole_elements(file, node, written);
-  return write_failed(file, written);
+  keep_whole_elements(file->writer, false, node, written);
+  return write_failed(file->family, written);
 }
 
 // A named write: a new variable (or a new version of one), in the directory part of `name`.
 int64_t write_variable(MIRBFile *file, MIRBType *type, const char *name, int64_t count,
                        const void *data) {
   if (end_variable(file) < 0) return -1;
-  const int64_t position = append_position(file);
-  if (position < 0) return write_failed(file, -1);
+  const int64_t position = append_position(funnel_of(file));
+  if (position < 0) return write_failed(file->family, -1);
   if (file->writer.max_size < position + file->writer.pending_symbol_bytes && next_member(file) < 0)
     return -1;
 
@@ -188,7 +189,7 @@ int64_t write_variable(MIRBFile *file, MIRBType *type, const char *name, int64_t
   if (!slash || slash == name) return write_data_record(file, type, name, count, data);
   MIRBTable *home = file->index.cwd;
   const std::string directory(name, static_cast<size_t>(slash - name));
-  if (!directory_within_reach(file, directory.c_str()) ||
+  if (!directory_within_reach(&file->index, file, directory.c_str()) ||
       !MIRBChangeDir(&file->index, directory.c_str(), 1, file)) {
     set_error(kErrChangeDir);
     report("mirb_write: Cannot cd to %s\n", directory.c_str());
@@ -215,20 +216,21 @@ int64_t append_elements(MIRBFile *file, MIRBType *type, int64_t count, const voi
            node->type->name, node->name());
     return -1;
   }
-  if (append_position(file) < 0) return write_failed(file, -1);
+  const Funnel out = funnel_of(file);
+  if (append_position(out) < 0) return write_failed(file->family, -1);
   file->writer.var_open = 1;
   const int64_t written = static_cast<int64_t>(
-      WriteData(data, static_cast<size_t>(type->size), static_cast<size_t>(count), file, 0));
+      WriteData(data, static_cast<size_t>(type->size), static_cast<size_t>(count), out, 0));
   if (written == count) {
     node->length += written;
     return written;
   }
   if (!file->cipher) {
-    keep_whole_elements(file, node, node->length + written);
-    return write_failed(file, written);
+    keep_whole_elements(file->writer, false, node, node->length + written);
+    return write_failed(file->family, written);
   }
   seal_enciphered(file);
-  return write_failed(file, 0);
+  return write_failed(file->family, 0);
 }
 
 }  // namespace
@@ -239,12 +241,12 @@ int depth_of(const MIRBTable *node) {
   return depth;
 }
 
-bool directory_within_reach(MIRBFile *file, const char *path) {
+bool directory_within_reach(MIRBIndex *index, LinkResolver *links, const char *path) {
   if (!path || !*path) return true;  // the change of directory fails on its own
-  if (MIRBFindVar(&file->index, path, 0, file)) return true;  // nothing to create
+  if (MIRBFindVar(index, path, 0, links)) return true;  // nothing to create
   // Walk the components: `node` is the deepest existing directory reached, `added` the lengths of
   // the components that the change creates below it; each one created must be within reach.
-  const MIRBTable *node = path[0] == '/' ? file->index.root : file->index.cwd;
+  const MIRBTable *node = path[0] == '/' ? index->root : index->cwd;
   std::vector<size_t> added;
   const std::string text = path;
   for (size_t start = 0; start < text.size();) {
@@ -261,14 +263,14 @@ bool directory_within_reach(MIRBFile *file, const char *path) {
       continue;
     }
     const MIRBTable *found =
-        added.empty() ? MIRBFindVar(&file->index, text.substr(0, end).c_str(), 0, file) : nullptr;
+        added.empty() ? MIRBFindVar(index, text.substr(0, end).c_str(), 0, links) : nullptr;
     if (found && !is_directory(found)) return true;  // the change of directory fails on its own
     if (found) {
       node = found;
       continue;
     }
     added.push_back(std::min(component.size(), static_cast<size_t>(kNameMax)));
-    const char *base = MIRBGetPath(&file->index, const_cast<MIRBTable *>(node));
+    const char *base = MIRBGetPath(index, const_cast<MIRBTable *>(node));
     size_t length = base ? std::strlen(base) : kPathMax;
     for (size_t n : added) length += 1 + n;
     // Room for a variable in it: one more component, a name of up to 63 characters.
@@ -282,13 +284,14 @@ bool directory_within_reach(MIRBFile *file, const char *path) {
 int closeout_var(MIRBFile *file) {
   MIRBTable *node = file->writer.var_written;
   // Plain: the length field alone. Encrypted: the whole header again from a fresh salt.
+  const Funnel out = funnel_of(file);
   const bool written =
-      begin_patch(file, node->offset) &&
-      (file->cipher ? write_data_header(file, node)
-                    : write_int64(file, data_record_length(file, node, node->length)));
+      begin_patch(out, node->offset) &&
+      (out.cipher ? write_data_header(out, node)
+                  : write_int64(out, data_record_length(out, node, node->length)));
   if (!written) {
     set_error(kErrWrite);
-    report("closeout_var: write error on file %s\n", write_file_name(file).c_str());
+    report("closeout_var: write error on file %s\n", write_file_name(file->family).c_str());
     return -1;
   }
   file->writer.var_open = 0;
@@ -304,7 +307,7 @@ int end_variable(MIRBFile *file) {
 
 int finish_pending_writes(MIRBFile *file) {
   if (!file->family.write_file) return 0;
-  if (!flush_cipher_bytes(file) && file->writer.var_written) seal_enciphered(file);
+  if (!flush_cipher_bytes(funnel_of(file)) && file->writer.var_written) seal_enciphered(file);
   if (file->writer.var_open && closeout_var(file) < 0) return -1;
   // Enciphered elements are one stream: once its held-back bytes went out as a final part, or a
   // read or a rewritten header took over the register, no element can follow, so the variable
@@ -320,7 +323,7 @@ int finish_writing(MIRBFile *file) {
   if (!file->family.write_file) return 0;
   if (finish_pending_writes(file) < 0) return -1;
   if (file->writer.pending_symbol_bytes != 0 && mirb_writesymboltable(file) < 0) return -1;
-  if (!drain_write_buffer(file)) {
+  if (!drain_write_buffer(file->writer.write_stream, file->family.write_file)) {
     set_error(kErrWrite);
     return -1;
   }
@@ -333,11 +336,12 @@ int mirb_writecd(MIRBFile *file, const char *path) {
     return -1;
   }
   const size_t length = std::strlen(path);
-  const int64_t position = append_position(file);
-  if (position < 0 || !write_cd_record(file, path, length, true)) {
-    if (position >= 0) cut_back(file, position);
+  const Funnel out = funnel_of(file);
+  const int64_t position = append_position(out);
+  if (position < 0 || !write_cd_record(out, path, length, true)) {
+    if (position >= 0) cut_back(out.stream, position);
     set_error(kErrWrite);
-    report("mirb_writecd: write error on file %s\n", write_file_name(file).c_str());
+    report("mirb_writecd: write error on file %s\n", write_file_name(file->family).c_str());
     return -1;
   }
   file->writer.dir_changed = 0;

@@ -37,14 +37,14 @@ bool same_directory(const std::string &a, const std::string &b) {
   return a == b;
 }
 
-// Calls `visit(handle, slot)` for every handle other than `self` that is open for writing, until
-// it returns true; whether one did.
+// Calls `visit(family, slot)` for the family of every handle open for writing other than the one
+// of `self`, until it returns true; whether one did.
 template <typename Visit>
-bool any_other_writer(const MIRBFile *self, Visit visit) {
+bool any_other_writer(const MIRBFamily *self, Visit visit) {
   for (size_t slot = 0; slot < da_store.size(); ++slot) {
     const MIRBFile *other = da_store[slot].get();
-    if (other != self && !other->free && other->mode != READONLY &&
-        visit(*other, static_cast<int>(slot)))
+    if (&other->family != self && !other->free && other->mode != READONLY &&
+        visit(other->family, static_cast<int>(slot)))
       return true;
   }
   return false;
@@ -52,15 +52,15 @@ bool any_other_writer(const MIRBFile *self, Visit visit) {
 
 }  // namespace
 
-bool being_written(const std::vector<std::string> &paths, const MIRBFile *self) {
+bool being_written(const std::vector<std::string> &paths, const MIRBFamily *self) {
   std::vector<FileId> wanted;
   for (const std::string &path : paths) {
     FileId id;
     if (file_id(path, &id)) wanted.push_back(id);
   }
   if (wanted.empty()) return false;
-  return any_other_writer(self, [&](const MIRBFile &other, int slot) {
-    for (const auto &member : other.family.members) {
+  return any_other_writer(self, [&](const MIRBFamily &other, int slot) {
+    for (const auto &member : other.members) {
       FileId id;
       if (!member || !file_id(fullfilename(*member), &id)) continue;
       for (const FileId &path_id : wanted) {
@@ -75,10 +75,10 @@ bool being_written(const std::vector<std::string> &paths, const MIRBFile *self) 
   });
 }
 
-bool family_being_written(const MIRBFile *self, const MIRBMember &member) {
+bool family_being_written(const MIRBFamily *self, const MIRBMember &member) {
   const std::string family = family_base(member.file_name);
-  const bool held = any_other_writer(self, [&](const MIRBFile &other, int slot) {
-    const MIRBMember *written = other.family.write_member;
+  const bool held = any_other_writer(self, [&](const MIRBFamily &other, int slot) {
+    const MIRBMember *written = other.write_member;
     if (!written || family_base(written->file_name) != family ||
         !same_directory(written->directory, member.directory))
       return false;

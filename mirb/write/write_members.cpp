@@ -21,7 +21,7 @@ namespace {
 // Starts a new member when the member being written (with the pending symbol-table bytes) has
 // grown beyond `limit`. 0, or -1.
 int keep_within(MIRBFile *file, int64_t limit) {
-  const int64_t position = append_position(file);
+  const int64_t position = append_position(funnel_of(file));
   if (position < 0) {
     set_error(kErrWrite);
     return -1;
@@ -47,11 +47,11 @@ int next_member(MIRBFile *file) {
   member->directory = previous->directory;
   member->file_name = next_family_name(previous->file_name);
   // Refused before anything changes: the handle goes on writing the member it has.
-  if (family_being_written(file, *member)) return next_member_failed(previous_name);
+  if (family_being_written(&file->family, *member)) return next_member_failed(previous_name);
   if (end_variable(file) < 0 ||
       (file->writer.pending_symbol_bytes != 0 && mirb_writesymboltable(file) < 0))
     return next_member_failed(previous_name);
-  close_write_stream(file);
+  close_write_stream(file->writer.write_stream, file->family);
   const char *cwd = MIRBGetCWD(&file->index);
   const std::string back = cwd ? cwd : "/";
   file->index.cwd = file->index.root;
@@ -59,7 +59,7 @@ int next_member(MIRBFile *file) {
   const std::string name = fullfilename(*member);
   file->family.write_member = member.get();
   file->family.members.push_back(std::move(member));
-  if (!open_write_stream(file, name, "w+b")) {
+  if (!open_write_stream(file->writer.write_stream, file->family, name, "w+b")) {
     set_error(kErrOpen);
     report("mirb_nextfile: error opening file %s", name.c_str());
   } else if (write_initialize(file, nullptr) > 0) {
@@ -82,7 +82,7 @@ extern "C" int mirb_flush(int handle) {
   if (!file) return -1;
   if (file->mode == READONLY || !file->family.write_file) return 0;
   if (finish_writing(file) < 0) {
-    report("mirb_flush: error processing file %s\n", write_file_name(file).c_str());
+    report("mirb_flush: error processing file %s\n", write_file_name(file->family).c_str());
     return -1;
   }
   return keep_within(file, file->writer.max_size);
@@ -94,7 +94,7 @@ extern "C" int mirb_sync(int handle) {
   if (file->mode == READONLY || !file->family.write_file) return 0;
   if (fsync(fileno(file->family.write_file)) != 0) {
     set_error(kErrWrite);
-    report("mirb_sync: fsync failed on file %s\n", write_file_name(file).c_str());
+    report("mirb_sync: fsync failed on file %s\n", write_file_name(file->family).c_str());
     return -1;
   }
   return 0;

@@ -33,11 +33,12 @@ int create_family(MIRBFile *file, const unsigned char *salt) {
     report("mirb_open: Cannot open file %s\nCheck permissions\n", name.c_str());
     return -1;
   }
-  if (family_being_written(file, *member)) return -1;
+  if (family_being_written(&file->family, *member)) return -1;
   std::vector<std::string> old_files;
-  if (!list_family(member->directory, member->file_name, &old_files)) return directory_unlistable(*member);
+  if (!list_family(member->directory, member->file_name, &old_files))
+    return directory_unlistable(*member);
   for (const std::string &old : old_files) std::remove(path_in(member->directory, old).c_str());
-  if (!open_write_stream(file, name, "w+b")) {
+  if (!open_write_stream(file->writer.write_stream, file->family, name, "w+b")) {
     set_error(kErrOpen);
     report("mirb_open: Cannot open file %s\nCheck permissions\n", name.c_str());
     return -1;
@@ -68,13 +69,13 @@ int append_to_family(MIRBFile *file, const unsigned char *salt) {
 }
 
 // Refuses (error 8) the writing open of a family when one of its files is being written already.
-int refuse_when_written(const MIRBFile *file) {
-  const MIRBMember &member = *file->family.members.front();
+int refuse_when_written(const MIRBFamily &family) {
+  const MIRBMember &member = *family.members.front();
   std::vector<std::string> names;
   list_family(member.directory, member.file_name, &names);  // unlistable: the open fails later
   std::vector<std::string> paths;
   for (const std::string &name : names) paths.push_back(path_in(member.directory, name));
-  return being_written(paths, file) ? -1 : 1;
+  return being_written(paths, &family) ? -1 : 1;
 }
 
 bool writes_in_own_layout(const MIRBMember &member) {
@@ -86,7 +87,7 @@ bool writes_in_own_layout(const MIRBMember &member) {
 
 int open_for_writing(MIRBFile *file, int mode, const unsigned char *salt) {
   // Two handles writing one file would each lose what the other wrote.
-  if (refuse_when_written(file) < 0) return -1;
+  if (refuse_when_written(file->family) < 0) return -1;
   switch (mode) {
     case WRITEONLY:
     case WRITEREAD:
@@ -108,18 +109,19 @@ int write_initialize(MIRBFile *file, const unsigned char *salt) {
   Header header{{8, 8, 8, 1, 1, static_cast<unsigned char>(machine_byte_order()), 0, 0}};
   // The stream was just created: it stands at the start, which is its end.
   member->at_end = 1;
+  const Funnel out = funnel_of(file);
   const bool written =
-      write_first_salt(file, salt) &&
-      write_text(file, reinterpret_cast<const char *>(header.bytes), kHeaderSize) &&
-      WriteSalt(file) && write_int64(file, kPointerRecordLength) &&
-      write_byte(file, SYMBOLTABLEOFFSET) && write_int64(file, 0);
-  member->pointer_position = 2 * salt_size(file) + kHeaderSize + 8 + 1;
+      write_first_salt(out, salt) &&
+      write_text(out, reinterpret_cast<const char *>(header.bytes), kHeaderSize) &&
+      WriteSalt(out) && write_int64(out, kPointerRecordLength) &&
+      write_byte(out, SYMBOLTABLEOFFSET) && write_int64(out, 0);
+  member->pointer_position = 2 * salt_size(out) + kHeaderSize + 8 + 1;
   MIRBChangeDir(&file->index, "/", 1, file);
   file->writer.dir_changed = 1;
   if (!written || mirb_writecd(file, "/") < 0) {
     set_error(kErrWrite);
     report("write_initialize: Write error on file %s\n", fullfilename(*member).c_str());
-    close_write_stream(file);
+    close_write_stream(file->writer.write_stream, file->family);
     file->family.write_member = nullptr;
     return -1;
   }
@@ -141,7 +143,7 @@ int rw_initialize(MIRBFile *file) {
   members.erase(members.begin() + static_cast<std::ptrdiff_t>(newest));
   members.push_back(std::move(moved));
   MIRBMember *member = members.back().get();
-  if (family_being_written(file, *member)) return -1;
+  if (family_being_written(&file->family, *member)) return -1;
 
   file->family.write_member = member;
   member->at_end = 0;
@@ -155,7 +157,7 @@ int rw_initialize(MIRBFile *file) {
 
   // A member that cannot be continued or begun leaves a handle that refuses writes.
   if (!writes_in_own_layout(*member)) return next_member(file) < 0 ? 0 : 1;
-  if (!open_write_stream(file, fullfilename(*member), "r+b")) {
+  if (!open_write_stream(file->writer.write_stream, file->family, fullfilename(*member), "r+b")) {
     set_error(kErrOpen);
     report("mirb_open: Cannot open file %s\nCheck permissions\n", fullfilename(*member).c_str());
     file->family.write_member = nullptr;
