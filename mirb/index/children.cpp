@@ -148,8 +148,13 @@ void merge_pending(ChildArray &a) {
 }
 
 // Entries kept out of order before they are merged: about the square root of twice the entries,
-// which balances the moves of inserting into the run against those of merging it.
+// which balances the moves of inserting into the run against those of merging it. A small
+// directory (a state's variables, which a writer enters in its own order) takes each entry into
+// its place at once: that moves a few words, and its lookups, which come again in every state,
+// then find every entry where the hints look.
+constexpr uint32_t kSmallDirectory = 64;
 uint32_t pending_limit(uint32_t count) {
+  if (count < kSmallDirectory) return 0;
   return std::clamp(static_cast<uint32_t>(std::sqrt(2.0 * count)), 32u, 60000u);
 }
 

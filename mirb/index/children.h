@@ -3,8 +3,9 @@
 // A directory refers to its array by a 32-bit number (ChildRef, 0 until its first entry). The
 // array holds the node numbers in ascending strcmp order of their names, followed by a short
 // sorted run of entries that came out of order: an entry greater than every other is appended,
-// any other goes into the run, and the run is merged into the array when it holds more than
-// about the square root of the entries, or when the entries are listed. Filling a directory in
+// any other goes into the run (in a directory of fewer than 64 entries straight into its place),
+// and the run is merged into the array when it holds more than about the square root of the
+// entries, or when the entries are listed. Filling a directory in
 // ascending order therefore costs O(1) per entry, in any order at most O(sqrt n). Every
 // insertion or removal changes the array's generation, which ends the listings in progress.
 #ifndef MIRB_INDEX_CHILDREN_H
