@@ -160,7 +160,8 @@ uint32_t pending_limit(uint32_t count) {
 
 }  // namespace
 
-uint32_t ChildRef::find(const char *key, size_t length) const {
+uint32_t ChildRef::find(const char *key, size_t length, uint32_t *place) const {
+  if (place) *place = 0;
   if (!number_ || length == 0) return 0;
   const ChildArray &a = compact(array_of(number_));
   const uint32_t total = a.count + a.pending;
@@ -173,12 +174,13 @@ uint32_t ChildRef::find(const char *key, size_t length) const {
   }
   hint = at;
   if (found) return a.slots[at];
+  if (place) *place = a.pending == 0 ? at : kUnknownPlace;
   // Not among the sorted entries: perhaps among those that came out of order.
   const uint32_t late = lower_bound(a.slots, a.count, total, key, length);
   return late < total && compare(key, length, a.slots[late]) == 0 ? a.slots[late] : 0;
 }
 
-void ChildRef::insert(uint32_t node) {
+void ChildRef::insert(uint32_t node, uint32_t place) {
   ChildTable &all = table();
   if (!number_) {
     if (!all.unused.empty()) {
@@ -207,6 +209,15 @@ void ChildRef::insert(uint32_t node) {
   const MIRBTable *entry = node_at(node);
   const char *name = entry->name();
   const size_t length = entry->name_length;
+  // A place that find gave is taken when it keeps the cost of a growing directory: at the end,
+  // or anywhere in a small one.
+  if (place != kUnknownPlace && a.pending == 0 && place <= a.count &&
+      (place == a.count || a.count < kSmallDirectory)) {
+    std::memmove(a.slots + place + 1, a.slots + place, sizeof(uint32_t) * (a.count - place));
+    a.slots[place] = node;
+    ++a.count;
+    return;
+  }
   if (a.pending == 0 && (a.count == 0 || compare(name, length, a.slots[a.count - 1]) > 0)) {
     a.slots[a.count++] = node;
     return;

@@ -18,10 +18,13 @@ namespace mirb {
 
 class ChildRef {
  public:
-  // The node number of the entry named by `length` characters of `key`, or 0.
-  uint32_t find(const char *key, size_t length) const;
-  // Enters the node `node`, whose name no entry has yet.
-  void insert(uint32_t node);
+  // The node number of the entry named by `length` characters of `key`, or 0; then, when asked,
+  // *place tells where the name belongs (for insert, before the directory changes).
+  uint32_t find(const char *key, size_t length, uint32_t *place = nullptr) const;
+  // Enters the node `node`, whose name no entry has yet, at the place that find gave for its
+  // name (kUnknownPlace: the place is searched).
+  static constexpr uint32_t kUnknownPlace = UINT32_MAX;
+  void insert(uint32_t node, uint32_t place = kUnknownPlace);
   // Takes the entry `node` out (no change when it is none of them).
   void remove(uint32_t node);
   // All node numbers in name order (*count of them; null for none).
