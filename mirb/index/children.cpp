@@ -90,10 +90,11 @@ uint32_t lower_bound(const uint32_t *slots, uint32_t from, uint32_t to, const ch
 }
 
 // A reader asks for the same names, from the same texts, in every state directory, whose entries
-// have the same names in the same places; and it visits the state directories one after another.
-// So the place where the same text at the same address (told apart by its length and its first,
-// middle and last bytes) belonged last time (found there, or missing between two entries), and the
-// place after it, are checked before a search. A hint is only a guess, checked by comparisons:
+// have the same names in the same places; and it visits the state directories one after another,
+// their names made in turn in one buffer ("d000001", "d000002", ...). So the place where the same
+// text at the same address (told apart by its length and its first and middle bytes, not its last,
+// so that the next state directory takes the hint of the last one) belonged last time (found
+// there, or missing between two entries), and the place after it, are checked before a search. A hint is only a guess, checked by comparisons:
 // hints need no care when directories change, and one that fails (another layout, another text
 // at that address) costs a comparison or two.
 constexpr size_t kHints = 256;
@@ -102,7 +103,6 @@ thread_local uint32_t hints[kHints];
 size_t hint_of(const char *key, size_t length) {
   const uint64_t text = reinterpret_cast<uintptr_t>(key) ^ (length << 48) ^
                         (uint64_t{static_cast<unsigned char>(key[0])} << 40) ^
-                        (uint64_t{static_cast<unsigned char>(key[length - 1])} << 32) ^
                         (uint64_t{static_cast<unsigned char>(key[length / 2])} << 24);
   return static_cast<size_t>((text * 0x9E3779B97F4A7C15ull) >> 56) % kHints;
 }
