@@ -88,8 +88,14 @@ class ReadPass : public PassLines<ReadPass> {
   const T *values(const char *name, int64_t count) {
     std::vector<T> &to = recorded_detail::values_of<T>(record_);
     const size_t old = to.size();
-    // A count that a damaged table claims grows nothing beyond the data.
-    bool ok = count >= 0 && (count <= 1 || holds<T>(handle_, name, count));
+    // A count that a damaged table claims grows nothing beyond the data: before the record grows
+    // for it, the last element is read. With room already (the record keeps its storage from
+    // state to state) the read itself tells, and only the index's count is asked first, as holds
+    // asks it.
+    bool ok = count >= 0;
+    if (ok && count > 1)
+      ok = old + static_cast<size_t>(count) <= to.capacity() ? indexed_length(handle_, name) >= count
+                                                             : holds<T>(handle_, name, count);
     if (ok) {
       to.resize(old + static_cast<size_t>(count));
       ok = read_values(handle_, name, to.data() + old, count);

@@ -45,6 +45,12 @@ std::string unusable_path(std::string_view path) {
   return "";
 }
 
+// Whether a variable's name holds neither '/' nor NUL. One pass over the bytes: this runs for
+// every entry of every table a handle loads.
+bool usable_name(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\0'; });
+}
+
 }  // namespace
 
 std::string fault_text(const char *format, ...) {
@@ -364,8 +370,7 @@ class ChainReader::Walk {
     entry.type_id = decode_type_id(layout_, cursor.take(tw()));
     entry.offset = decode_offset(layout_, cursor.take(ow()));
     entry.count = decode_length(layout_, cursor.take(lw()));
-    if (entry.name.empty() || entry.name.find_first_of(std::string_view("/\0", 2)) !=
-                                  std::string_view::npos) {
+    if (entry.name.empty() || !usable_name(entry.name)) {
       // Readers skip an entry that cannot name a variable.
       irregular(position, fault_text("VARIABLE record with the unusable name \"%s\"",
                                   std::string(entry.name).c_str()));

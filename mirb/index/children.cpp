@@ -90,10 +90,11 @@ uint32_t lower_bound(const uint32_t *slots, uint32_t from, uint32_t to, const ch
 }
 
 // A reader asks for the same names, from the same texts, in every state directory, whose entries
-// have the same names in the same places; and it visits the state directories one after another.
-// So the place where the same text at the same address (told apart by its length and its first,
-// middle and last bytes) belonged last time (found there, or missing between two entries), and the
-// place after it, are checked before a search. A hint is only a guess, checked by comparisons:
+// have the same names in the same places; and it visits the state directories one after another,
+// their names made in turn in one buffer ("d000001", "d000002", ...). So the place where the same
+// text at the same address (told apart by its length and its first and middle bytes, not its last,
+// so that the next state directory takes the hint of the last one) belonged last time (found
+// there, or missing between two entries), and the place after it, are checked before a search. A hint is only a guess, checked by comparisons:
 // hints need no care when directories change, and one that fails (another layout, another text
 // at that address) costs a comparison or two.
 constexpr size_t kHints = 256;
@@ -102,7 +103,6 @@ thread_local uint32_t hints[kHints];
 size_t hint_of(const char *key, size_t length) {
   const uint64_t text = reinterpret_cast<uintptr_t>(key) ^ (length << 48) ^
                         (uint64_t{static_cast<unsigned char>(key[0])} << 40) ^
-                        (uint64_t{static_cast<unsigned char>(key[length - 1])} << 32) ^
                         (uint64_t{static_cast<unsigned char>(key[length / 2])} << 24);
   return static_cast<size_t>((text * 0x9E3779B97F4A7C15ull) >> 56) % kHints;
 }
@@ -148,14 +148,20 @@ void merge_pending(ChildArray &a) {
 }
 
 // Entries kept out of order before they are merged: about the square root of twice the entries,
-// which balances the moves of inserting into the run against those of merging it.
+// which balances the moves of inserting into the run against those of merging it. A small
+// directory (a state's variables, which a writer enters in its own order) takes each entry into
+// its place at once: that moves a few words, and its lookups, which come again in every state,
+// then find every entry where the hints look.
+constexpr uint32_t kSmallDirectory = 64;
 uint32_t pending_limit(uint32_t count) {
+  if (count < kSmallDirectory) return 0;
   return std::clamp(static_cast<uint32_t>(std::sqrt(2.0 * count)), 32u, 60000u);
 }
 
 }  // namespace
 
-uint32_t ChildRef::find(const char *key, size_t length) const {
+uint32_t ChildRef::find(const char *key, size_t length, uint32_t *place) const {
+  if (place) *place = 0;
   if (!number_ || length == 0) return 0;
   const ChildArray &a = compact(array_of(number_));
   const uint32_t total = a.count + a.pending;
@@ -168,12 +174,13 @@ uint32_t ChildRef::find(const char *key, size_t length) const {
   }
   hint = at;
   if (found) return a.slots[at];
+  if (place) *place = a.pending == 0 ? at : kUnknownPlace;
   // Not among the sorted entries: perhaps among those that came out of order.
   const uint32_t late = lower_bound(a.slots, a.count, total, key, length);
   return late < total && compare(key, length, a.slots[late]) == 0 ? a.slots[late] : 0;
 }
 
-void ChildRef::insert(uint32_t node) {
+void ChildRef::insert(uint32_t node, uint32_t place) {
   ChildTable &all = table();
   if (!number_) {
     if (!all.unused.empty()) {
@@ -202,6 +209,15 @@ void ChildRef::insert(uint32_t node) {
   const MIRBTable *entry = node_at(node);
   const char *name = entry->name();
   const size_t length = entry->name_length;
+  // A place that find gave is taken when it keeps the cost of a growing directory: at the end,
+  // or anywhere in a small one.
+  if (place != kUnknownPlace && a.pending == 0 && place <= a.count &&
+      (place == a.count || a.count < kSmallDirectory)) {
+    std::memmove(a.slots + place + 1, a.slots + place, sizeof(uint32_t) * (a.count - place));
+    a.slots[place] = node;
+    ++a.count;
+    return;
+  }
   if (a.pending == 0 && (a.count == 0 || compare(name, length, a.slots[a.count - 1]) > 0)) {
     a.slots[a.count++] = node;
     return;

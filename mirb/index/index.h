@@ -6,6 +6,7 @@
 #ifndef MIRB_INDEX_INDEX_H
 #define MIRB_INDEX_INDEX_H
 
+#include <array>
 #include <vector>
 
 #include "mirb/index/tree.h"
@@ -18,9 +19,10 @@ namespace mirb {
 struct MIRBIndex {
   MIRBTable *root = nullptr;
   MIRBTable *cwd = nullptr;
-  // The type registry: its two search trees and the number of types made.
+  // The type registry: its name tree, its records by id (every read asks by id) and the number
+  // of types made.
   MIRBType *type_name_root = nullptr;
-  MIRBType *type_id_root = nullptr;
+  std::array<MIRBType *, 256> type_by_id{};
   int type_count = 0;
   std::vector<MIRBDir *> listings;  // open listings of the tree (listings.h)
 };

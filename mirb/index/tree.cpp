@@ -179,7 +179,8 @@ MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int crea
       node = follow->resolve(node);
       if (!node || !is_directory(node)) return nullptr;
     }
-    if (MIRBTable *found = node_at(node->children.find(component, length))) {
+    uint32_t place;
+    if (MIRBTable *found = node_at(node->children.find(component, length, &place))) {
       node = found;
       continue;
     }
@@ -188,7 +189,7 @@ MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int crea
     set_name(made, component, length);
     made->parent = node;
     made->type = i == count - 1 ? type : nullptr;
-    node->children.insert(node_number(made));
+    node->children.insert(node_number(made), place);
     if (!is_directory(made)) return made;
     node = made;
   }

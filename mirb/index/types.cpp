@@ -1,4 +1,5 @@
-// types.cpp -- type records, their pool, the name and id trees, the basic types and id tables.
+// types.cpp -- type records, their pool, the name tree and the records by id, the basic types
+// and id tables.
 #include "mirb/index/types.h"
 
 #include <cstdio>
@@ -82,28 +83,14 @@ TypePool &pool() {
   return instance;
 }
 
-// A fixed permutation of 0..255 (multiplication by an odd number modulo 256 is a bijection):
-// it only spreads the id tree, which would otherwise degenerate into a list.
-constexpr uint32_t permute(uint32_t byte) { return (byte * 167u + 61u) & 0xFFu; }
-
-uint32_t scrambled_key(uint32_t id) {
-  uint32_t b0 = id & 0xFF, b1 = (id >> 8) & 0xFF, b2 = (id >> 16) & 0xFF, b3 = id >> 24;
-  return permute(b0) + 256u * permute(permute(b1)) + 65536u * permute(permute(permute(b2))) +
-         16777216u * permute(permute(permute(permute(b3))));
-}
-
+// Ids are 8-bit and given in turn: the 257th type of a handle would take an id again.
 void MIRBOrderTypeByID(MIRBIndex *index, MIRBType *record) {
-  uint32_t key = record->id_key = scrambled_key(record->id);
-  MIRBType **link = &index->type_id_root;
-  while (*link) {
-    uint32_t other = (*link)->id_key;
-    if (key == other) {
-      std::fputs("INTERNAL ERROR:MIRBOrderTypeByID found duplicate symbol\n", stderr);
-      std::exit(1);
-    }
-    link = key < other ? &(*link)->id_left : &(*link)->id_right;
+  MIRBType *&slot = index->type_by_id[record->id];
+  if (slot) {
+    std::fputs("INTERNAL ERROR:MIRBOrderTypeByID found duplicate symbol\n", stderr);
+    std::exit(1);
   }
-  *link = record;
+  slot = record;
 }
 
 MIRBType *_MIRBFindType(MIRBIndex *index, const char *name, int create) {
@@ -144,20 +131,15 @@ MIRBType *MIRBCreateType(MIRBIndex *index, const char *name) {
 }
 
 MIRBType *MIRBFindTypeByID(MIRBIndex *index, int id) {
-  if (id < 0 || id > 255) return nullptr;
-  uint32_t key = scrambled_key(static_cast<uint32_t>(id));
-  for (MIRBType *node = index->type_id_root; node;) {
-    uint32_t other = node->id_key;
-    if (key == other) return node->alias;
-    node = key < other ? node->id_left : node->id_right;
-  }
-  return nullptr;
+  if (id < 0 || id >= static_cast<int>(index->type_by_id.size())) return nullptr;
+  const MIRBType *record = index->type_by_id[static_cast<size_t>(id)];
+  return record ? record->alias : nullptr;
 }
 
 void MIRBFreeTypes(MIRBIndex *index) {
   _MIRBFreeTypes(index->type_name_root);
   index->type_name_root = nullptr;
-  index->type_id_root = nullptr;
+  index->type_by_id.fill(nullptr);
   index->type_count = 0;
 }
 

@@ -18,11 +18,8 @@ struct MIRBType {
   uint16_t number;      // the record's place in the pool, from 1; kept while the record is free
   int size;             // element size in bytes, 0 for an alias
   uint8_t id;           // 1 for the first type created in the handle, then 2, 3, ...
-  uint32_t id_key;      // the id tree's key of `id`
   MIRBType *name_left;  // name tree (strcmp order)
   MIRBType *name_right; // also the pool's free link
-  MIRBType *id_left;    // id tree (scrambled key order)
-  MIRBType *id_right;
   MIRBType *alias;      // what lookups return: itself, or an alias's base type
 };
 
