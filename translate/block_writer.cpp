@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -12,9 +13,16 @@
 
 namespace m2t {
 
+namespace {
+// The most one write() call is given. A larger call makes the kernel back the file with page-cache
+// folios of 2 MiB and more, whose allocation can cost several times the copy (a 968 MB file
+// written in 4.8 MB calls took 1.9 s of system time here, in 1 MiB calls 0.27 s).
+constexpr size_t kMaxWrite = size_t{1} << 20;
+}  // namespace
+
 int write_all(int fd, const char *data, size_t n) {
   while (n > 0) {
-    const ssize_t k = ::write(fd, data, n);
+    const ssize_t k = ::write(fd, data, std::min(n, kMaxWrite));
     if (k < 0 && errno == EINTR) continue;
     if (k <= 0) return k < 0 ? errno : EIO;  // no progress without an errno would loop for ever
     data += k;
