@@ -14,10 +14,11 @@
 namespace m2t {
 
 namespace {
-// The most one write() call is given. A larger call makes the kernel back the file with page-cache
-// folios of 2 MiB and more, whose allocation can cost several times the copy (a 968 MB file
-// written in 4.8 MB calls took 1.9 s of system time here, in 1 MiB calls 0.27 s).
-constexpr size_t kMaxWrite = size_t{1} << 20;
+// The most one write() call is given. Larger calls let the kernel back the file with larger
+// page-cache folios, whose allocation on this kind of virtual machine costs from nothing to
+// several times the copy, as the host happens to hold its memory: 968 MB written in calls of
+// 1 MiB or more took 0.3 to 2.5 s of system time here, in calls of 512 KiB or less 0.25 s.
+constexpr size_t kMaxWrite = size_t{256} << 10;
 }  // namespace
 
 int write_all(int fd, const char *data, size_t n) {
