@@ -1,7 +1,7 @@
 // ordered_print.h -- the lines of a file formatted on several threads and written in order.
 //
-// A job is whatever a caller's format routine prints (a state, or a batch of consecutive states:
-// ordered_states.h). The caller, on the thread that reads the database, takes a free slot
+// A job is whatever a caller's format routine prints (a state, a batch of consecutive states, or
+// a part of a large state: ordered_states.h). The caller, on the thread that reads the database, takes a free slot
 // (acquire), fills the slot's job and submits it; worker threads format submitted jobs, each
 // into its slot's LineBlock; the blocks go to the file's writing thread (OutputFile::append_block)
 // in the order their jobs were submitted, so the file holds exactly what formatting every job in

@@ -42,6 +42,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "translate/families/element_records.h"
@@ -66,10 +67,16 @@ class ElementPart {
   ElementTexts texts_;
 };
 
+// The units of a kind printed whole.
+template <class Record>
+size_t one_unit(const Record &) {
+  return 1;
+}
+
 // A kind printed whole has PrintState(out, texts, record); one printed in parts has
 // UnitsState(record) and PrintState(out, texts, record, begin, end).
 template <class Record, Read (*ReadState)(int, int, const ElementTexts &, Record &),
-          auto PrintState, size_t (*UnitsState)(const Record &) = nullptr>
+          auto PrintState, size_t (*UnitsState)(const Record &) = one_unit<Record>>
 class ElementPartOf final : public ElementPart {
  public:
   using ElementPart::ElementPart;
@@ -78,13 +85,11 @@ class ElementPartOf final : public ElementPart {
     return ReadState(handle, state, texts_, static_cast<Record &>(record));
   }
   size_t units(const kind_buffers &record) const override {
-    if constexpr (UnitsState != nullptr)
-      return UnitsState(static_cast<const Record &>(record));
-    else
-      return 1;
+    return UnitsState(static_cast<const Record &>(record));
   }
   void print(Lines &out, const kind_buffers &record, size_t begin, size_t end) const override {
-    if constexpr (UnitsState != nullptr)
+    if constexpr (std::is_invocable_v<decltype(PrintState), Lines &, const ElementTexts &,
+                                      const Record &, size_t, size_t>)
       PrintState(out, texts_, static_cast<const Record &>(record), begin, end);
     else
       PrintState(out, texts_, static_cast<const Record &>(record));
@@ -102,7 +107,7 @@ struct ElementKind {
 // The usual part: the kind's texts (the state names, with_system the system label too; without
 // with_names none) and its steps (UnitsState: see ElementPartOf).
 template <class Record, auto ReadState, auto PrintState, bool with_names = true,
-          bool with_system = false, size_t (*UnitsState)(const Record &) = nullptr>
+          bool with_system = false, size_t (*UnitsState)(const Record &) = one_unit<Record>>
 std::unique_ptr<ElementPart> make_element_part(int handle, OutputFlags &) {
   ElementTexts texts;
   if (with_names) texts.read(handle, with_system);
