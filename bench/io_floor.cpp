@@ -1,5 +1,6 @@
 // io_floor.cpp -- the I/O floor of a conversion: reads the bytes of the database files named and
-// writes as many bytes as the conversion wrote, with plain read and write calls of 1 MiB.
+// writes as many bytes as the conversion wrote, with plain read and write calls of 256 KiB (the
+// most m2t gives one write call: larger ones cost more system time, and unevenly).
 //
 //   io_floor [--direct] OUT BYTES FILE...     reads every FILE, writes BYTES bytes into OUT
 //
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr size_t kChunk = size_t{1} << 20;
+constexpr size_t kChunk = size_t{256} << 10;
 constexpr size_t kAlign = 4096;
 
 }  // namespace

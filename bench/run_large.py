@@ -260,14 +260,16 @@ def measure(b, only):
     ratios = []
     # nodout: plain single file, its floors and thread table, a family of 100 MB members,
     # encrypted, 50 states.
-    db, files = b.make("nodout", "nodout", NODES, NODE_STATES)
-    m2t, written = b.m2t_run(f"m2t nodout {NODES} nodes x {NODE_STATES} states", db, files,
-                             "default threads")
-    if "nodout" in only:
-        ratios += b.with_floors("nodout", db, files, m2t, written, NODES, NODE_STATES)
-        read = b.read_all("  library read of every variable", db, files)
-    for f in files:
-        os.remove(f)
+    # The plain nodout is what the family, encrypted and 50-state runs are compared with.
+    if only & {"nodout", "family", "encrypted", "nodout50"}:
+        db, files = b.make("nodout", "nodout", NODES, NODE_STATES)
+        m2t, written = b.m2t_run(f"m2t nodout {NODES} nodes x {NODE_STATES} states", db, files,
+                                 "default threads")
+        if "nodout" in only:
+            ratios += b.with_floors("nodout", db, files, m2t, written, NODES, NODE_STATES)
+            read = b.read_all("  library read of every variable", db, files)
+        for f in files:
+            os.remove(f)
 
     if "family" in only:
         db, files = b.make("family", "nodout", NODES, NODE_STATES, FAMILY_MEMBER)

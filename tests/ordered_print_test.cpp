@@ -114,6 +114,58 @@ TEST(OrderedPrint, ASmallLastBatchIsWritten) {
   EXPECT_TRUE(testdb::read_file(path) == expected);
 }
 
+// States printed in parts: unit 0 of a state is its head line, units 1..rows its rows. Large
+// states span several jobs, formatted at once on several threads, while the states after them
+// are filled into other state objects; small ones share a job.
+struct Rows {
+  int number = 0;
+  int rows = 0;
+};
+
+int rows_of(int number) {
+  if (number % 7 == 0) return 60000;  // about 1.2 MB: parts of it in several jobs
+  return number % 3 == 0 ? 300 : 0;
+}
+
+TEST(OrderedPrint, StatesInPartsAreWrittenWhole) {
+  testdb::TempDir dir;
+  constexpr int kStates = 60;
+  std::string expected = "title\n";
+  char line[32];
+  for (int n = 1; n <= kStates; ++n) {
+    expected += "state " + std::to_string(n) + "\n";
+    for (int i = 1; i <= rows_of(n); ++i) {
+      std::snprintf(line, sizeof line, "%8d%12.4E\n", n, 0.25 * i);
+      expected += line;
+    }
+  }
+  const auto print = [](const Rows &s, m2t::Lines &out, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      if (i == 0)
+        out.print("state %d\n", s.number);
+      else
+        out.print("%8d%12.4E\n", s.number, 0.25 * static_cast<double>(i));
+    }
+  };
+  const auto units = [](const Rows &s) { return static_cast<size_t>(s.rows) + 1; };
+  for (int threads : {1, 2, 5, 16}) {
+    SCOPED_TRACE(threads);
+    m2t::OutputFile out;
+    ASSERT_TRUE(out.open((dir / "out").c_str()));
+    out.print("title\n");
+    {
+      auto engine = m2t::ordered_states<Rows>(out, threads, print, units);
+      for (int n = 1; n <= kStates; ++n) {
+        Rows &s = engine.next();
+        s = {n, rows_of(n)};
+        engine.submit();
+      }
+    }
+    ASSERT_TRUE(out.close());
+    EXPECT_TRUE(testdb::read_file(dir / "out") == expected);
+  }
+}
+
 // Runs body in a child process and gives its exit status (-1 when it did not exit).
 template <class Body>
 int in_child(Body body) {

@@ -1,6 +1,7 @@
 // threads_test.cpp -- m2t run as a program with its lines formatted on several threads: every
 // file and standard output are byte for byte those of -t 1, on the demo database (every kind)
-// and on a nodout large enough for many jobs in flight; the thread count's usage errors; and an
+// and on a nodout and an elout large enough for many jobs in flight (the elout's states each in
+// several parts); the thread count's usage errors; and an
 // interruption while the worker threads are busy removes the file being written.
 #include <signal.h>
 #include <sys/wait.h>
@@ -101,6 +102,44 @@ TEST(Threads, ALargeNodoutConvertsTheSameOnEveryThreadCount) {
 // -t takes a whole number from 1 to 1024, and so does M2T_THREADS where -t is not given; an
 // empty M2T_THREADS counts as unset. Refusals are usage errors: status 2, the reason on
 // standard error, nothing converted.
+// /elout/solid with `solids` solids, named material states and `states` states: strains in
+// every state but each third, and a last state whose strains are short (printed without them).
+// About 120 bytes of lines per solid and block, so that a state is printed in several parts.
+std::vector<testdb::Entry> large_elout(int solids, int states) {
+  std::vector<testdb::Entry> entries = testdb::title_entries("/elout/solid/metadata", "solids");
+  entries.push_back({"/elout/solid/metadata/states", testdb::chars("elastic,plastic,failed")});
+  const int n = solids;
+  std::vector<int32_t> ids(static_cast<size_t>(n)), mtype(ids.size()), codes(ids.size());
+  for (int i = 0; i < n; ++i) {
+    ids[static_cast<size_t>(i)] = 7 + 2 * i;
+    mtype[static_cast<size_t>(i)] = 1 + i % 4;
+    codes[static_cast<size_t>(i)] = i % 5;  // 0 and 4: no name
+  }
+  const std::vector<std::string> sig = {"sig_xx", "sig_yy", "sig_zz", "sig_xy", "sig_yz",
+                                        "sig_zx", "yield",  "effsg"};
+  const std::vector<std::string> eps = {"eps_xx", "eps_yy", "eps_zz",
+                                        "eps_xy", "eps_yz", "eps_zx"};
+  for (int s = 1; s <= states; ++s) {
+    const std::string state = testdb::state_dir("elout/solid", s);
+    entries.push_back({state + "/time", testdb::reals({0.002f * static_cast<float>(s)})});
+    entries.push_back({state + "/cycle", testdb::ints({5 * s})});
+    entries.push_back({state + "/ids", testdb::ints(ids)});
+    entries.push_back({state + "/mtype", testdb::ints(mtype)});
+    entries.push_back({state + "/state", testdb::ints(codes)});
+    const auto value = [s](int k, int i) { return static_cast<float>((k + 1) * 1.3 * i - s * 7e2); };
+    testdb::append(entries, testdb::arrays(state + "/", sig, n, value));
+    if (s % 3 != 0)
+      testdb::append(entries, testdb::arrays(state + "/", eps, s == states ? n - 1 : n, value));
+  }
+  return entries;
+}
+
+TEST(Threads, ALargeEloutConvertsTheSameOnEveryThreadCount) {
+  testdb::TempDir dir;
+  ASSERT_TRUE(testdb::write_database(dir / "db", large_elout(8000, 12)));  // about 20 MB out
+  expect_same_at_every_thread_count(dir / "db");
+}
+
 TEST(Threads, CountsThatAreNoneAreRefused) {
   testdb::TempDir dir;
   ASSERT_TRUE(testdb::write_database(dir / "db", large_nodout(2, 1)));

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <utility>
@@ -12,9 +13,17 @@
 
 namespace m2t {
 
+namespace {
+// The most one write() call is given. Larger calls let the kernel back the file with larger
+// page-cache folios, whose allocation on this kind of virtual machine costs from nothing to
+// several times the copy, as the host happens to hold its memory: 968 MB written in calls of
+// 1 MiB or more took 0.3 to 2.5 s of system time here, in calls of 512 KiB or less 0.25 s.
+constexpr size_t kMaxWrite = size_t{256} << 10;
+}  // namespace
+
 int write_all(int fd, const char *data, size_t n) {
   while (n > 0) {
-    const ssize_t k = ::write(fd, data, n);
+    const ssize_t k = ::write(fd, data, std::min(n, kMaxWrite));
     if (k < 0 && errno == EINTR) continue;
     if (k <= 0) return k < 0 ? errno : EIO;  // no progress without an errno would loop for ever
     data += k;

@@ -31,6 +31,14 @@
 //        static void print(Lines &out, const Setup &setup, const State &state);
 //      };
 //
+//    A kind whose states are large may print them in parts, formatted on several threads at
+//    once: it counts a state's units (rows, say) and prints a range of them, so that printing
+//    0..a, a..b, ... in turn gives the state's lines:
+//
+//        static size_t units(const Setup &setup, const State &state);
+//        static void print(Lines &out, const Setup &setup, const State &state, size_t begin,
+//                          size_t end);
+//
 //      void translate_glstat(Run &run, int handle) {
 //        translate_kind<Glstat, KindRow::glstat>(run, handle);
 //      }
@@ -142,14 +150,24 @@ class StatesInTurn {
 // Where a kind's states are printed: a kind with one file through the engine, on the run's
 // worker threads into blocks written in order, or (one thread) straight into the file; a kind
 // with several files in turn, on this thread.
+// A kind that gives units(setup, state) has its large states printed in parts on several
+// threads (ordered_states.h).
 template <class Kind, class Out>
 auto printer(const Run &run, const Out &out, const typename Kind::Setup &setup) {
-  if constexpr (std::is_pointer_v<Out>)
-    return ordered_states<typename Kind::State>(
-        *out, run.threads,
-        [&setup](const typename Kind::State &state, Lines &lines) { Kind::print(lines, setup, state); });
-  else
+  using KindState = typename Kind::State;
+  if constexpr (!std::is_pointer_v<Out>)
     return StatesInTurn<Kind, Out>(out, setup);
+  else if constexpr (requires(const KindState &s) { Kind::units(setup, s); })
+    return ordered_states<KindState>(
+        *out, run.threads,
+        [&setup](const KindState &state, Lines &lines, size_t begin, size_t end) {
+          Kind::print(lines, setup, state, begin, end);
+        },
+        [&setup](const KindState &state) { return Kind::units(setup, state); });
+  else
+    return ordered_states<KindState>(
+        *out, run.threads,
+        [&setup](const KindState &state, Lines &lines) { Kind::print(lines, setup, state); });
 }
 }  // namespace kind_detail
 

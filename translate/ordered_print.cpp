@@ -70,7 +70,7 @@ size_t OrderedPrint::units_per_job() {
   std::lock_guard lock(mutex_);
   if (units_formatted_ == 0) return 1;
   const size_t per_unit = std::max<size_t>(bytes_formatted_ / units_formatted_, 1);
-  return std::clamp<size_t>(kJobBytes / per_unit, 1, kMaxUnitsPerJob);
+  return std::max<size_t>(kJobBytes / per_unit, 1);
 }
 
 void OrderedPrint::finish() {

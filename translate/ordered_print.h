@@ -1,7 +1,7 @@
 // ordered_print.h -- the lines of a file formatted on several threads and written in order.
 //
-// A job is whatever a caller's format routine prints (a state, or a batch of consecutive states:
-// ordered_states.h). The caller, on the thread that reads the database, takes a free slot
+// A job is whatever a caller's format routine prints (a state, a batch of consecutive states, or
+// a part of a large state: ordered_states.h). The caller, on the thread that reads the database, takes a free slot
 // (acquire), fills the slot's job and submits it; worker threads format submitted jobs, each
 // into its slot's LineBlock; the blocks go to the file's writing thread (OutputFile::append_block)
 // in the order their jobs were submitted, so the file holds exactly what formatting every job in
@@ -41,9 +41,9 @@ class OrderedPrint {
 
   // What the blocks of the jobs in flight are kept to (two jobs are always allowed).
   static constexpr size_t kBlockBudget = size_t{32} << 20;
-  // What the lines of one job should come to, where the caller can batch (units_per_job).
-  static constexpr size_t kJobBytes = size_t{256} << 10;
-  static constexpr size_t kMaxUnitsPerJob = 1024;
+  // What the lines of one job should come to, where the caller can batch or divide its items
+  // (units_per_job): below the 1 MiB a block's buffer grows to, and many jobs in the budget.
+  static constexpr size_t kJobBytes = size_t{768} << 10;
 
   // The number of slots a run with this many threads uses at most.
   static size_t max_slots(int threads) { return threads <= 1 ? 1 : static_cast<size_t>(threads) + 2; }
@@ -60,8 +60,8 @@ class OrderedPrint {
   // A slot for the next job, below max_slots(threads), not used by any thread. Waits, where all
   // are in use, for the oldest job to be formatted and passes its block on.
   size_t acquire();
-  // The job filled into slot (taken by acquire), holding `units` of the caller's items (states),
-  // goes after every job submitted before it.
+  // The job filled into slot (taken by acquire), holding `units` of the caller's items (states,
+  // or parts of them), goes after every job submitted before it.
   void submit(size_t slot, size_t units);
   // How many units a job should hold for its lines to come to about kJobBytes, from the jobs
   // formatted so far (1 before the first one, and when serial).

@@ -95,9 +95,24 @@ Read read(const Reading &at, const Setup &setup, Walk &walk, State &state) {
   return state.printed.empty() ? Read::failed : Read::partial;
 }
 
-void print(Lines &out, const Setup &setup, const State &state) {
+size_t units(const Setup &setup, const State &state) {
+  size_t units = 0;
   for (const State::Printed &p : state.printed)
-    setup.slots[p.group][p.rank].part->print(out, *state.records[p.group][p.rank]);
+    units += setup.slots[p.group][p.rank].part->units(*state.records[p.group][p.rank]);
+  return units;
+}
+
+void print(Lines &out, const Setup &setup, const State &state, size_t begin, size_t end) {
+  size_t first = 0;  // the state's unit that is the kind's first
+  for (const State::Printed &p : state.printed) {
+    if (first >= end) return;
+    const ElementPart &part = *setup.slots[p.group][p.rank].part;
+    const kind_buffers &record = *state.records[p.group][p.rank];
+    const size_t units = part.units(record);
+    if (begin < first + units)
+      part.print(out, record, std::max(begin, first) - first, std::min(end, first + units) - first);
+    first += units;
+  }
 }
 
 }  // namespace m2t::element_detail

@@ -29,7 +29,12 @@
 //
 // (read enters state `state` and reads all of it, answering as a kind's read of kind.h does;
 // print writes its lines from the record and the texts alone), and its entry
-// element_kind<XRecord, read_x, print_x>(dir) in one of the file's groups.
+// {dir, make_element_part<XRecord, read_x, print_x>} in one of the file's groups. A kind whose
+// states are large prints them in parts, formatted on several threads at once:
+//
+//   size_t units_x(const XRecord &record);  // rows, say
+//   void print_x(Lines &out, const ElementTexts &texts, const XRecord &record, size_t begin,
+//                size_t end);               // the lines of units begin..end-1
 #ifndef M2T_TRANSLATE_FAMILIES_ELEMENT_FILE_H
 #define M2T_TRANSLATE_FAMILIES_ELEMENT_FILE_H
 
@@ -37,6 +42,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "translate/families/element_records.h"
@@ -52,14 +58,25 @@ class ElementPart {
   // A record for the kind's states, its arrays empty.
   virtual std::unique_ptr<kind_buffers> record() const = 0;
   virtual Read read(int handle, int state, kind_buffers &record) const = 0;
-  virtual void print(Lines &out, const kind_buffers &record) const = 0;
+  // The units the record's lines come in (1 for a kind printed whole), and the lines of units
+  // begin..end-1.
+  virtual size_t units(const kind_buffers &record) const = 0;
+  virtual void print(Lines &out, const kind_buffers &record, size_t begin, size_t end) const = 0;
 
  protected:
   ElementTexts texts_;
 };
 
+// The units of a kind printed whole.
+template <class Record>
+size_t one_unit(const Record &) {
+  return 1;
+}
+
+// A kind printed whole has PrintState(out, texts, record); one printed in parts has
+// UnitsState(record) and PrintState(out, texts, record, begin, end).
 template <class Record, Read (*ReadState)(int, int, const ElementTexts &, Record &),
-          void (*PrintState)(Lines &, const ElementTexts &, const Record &)>
+          auto PrintState, size_t (*UnitsState)(const Record &) = one_unit<Record>>
 class ElementPartOf final : public ElementPart {
  public:
   using ElementPart::ElementPart;
@@ -67,8 +84,15 @@ class ElementPartOf final : public ElementPart {
   Read read(int handle, int state, kind_buffers &record) const override {
     return ReadState(handle, state, texts_, static_cast<Record &>(record));
   }
-  void print(Lines &out, const kind_buffers &record) const override {
-    PrintState(out, texts_, static_cast<const Record &>(record));
+  size_t units(const kind_buffers &record) const override {
+    return UnitsState(static_cast<const Record &>(record));
+  }
+  void print(Lines &out, const kind_buffers &record, size_t begin, size_t end) const override {
+    if constexpr (std::is_invocable_v<decltype(PrintState), Lines &, const ElementTexts &,
+                                      const Record &, size_t, size_t>)
+      PrintState(out, texts_, static_cast<const Record &>(record), begin, end);
+    else
+      PrintState(out, texts_, static_cast<const Record &>(record));
   }
 };
 
@@ -81,13 +105,13 @@ struct ElementKind {
 };
 
 // The usual part: the kind's texts (the state names, with_system the system label too; without
-// with_names none) and its steps.
+// with_names none) and its steps (UnitsState: see ElementPartOf).
 template <class Record, auto ReadState, auto PrintState, bool with_names = true,
-          bool with_system = false>
+          bool with_system = false, size_t (*UnitsState)(const Record &) = one_unit<Record>>
 std::unique_ptr<ElementPart> make_element_part(int handle, OutputFlags &) {
   ElementTexts texts;
   if (with_names) texts.read(handle, with_system);
-  return std::make_unique<ElementPartOf<Record, ReadState, PrintState>>(texts);
+  return std::make_unique<ElementPartOf<Record, ReadState, PrintState, UnitsState>>(texts);
 }
 
 // The kinds that share one place in every state and one legend call, in order of preference.
@@ -130,7 +154,9 @@ struct State {
 const char *find(Translation &run, std::span<const KindGroup> groups, Setup &setup);
 Lines *setup(Translation &run, Setup &setup);
 Read read(const Reading &at, const Setup &setup, Walk &walk, State &state);
-void print(Lines &out, const Setup &setup, const State &state);
+// A state's units: those of its kinds with lines, one after the other.
+size_t units(const Setup &setup, const State &state);
+void print(Lines &out, const Setup &setup, const State &state, size_t begin, size_t end);
 
 }  // namespace element_detail
 
@@ -148,8 +174,12 @@ struct ElementFile {
   static Read read(const Reading &at, const Setup &setup, Walk &walk, State &state) {
     return element_detail::read(at, setup, walk, state);
   }
-  static void print(Lines &out, const Setup &setup, const State &state) {
-    element_detail::print(out, setup, state);
+  static size_t units(const Setup &setup, const State &state) {
+    return element_detail::units(setup, state);
+  }
+  static void print(Lines &out, const Setup &setup, const State &state, size_t begin,
+                    size_t end) {
+    element_detail::print(out, setup, state, begin, end);
   }
 };
 

@@ -4,6 +4,7 @@
 #ifndef M2T_TRANSLATE_FAMILIES_ELEMENT_LINES_H
 #define M2T_TRANSLATE_FAMILIES_ELEMENT_LINES_H
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -36,6 +37,17 @@ void shell_material_line(Lines &out, const std::string &system);
 
 // The line of 117 blanks under the shells' strain headers.
 void blank_strain_line(Lines &out);
+
+// The part of a block printed in units (element_file.h) that falls in units begin..end-1, where
+// the block's head (title and headers) is unit `head` and its `rows` rows follow it.
+struct BlockPart {
+  bool head;        // the head is printed
+  size_t from, to;  // and rows from..to-1
+  BlockPart(size_t begin, size_t end, size_t head, size_t rows)
+      : head(begin <= head && head < end),
+        from(std::clamp(begin, head + 1, head + 1 + rows) - head - 1),
+        to(std::clamp(end, head + 1, head + 1 + rows) - head - 1) {}
+};
 
 // The six components of tensor c at index i, 12 columns each.
 [[gnu::always_inline]] inline void put_six(Lines &out, const Components &c, size_t i) {

@@ -17,7 +17,8 @@ ElementKind hist_kind() {
 }
 
 const ElementKind kSolids[] = {
-    {"/elout/solid", make_element_part<SolidBuffers, elout_solid_read, elout_solid_print>},
+    {"/elout/solid", make_element_part<SolidBuffers, elout_solid_read, elout_solid_print, true,
+                                        false, elout_solid_units>},
     hist_kind<elout_solid_hist>()};
 const ElementKind kThickShells[] = {
     {"/elout/thickshell", make_element_part<TshellBuffers, elout_tshell_read, elout_tshell_print>},

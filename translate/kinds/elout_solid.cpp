@@ -18,11 +18,19 @@ Read elout_solid_read(int handle, int state, const ElementTexts &, SolidBuffers 
   return r.strains == strains ? Read::complete : Read::partial;
 }
 
-void elout_solid_print(Lines &out, const ElementTexts &texts, const SolidBuffers &r) {
-  block_title(out, kStressTitle, TimeLine::spaced, r.t);
-  out.print_cold(" element  materl\n");
-  solid_stress_header(out, "");
-  for (size_t i = 0; i < r.ids.size(); ++i) {
+// Units: the stress block's head, its rows, then (with strains) the strain block's head and rows.
+size_t elout_solid_units(const SolidBuffers &r) { return (1 + r.ids.size()) * (r.strains ? 2 : 1); }
+
+void elout_solid_print(Lines &out, const ElementTexts &texts, const SolidBuffers &r,
+                       size_t begin, size_t end) {
+  const size_t n = r.ids.size();
+  const BlockPart stress(begin, end, 0, n);
+  if (stress.head) {
+    block_title(out, kStressTitle, TimeLine::spaced, r.t);
+    out.print_cold(" element  materl\n");
+    solid_stress_header(out, "");
+  }
+  for (size_t i = stress.from; i < stress.to; ++i) {
     element_line(out, r.ids[i], r.mtype[i]);
     out.print("       1 %-7s ", texts.names(r.state[i]));
     put_six(out, r.sig, i);
@@ -30,12 +38,15 @@ void elout_solid_print(Lines &out, const ElementTexts &texts, const SolidBuffers
   }
   if (!r.strains) return;
 
-  block_title(out, kStrainTitle, TimeLine::spaced, r.t);
-  out.print_cold(
-      " element  strain       eps-xx      eps-yy      eps"
-      "-zz      eps-xy      eps-yz      eps-zx           "
-      "                 yield\n num/ipt   state\n");
-  for (size_t i = 0; i < r.ids.size(); ++i) {
+  const BlockPart strain(begin, end, n + 1, n);
+  if (strain.head) {
+    block_title(out, kStrainTitle, TimeLine::spaced, r.t);
+    out.print_cold(
+        " element  strain       eps-xx      eps-yy      eps"
+        "-zz      eps-xy      eps-yz      eps-zx           "
+        "                 yield\n num/ipt   state\n");
+  }
+  for (size_t i = strain.from; i < strain.to; ++i) {
     element_line(out, r.ids[i], r.mtype[i]);
     out.print("      1  %-7s ", texts.names(r.state[i]));
     put_six(out, r.eps, i);

@@ -23,7 +23,9 @@ struct SolidBuffers : kind_buffers {
   bool strains = false;  // the strain block is printed
 };
 Read elout_solid_read(int handle, int state, const ElementTexts &texts, SolidBuffers &record);
-void elout_solid_print(Lines &out, const ElementTexts &texts, const SolidBuffers &record);
+size_t elout_solid_units(const SolidBuffers &record);
+void elout_solid_print(Lines &out, const ElementTexts &texts, const SolidBuffers &record,
+                       size_t begin, size_t end);
 
 // Beams and trusses: resultants and integration-point stresses.
 struct BeamBuffers : kind_buffers {
