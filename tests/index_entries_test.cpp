@@ -44,6 +44,34 @@ TEST_F(IndexEntriesTest, EntriesWithUnusableNamesAreSkipped) {
   EXPECT_EQ(*read, expected);
 }
 
+// A name is the last component of a path in the directory of the latest CD: "." and ".." name
+// directories, so entries that use them are skipped like a name taken by a subdirectory; the
+// entry read last of a name wins.
+TEST_F(IndexEntriesTest, NamesAreTakenAsPathComponents) {
+  testdb::RawFile f;
+  f.header();
+  const int64_t head = f.head();
+  f.cd("/s");
+  const int64_t one = f.data_of<int32_t>("v", 3, {1});
+  const int64_t two = f.data_of<int32_t>("v", 3, {2});
+  f.link(head, f.begin_table());
+  f.entry_cd("/s/sub");
+  f.entry_variable("v", 3, one, 1);
+  f.entry_cd("/s");
+  for (const char *name : {".", "..", "sub"}) f.entry_variable(name, 3, two, 1);
+  f.entry_variable("a", 3, one, 1);
+  f.entry_variable("a", 3, two, 1);
+  f.end_table();
+  const std::string path = dir / "db";
+  f.save(path);
+
+  const std::optional<testdb::Contents> read = testdb::read_database(path);
+  ASSERT_TRUE(read.has_value());
+  const testdb::Contents expected = {{"/s/sub/v", testdb::ints({1})},
+                                     {"/s/a", testdb::ints({2})}};
+  EXPECT_EQ(*read, expected);
+}
+
 // Every type id the registry knows reads through its own type (an alias through its base type);
 // any other id is refused before the variable is looked up.
 TEST_F(IndexEntriesTest, ReadsByTypeId) {

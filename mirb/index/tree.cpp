@@ -95,6 +95,18 @@ void set_name(MIRBTable *node, const char *text, size_t length) {
   node->name_length = static_cast<uint8_t>(length);
 }
 
+// A new entry of `directory` named `length` (at most 63) characters of `text`, a variable of
+// `type` (a directory when null), put at the place that the directory's find gave for its name.
+MIRBTable *make_entry(MIRBTable *directory, const char *text, size_t length, MIRBType *type,
+                      uint32_t place) {
+  MIRBTable *made = pool().take();
+  set_name(made, text, length);
+  made->parent = directory;
+  made->type = type;
+  directory->children.insert(node_number(made), place);
+  return made;
+}
+
 void _MIRBTableFree(MIRBIndex *index, MIRBTable *node) {
   if (is_directory(node)) {
     end_listings(index, node);
@@ -185,17 +197,19 @@ MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int crea
       continue;
     }
     if (!create) return nullptr;
-    MIRBTable *made = pool().take();
-    set_name(made, component, length);
-    made->parent = node;
-    made->type = i == count - 1 ? type : nullptr;
-    node->children.insert(node_number(made), place);
+    MIRBTable *made = make_entry(node, component, length, i == count - 1 ? type : nullptr, place);
     if (!is_directory(made)) return made;
     node = made;
   }
   if (follow && !is_directory(node) && node->type->id == kLinkTypeId)
     return follow->resolve(node);
   return node;
+}
+
+MIRBTable *enter_entry(MIRBTable *directory, const char *name, size_t length, MIRBType *type) {
+  uint32_t place;
+  if (MIRBTable *found = node_at(directory->children.find(name, length, &place))) return found;
+  return make_entry(directory, name, length, type, place);
 }
 
 MIRBTable *MIRBFindVar(MIRBIndex *index, const char *path, int create, LinkResolver *follow) {

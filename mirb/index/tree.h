@@ -150,6 +150,12 @@ void free_all_tables();
 MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int create,
                     LinkResolver *follow);
 
+// The entry of `directory` named `length` characters of `name`, one plain component (1 to 63
+// characters, neither "." nor "..", no '/' or NUL among them), made a variable of `type` when the
+// directory has none of that name: what MIRBFind with create gives for that name from there, with
+// no path to split.
+MIRBTable *enter_entry(MIRBTable *directory, const char *name, size_t length, MIRBType *type);
+
 // The tree operations. Those that follow links do so through `links` (null: they follow none).
 MIRBTable *MIRBCreateDir(MIRBIndex *index, const char *path, LinkResolver *links);
 MIRBTable *MIRBChangeDir(MIRBIndex *index, const char *path, int create, LinkResolver *links);

@@ -1,6 +1,7 @@
 // load.cpp -- load_index: finding the members of each family and merging their symbol-table
 // chains into the handle's index, through the chain reader with the loader's visitor, which stops
 // at the first fault and has the member dropped.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,14 +75,27 @@ MIRBTable *TreeLoader::enter_variable(int64_t position, const VariableEntry &ent
   }
   // A name taken by a directory or a variable of another type is skipped; the rest of the table
   // is read as usual.
-  const std::string name(entry.name);
-  MIRBTable *node = MIRBCreateVar(index_, type, name.c_str());
-  if (!node) return nullptr;
+  MIRBTable *node = create_variable(type, entry.name);
+  if (!node || node->type != type) return nullptr;
   node->offset = entry.offset;
   node->length = entry.count;
   node->member = &member_;
   entered_ = true;
   return node;
+}
+
+MIRBTable *TreeLoader::create_variable(MIRBType *type, std::string_view name) {
+  // The chain reader passes names without '/' or NUL; "." and "..", a name to cut and a current
+  // directory that is none take the general lookup.
+  const bool plain = name.size() <= static_cast<size_t>(kNameMax) && name != "." && name != "..";
+  if (!plain || !is_directory(index_->cwd)) {
+    const std::string path(name);
+    return MIRBCreateVar(index_, type, path.c_str());
+  }
+  // The name is looked up from the same buffer every time, where the directory's lookup hints
+  // expect the names that come again in every state directory.
+  std::memcpy(name_, name.data(), name.size());
+  return enter_entry(index_->cwd, name_, name.size(), type);
 }
 
 std::unique_ptr<MIRBMember> family_member(const MIRBMember &given, const std::string &entry) {

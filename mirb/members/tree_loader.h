@@ -59,6 +59,11 @@ class TreeLoader : public ChainVisitor {
   int error_ = 0;
   int64_t error_position_ = 0;
   bool entered_ = false;
+  // The variable `name` of `type` in the current directory, as MIRBCreateVar finds or makes it
+  // (null: the name leads nowhere); a plain name goes straight to the directory.
+  MIRBTable *create_variable(MIRBType *type, std::string_view name);
+
+  char name_[kNameMax];  // the name being entered
   int last_type_id_ = -1;  // the type id of the last entry, and its record
   MIRBType *last_type_ = nullptr;
 };

@@ -29,8 +29,11 @@ int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset,
   MIRBTable *node = MIRBFindVar(&file->index, path, 0, follow ? file : nullptr);
   if (!node) {
     set_error(kErrNotFound);
-    report("mirb_read: variable %s not found while reading file %s\n CWD=%s\n", path ? path : "",
-           read_member_name(file->family), MIRBGetCWD(&file->index));
+    // Translators ask for variables a state may lack: the message's path is built only when
+    // it is printed.
+    if (g_report_level > 0)
+      report("mirb_read: variable %s not found while reading file %s\n CWD=%s\n",
+             path ? path : "", read_member_name(file->family), MIRBGetCWD(&file->index));
     return -1;
   }
   if (is_directory(node) || offset >= node->length) return 0;
