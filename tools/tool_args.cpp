@@ -17,7 +17,7 @@ int usage_error(const ToolSpec &spec, const std::string &message) {
 ParsedArgs parse_args(int argc, char **argv, const ToolSpec &spec,
                       const std::function<std::string(int letter, const char *argument)> &take) {
   constexpr int kHelp = 256;
-  // --help, then the spec's long options; a null name ends the list.
+  // --help, then the tool's own long options; a null name ends the list.
   std::vector<option> long_options = {{"help", no_argument, nullptr, kHelp}};
   for (size_t i = 0; i < spec.long_options.size(); ++i)
     long_options.push_back(
