@@ -1,7 +1,9 @@
 // frequency_file.h -- what every frequency-domain file (nodout_psd, nodout_ssd, nodout_spcm and
 // the element files of frequency_elements.h) shares: its states are found by number, d000001 ..
 // up to a frequency count of its metadata (or one block), and its file opens with the title,
-// the legend and a heading of its own.
+// the legend and a heading of its own. A nodal file of the family is a kind of the contract
+// (kind.h) whose setup opens its file with open_spectrum_file; an element file is added as
+// frequency_elements.h says.
 #ifndef M2T_TRANSLATE_FAMILIES_FREQUENCY_FILE_H
 #define M2T_TRANSLATE_FAMILIES_FREQUENCY_FILE_H
 
