@@ -15,14 +15,14 @@
 // enters and prints nothing. States addressed by number use StatePath and enter_directory
 // (state_walk.h); run.set_state_count(n) reports a count that is not one per state walked.
 //
-// Output files: run.open(name) opens the run's output_path + name, prints its open message (or none, with
-// Announce::silent) and returns the file, or null when it cannot be opened, when the name does not
-// fit, or when the name is one of m2t's inputs (input_guard.h: then nothing is written to it, the
-// reason goes to standard error and m2t ends with status 1). A translator may open several; the
-// Translation owns them. Leaving the translator by any path closes every file (a file that could
-// not be written completely is reported on standard error under its own name, and counted in
-// output_failures) and then, when a file was opened with its open message, prints the states
-// message with the count.
+// Output files: run.open(name) opens the run's output_path + name, prints its open message (or
+// none, with Announce::silent) and returns the file, or null when it cannot be opened, when the
+// name does not fit, or when the name is one of m2t's inputs (input_guard.h: then nothing is
+// written to it, the reason goes to standard error and m2t ends with status 1). A translator may
+// open several; the Translation owns them. Leaving the translator by any path closes every file (a
+// file that could not be written completely is reported on standard error under its own name, and
+// counted in output_failures) and then, when a file was opened with its open message, prints the
+// states message with the count.
 //
 // While states are walked, the progress line of progress_line.h shows on a terminal.
 //

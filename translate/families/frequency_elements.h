@@ -1,7 +1,7 @@
 // frequency_elements.h -- the engine of the frequency-domain element files (elout_ssd,
-// elout_psd, elout_spcm): their four element kinds, each a subdirectory of the file's directory with
-// its own metadata and states, read in the order solid, thickshell, beam, shell; and their rows
-// of blank-separated values. How to add an element file to the family: at ElementSpectrumFile.
+// elout_psd, elout_spcm): their four element kinds, each a subdirectory of the file's directory
+// with its own metadata and states, read in the order solid, thickshell, beam, shell; and their
+// rows of blank-separated values. How to add an element file to the family: at ElementSpectrumFile.
 #ifndef M2T_TRANSLATE_FAMILIES_FREQUENCY_ELEMENTS_H
 #define M2T_TRANSLATE_FAMILIES_FREQUENCY_ELEMENTS_H
 

@@ -1,6 +1,6 @@
-// elout_beam.cpp -- the beams of the elout file: the resultants of the beams and trusses of one state and the
-// stresses at their integration points. With a material type for every beam ("mtype") the
-// extended layout names parts and material types, and muscles (material type 156) get their own
+// elout_beam.cpp -- the beams of the elout file: the resultants of the beams and trusses of one
+// state and the stresses at their integration points. With a material type for every beam ("mtype")
+// the extended layout names parts and material types, and muscles (material type 156) get their own
 // columns; without it the short layout is used.
 #include "translate/families/element_lines.h"
 #include "translate/kinds/elout_writers.h"

@@ -1,7 +1,7 @@
-// elout_shell.cpp -- the shells and thick shells of the elout file: the stress lines of the shells (classic: one
-// per through-thickness integration point; layered, when the state holds "npl": one per in-plane
-// point, followed by its strain lines) and of the thick shells, with damage codes where the state
-// holds them, and their surface strains.
+// elout_shell.cpp -- the shells and thick shells of the elout file: the stress lines of the shells
+// (classic: one per through-thickness integration point; layered, when the state holds "npl": one
+// per in-plane point, followed by its strain lines) and of the thick shells, with damage codes
+// where the state holds them, and their surface strains.
 #include "translate/families/element_lines.h"
 #include "translate/kinds/elout_writers.h"
 

@@ -1,6 +1,7 @@
-// eloutdet_nodavg.cpp -- the nodal averages of the eloutdet file of one state on the shell surfaces,
-// a stress block and a strain block when the state holds them. A node with a positive factor has
-// a lower and an upper surface line; any other node one mid-surface line with the lower values.
+// eloutdet_nodavg.cpp -- the nodal averages of the eloutdet file of one state on the shell
+// surfaces, a stress block and a strain block when the state holds them. A node with a positive
+// factor has a lower and an upper surface line; any other node one mid-surface line with the lower
+// values.
 #include "translate/families/element_lines.h"
 #include "translate/kinds/eloutdet_writers.h"
 

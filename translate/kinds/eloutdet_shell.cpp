@@ -1,7 +1,7 @@
-// eloutdet_shell.cpp -- the thick shells and shells of the eloutdet file: the stress rows and strain rows of
-// the thick shells and shells of one state at integration points and at nodes, as the output
-// flags ask. A thick shell has eight node rows; a shell has its node rows after the in-plane
-// points of each through-thickness integration point.
+// eloutdet_shell.cpp -- the thick shells and shells of the eloutdet file: the stress rows and
+// strain rows of the thick shells and shells of one state at integration points and at nodes, as
+// the output flags ask. A thick shell has eight node rows; a shell has its node rows after the
+// in-plane points of each through-thickness integration point.
 #include "translate/families/element_lines.h"
 #include "translate/kinds/eloutdet_writers.h"
 

@@ -1,6 +1,6 @@
-// eloutdet_solid.cpp -- the solids of the eloutdet file: the stress rows and strain rows of the solids of one
-// state, per element first at its integration points and then at its nodes, as the output flags
-// ask.
+// eloutdet_solid.cpp -- the solids of the eloutdet file: the stress rows and strain rows of the
+// solids of one state, per element first at its integration points and then at its nodes, as the
+// output flags ask.
 #include "translate/families/element_lines.h"
 #include "translate/kinds/eloutdet_writers.h"
 

@@ -101,7 +101,8 @@ bool stresses_fit(const ElementGroup &group) {
 }
 
 struct Ssd {
-  static constexpr GroupMetadata metadata = {{"ncomp", "ncomp", "ncomp", "ncomp"}, "nfreq_ssd", false};
+  static constexpr GroupMetadata metadata = {
+      {"ncomp", "ncomp", "ncomp", "ncomp"}, "nfreq_ssd", false};
   static constexpr const char *heading = " S t e a d y   S t a t e   D y n a m i c s\n\n";
   static constexpr bool single = false;
   using Records = SsdRecords;

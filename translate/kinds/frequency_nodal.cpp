@@ -24,8 +24,8 @@ struct Nodes {
 };
 
 void read_nodes(int handle, Nodes &nodes) {
-  nodes.ready =
-      read_value(handle, "n_node", nodes.count) && read_array(handle, "uid", nodes.count, nodes.ids);
+  nodes.ready = read_value(handle, "n_node", nodes.count) &&
+                read_array(handle, "uid", nodes.count, nodes.ids);
 }
 
 void column_heads(Lines &out) {

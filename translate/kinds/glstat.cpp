@@ -22,7 +22,8 @@ constexpr NameTableSize kElementTypes = {.slots = 40, .name_length = 15, .charac
 template <class Pass>
 class StateLines {
  public:
-  StateLines(Pass &p, const NameTable &types, int64_t walls) : p_(p), types_(types), walls_(walls) {}
+  StateLines(Pass &p, const NameTable &types, int64_t walls)
+      : p_(p), types_(types), walls_(walls) {}
 
   bool write() {
     return time_step_line() && energies() && counts() && mass_scaling() && mass_properties();
