@@ -21,6 +21,10 @@
 
 namespace {
 
+// A kind of the framework's tests: /k, its file k.
+constexpr m2t::KindInfo kKind = {"k", "/k", "k", "Extracting K data", m2t::StatesBy::listing,
+                                 m2t::FailedRead::ends_walk};
+
 // The run the framework's steps are taken in.
 m2t::Run m2t_run;
 
@@ -102,7 +106,7 @@ TEST(StateWalk, VisitsOnlyDirectoriesAndLeavesTheHandleInEach) {
                     {"/k/d5", testdb::ints({5})},
                     {"/k/d000007/v", testdb::ints({7})},
                     {"/k/metadata/v", testdb::ints({0})}});
-  m2t::Translation run(m2t_run, db.handle());
+  m2t::Translation run(m2t_run, db.handle(), kKind, m2t::Start::own);
   std::vector<std::string> names;
   std::vector<long long> numbers;
   std::vector<int32_t> values;
@@ -258,7 +262,7 @@ TEST(Translation, EachFileReportsItsOwnWriteErrorAndTheStatesMessageComesLast) {
   testing::internal::CaptureStderr();
   const int failures = m2t_run.output_failures();
   {
-    m2t::Translation run(m2t_run, db.handle(), "k", "Extracting K data");
+    m2t::Translation run(m2t_run, db.handle(), kKind);
     m2t::OutputFile *full = run.open("full");  // every write fails: disk full
     m2t::OutputFile *null = run.open("null", m2t::Announce::silent);
     ASSERT_TRUE(full && null);
@@ -280,7 +284,7 @@ TEST(Translation, WithoutAnAnnouncedFileThereIsNoStatesMessage) {
   ASSERT_TRUE(m2t_run.m2t_set_output_path((dir.path() + "/").c_str()));
   testing::internal::CaptureStdout();
   {
-    m2t::Translation run(m2t_run, db.handle());
+    m2t::Translation run(m2t_run, db.handle(), kKind, m2t::Start::own);
     EXPECT_TRUE(run.enter("/k"));
     EXPECT_FALSE(run.enter("/absent"));
     run.progress_text("Extracting K data - ");
@@ -424,10 +428,10 @@ TEST(OutputPath, NamesThatDoNotFitAreRefused) {
   testing::internal::CaptureStderr();
   const int failures = m2t_run.output_failures();
   {
-    m2t::Translation run(m2t_run, db.handle(), "k", "Extracting K data");
+    m2t::Translation run(m2t_run, db.handle(), kKind);
     ASSERT_TRUE(run.entered());
     EXPECT_TRUE(run.open("short"));  // 255 characters in all
-    m2t::Translation other(m2t_run, db.handle(), "k", "Extracting K data");
+    m2t::Translation other(m2t_run, db.handle(), kKind);
     EXPECT_FALSE(other.open("longer"));  // 256
   }
   const std::string err = testing::internal::GetCapturedStderr();
@@ -443,7 +447,7 @@ TEST(Translation, AKindWithoutMetadataIsSkippedSilently) {
   testdb::TempDir dir;
   Database db(dir, {{"/k/d000001/v", testdb::ints({0})}});
   testing::internal::CaptureStdout();
-  m2t::Translation run(m2t_run, db.handle(), "k", "Extracting K data");
+  m2t::Translation run(m2t_run, db.handle(), kKind);
   EXPECT_FALSE(run.entered());
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }

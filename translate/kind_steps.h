@@ -40,15 +40,6 @@ inline bool read_timed(int handle, float &time, ArrayBlock<float> &values, size_
   return read_value(handle, "time", time) && values.read(handle, static_cast<int64_t>(n));
 }
 
-// Copies the values of `from` into `to`, and its capacity: a buffer grows only for a variable
-// that holds the count asked (read_array), so later reads into `to` take the values that reads
-// into `from` would have taken, also from a damaged file.
-template <class T>
-void copy_buffer(const ArrayBuffer<T> &from, ArrayBuffer<T> &to) {
-  to.resize(from.capacity());
-  if (T *values = to.resize(from.size())) std::copy(from.begin(), from.end(), values);
-}
-
 // Copies n values from `from` into `to`.
 template <class T>
 void copy_values(const T *from, size_t n, ArrayBuffer<T> &to) {

@@ -21,15 +21,6 @@ void write_message(const OutputFile *file, const char *name) {
     std::printf("Unable to open : %s\n", name);
 }
 
-Translation::Translation(Run &run, int handle, const char *kind, const char *progress_line)
-    : run_(run),
-      handle_(handle),
-      kind_dir_(std::string("/") + kind),
-      metadata_dir_(kind_dir_ + "/metadata") {
-  progress_kind_begins(handle);
-  if (enter(metadata_dir_.c_str())) progress(progress_line);
-}
-
 Translation::Translation(Run &run, int handle, const KindInfo &kind, Start start)
     : run_(run),
       handle_(handle),
@@ -38,10 +29,6 @@ Translation::Translation(Run &run, int handle, const KindInfo &kind, Start start
       metadata_dir_(kind_dir_ + "/metadata") {
   progress_kind_begins(handle);
   if (start == Start::usual && enter(metadata_dir_.c_str())) progress(kind.progress);
-}
-
-Translation::Translation(Run &run, int handle) : run_(run), handle_(handle) {
-  progress_kind_begins(handle);
 }
 
 Translation::~Translation() {

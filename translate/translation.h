@@ -10,10 +10,10 @@
 //   run.open(name)         opens a result file: "Writing : ./name" or "Unable to open : ..."
 //   run.title(out)         the two title lines; run.legend(out) a legend block
 //
-// The usual start, Translation(run, handle, kind, progress_line), changes into
-// /<kind>/metadata and, when that exists, prints the progress line; Translation(run, handle)
-// enters and prints nothing. States addressed by number use StatePath and enter_directory
-// (state_walk.h); run.set_state_count(n) reports a count that is not one per state walked.
+// The usual start changes into the kind's metadata directory and, when that exists, prints the
+// progress line; Start::own enters and prints nothing. States addressed by number use StatePath
+// and enter_directory (state_walk.h); run.set_state_count(n) reports a count that is not one per
+// state walked.
 //
 // Output files: run.open(name) opens the run's output_path + name, prints its open message (or
 // none, with Announce::silent) and returns the file, or null when it cannot be opened, when the
@@ -54,13 +54,9 @@ enum class Start { usual, own };
 
 class Translation {
  public:
-  // The usual start: changes into /<kind>/metadata and, when that exists, prints progress_line.
-  Translation(Run &run, int handle, const char *kind, const char *progress_line);
   // A kind of the list: the usual start with its directory and progress line from its row, or
   // (Start::own) nothing entered or printed yet.
   Translation(Run &run, int handle, const KindInfo &kind, Start start = Start::usual);
-  // A start of the translator's own: nothing entered or printed yet.
-  Translation(Run &run, int handle);
   Translation(const Translation &) = delete;
   Translation &operator=(const Translation &) = delete;
   ~Translation();

@@ -282,7 +282,10 @@ struct Ncforc {
     const size_t n = setup.sides.size();
     if (!walk.started) {
       walk.nodes.resize(n);
-      for (size_t k = 0; k < n; ++k) copy_buffer(setup.sides[k].nodes, walk.nodes[k]);
+      for (size_t k = 0; k < n; ++k) {
+        const ArrayBuffer<int32_t> &from = setup.sides[k].nodes;
+        copy_values(from.data(), from.size(), walk.nodes[k]);
+      }
       walk.started = true;
     }
     state.sides.resize(n);

@@ -59,7 +59,7 @@ struct Bodies {
   }
 
   void copy(const Bodies &from) {
-    copy_buffer(from.ids, ids);
+    copy_values(from.ids.data(), from.ids.size(), ids);
     nodal = from.nodal;
   }
 
