@@ -94,17 +94,21 @@ uint32_t lower_bound(const uint32_t *slots, uint32_t from, uint32_t to, const ch
 // their names made in turn in one buffer ("d000001", "d000002", ...). So the place where the same
 // text at the same address (told apart by its length and its first and middle bytes, not its last,
 // so that the next state directory takes the hint of the last one) belonged last time (found
-// there, or missing between two entries), and the place after it, are checked before a search. A hint is only a guess, checked by comparisons:
-// hints need no care when directories change, and one that fails (another layout, another text
-// at that address) costs a comparison or two.
-constexpr size_t kHints = 256;
+// there, or missing between two entries), and the place after it, are checked before a search.
+// A hint is only a guess, checked by comparisons: hints need no care when directories change, and
+// one that fails (another layout, another text at that address) costs a comparison or two. Two
+// texts that share a slot miss in every state, so the slots are many more than the few dozen
+// names a state's reads and a table's entries ask for (with 256, about three pairs of glstat's
+// 39 names shared one, and the open and the reads took half as long again).
+constexpr int kHintBits = 12;
+constexpr size_t kHints = size_t{1} << kHintBits;
 thread_local uint32_t hints[kHints];
 
 size_t hint_of(const char *key, size_t length) {
   const uint64_t text = reinterpret_cast<uintptr_t>(key) ^ (length << 48) ^
                         (uint64_t{static_cast<unsigned char>(key[0])} << 40) ^
                         (uint64_t{static_cast<unsigned char>(key[length / 2])} << 24);
-  return static_cast<size_t>((text * 0x9E3779B97F4A7C15ull) >> 56) % kHints;
+  return static_cast<size_t>((text * 0x9E3779B97F4A7C15ull) >> (64 - kHintBits));
 }
 
 // Whether the key belongs at `place` of the sorted entries: *found is set when the entry there
