@@ -2,7 +2,9 @@
 // type id through the handle's type registry.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mirb/mirb.h"
@@ -70,6 +72,82 @@ TEST_F(IndexEntriesTest, NamesAreTakenAsPathComponents) {
   const testdb::Contents expected = {{"/s/sub/v", testdb::ints({1})},
                                      {"/s/a", testdb::ints({2})}};
   EXPECT_EQ(*read, expected);
+}
+
+// The names of directory `path` in listing order.
+std::vector<std::string> listing(int handle, const char *path) {
+  std::vector<std::string> names;
+  MIRBDir *dir = mirb_opendir(handle, path);
+  if (!dir) return names;
+  char name[64];
+  int type_id;
+  int64_t length;
+  int file_number;
+  for (;;) {
+    mirb_readdir(dir, name, &type_id, &length, &file_number);
+    if (!name[0]) break;
+    names.push_back(name);
+  }
+  mirb_closedir(dir);
+  return names;
+}
+
+// State directories are filled one after another, mostly under the names of the one before, in
+// its order. Directories that follow it exactly, skip some of its names, add others, come in
+// another order, repeat a name, hold a name to cut, or are entered again by a later table all
+// read back as the entries say, in name order.
+TEST_F(IndexEntriesTest, DirectoriesFilledLikeThePreviousOneKeepEveryEntry) {
+  testdb::RawFile f;
+  f.header();
+  const int64_t head = f.head();
+  f.cd("/");
+  // DATA records of one I*4 element each, by value. A reader finds the elements after a name as
+  // long as the variable's, so the record of the name to cut carries the name as cut.
+  const std::string long_name(64, 'z');
+  const std::string cut_name = long_name.substr(0, 63);
+  std::map<int, int64_t> data;
+  for (int v : {1, 2, 3, 4, 11, 12, 13, 14, 22, 24, 31, 32, 33, 41, 42, 51, 52, 53, 71, 72, 73, 81})
+    data[v] = f.data_of<int32_t>(v == 72 ? cut_name : "v", 3, {v});
+  const std::vector<std::pair<std::string, std::vector<std::pair<std::string, int>>>> tables[] = {
+      {{"/d1", {{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}}},
+       {"/d2", {{"a", 11}, {"b", 12}, {"c", 13}, {"d", 14}}},
+       {"/d3", {{"b", 22}, {"d", 24}}},
+       {"/d4", {{"b", 31}, {"c", 32}, {"d", 33}}},
+       {"/d5", {{"d", 41}, {"b", 42}}},
+       {"/d6", {{"b", 51}, {"b", 52}, {"c", 53}}},
+       {"/d7", {{"b", 71}, {long_name, 72}, {"c", 73}}}},
+      {{"/d2", {{"a", 81}}}}};
+  int64_t next = head;
+  for (const auto &table : tables) {
+    f.link(next, f.begin_table());
+    for (const auto &[directory, entries] : table) {
+      f.entry_cd(directory);
+      for (const auto &[name, value] : entries) f.entry_variable(name, 3, data[value], 1);
+    }
+    next = f.end_table();
+  }
+  const std::string path = dir / "db";
+  f.save(path);
+
+  const std::optional<testdb::Contents> read = testdb::read_database(path);
+  ASSERT_TRUE(read.has_value());
+  const testdb::Contents expected = {
+      {"/d1/a", testdb::ints({1})},  {"/d1/b", testdb::ints({2})},  {"/d1/c", testdb::ints({3})},
+      {"/d1/d", testdb::ints({4})},  {"/d2/a", testdb::ints({81})}, {"/d2/b", testdb::ints({12})},
+      {"/d2/c", testdb::ints({13})}, {"/d2/d", testdb::ints({14})}, {"/d3/b", testdb::ints({22})},
+      {"/d3/d", testdb::ints({24})}, {"/d4/b", testdb::ints({31})}, {"/d4/c", testdb::ints({32})},
+      {"/d4/d", testdb::ints({33})}, {"/d5/b", testdb::ints({42})}, {"/d5/d", testdb::ints({41})},
+      {"/d6/b", testdb::ints({52})}, {"/d6/c", testdb::ints({53})},
+      {"/d7/b", testdb::ints({71})}, {"/d7/c", testdb::ints({73})},
+      {"/d7/" + cut_name, testdb::ints({72})}};
+  EXPECT_EQ(*read, expected);
+
+  const int h = testdb::open_one(path);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(listing(h, "/d5"), (std::vector<std::string>{"b", "d"}));
+  EXPECT_EQ(listing(h, "/d6"), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(listing(h, "/d7"), (std::vector<std::string>{"b", "c", cut_name}));
+  mirb_close(h);
 }
 
 // Every type id the registry knows reads through its own type (an alias through its base type);

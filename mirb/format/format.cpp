@@ -18,18 +18,6 @@ ConvFn field_conversion(int width, int byte_order, int native_size) {
   return GetConversionFunction(byte_order, 'I', width, 'I', native_size, &error);
 }
 
-template <typename T>
-T decode(const unsigned char *field, ConvFn conv) {
-  T value;
-  if (conv) {
-    conv(field, &value, 1);
-  } else {
-    static_assert(sizeof(T) == 1 || sizeof(T) == 8);
-    std::memcpy(&value, field, sizeof value);
-  }
-  return value;
-}
-
 bool all_digits(const char *text) {
   for (; *text; ++text)
     if (*text < '0' || *text > '9') return false;
@@ -55,19 +43,6 @@ void apply_header(MIRBMember &member, const Header &header) {
   member.offset_conv = field_conversion(member.offset_width, member.byte_order, 8);
   member.command_conv = field_conversion(member.command_width, member.byte_order, 1);
   member.type_conv = field_conversion(member.type_width, member.byte_order, 1);
-}
-
-int64_t decode_length(const MIRBMember &member, const unsigned char *field) {
-  return decode<int64_t>(field, member.length_conv);
-}
-int64_t decode_offset(const MIRBMember &member, const unsigned char *field) {
-  return decode<int64_t>(field, member.offset_conv);
-}
-int decode_command(const MIRBMember &member, const unsigned char *field) {
-  return decode<int8_t>(field, member.command_conv);
-}
-int decode_type_id(const MIRBMember &member, const unsigned char *field) {
-  return decode<int8_t>(field, member.type_conv);
 }
 
 bool is_family_member(const char *name, const char *entry) {

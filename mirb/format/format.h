@@ -4,15 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "mirb/cipher/cipher.h"
 #include "mirb/format/convert.h"
+#include "mirb/format/member.h"
 
 namespace mirb {
-
-struct MIRBMember;
 
 enum Command : int {
   SKIPRECORD = 1,
@@ -38,10 +38,32 @@ void apply_header(MIRBMember &member, const Header &header);
 
 // Decodes one framing field (length, offset, command or type id) of `width` bytes in the member's
 // byte order into a native signed integer: widened with sign extension, narrowed with saturation.
-int64_t decode_length(const MIRBMember &member, const unsigned char *field);
-int64_t decode_offset(const MIRBMember &member, const unsigned char *field);
-int decode_command(const MIRBMember &member, const unsigned char *field);
-int decode_type_id(const MIRBMember &member, const unsigned char *field);
+// Inline, since a table's every entry decodes four: a field of the native width and byte order
+// (no conversion) is copied as it stands.
+namespace format_detail {
+template <typename T>
+T decode(const unsigned char *field, ConvFn conv) {
+  static_assert(sizeof(T) == 1 || sizeof(T) == 8);
+  T value;
+  if (conv)
+    conv(field, &value, 1);
+  else
+    std::memcpy(&value, field, sizeof value);
+  return value;
+}
+}  // namespace format_detail
+inline int64_t decode_length(const MIRBMember &member, const unsigned char *field) {
+  return format_detail::decode<int64_t>(field, member.length_conv);
+}
+inline int64_t decode_offset(const MIRBMember &member, const unsigned char *field) {
+  return format_detail::decode<int64_t>(field, member.offset_conv);
+}
+inline int decode_command(const MIRBMember &member, const unsigned char *field) {
+  return format_detail::decode<int8_t>(field, member.command_conv);
+}
+inline int decode_type_id(const MIRBMember &member, const unsigned char *field) {
+  return format_detail::decode<int8_t>(field, member.type_conv);
+}
 
 // A window on bytes read from a file, consumed field by field. With a cipher, every field taken
 // is one segment, deciphered in place; salts are taken with salt().

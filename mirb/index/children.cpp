@@ -162,6 +162,36 @@ uint32_t pending_limit(uint32_t count) {
   return std::clamp(static_cast<uint32_t>(std::sqrt(2.0 * count)), 32u, 60000u);
 }
 
+// The array of the directory numbered `number` (given a number when it has none), compacted and
+// with room for `room` more entries.
+ChildArray &array_with_room(uint32_t &number, uint32_t room) {
+  ChildTable &all = table();
+  if (!number) {
+    if (!all.unused.empty()) {
+      number = all.unused.back();
+      all.unused.pop_back();
+    } else {
+      if (all.used % kChunk == 0 || all.all_chunks.empty()) {
+        all.all_chunks.reserve(all.all_chunks.size() + 1);
+        all.all_chunks.push_back(new ChildArray[kChunk]());
+        chunks = all.all_chunks.data();
+      }
+      number = all.used++;
+    }
+    array_of(number) = ChildArray{};
+  }
+  ChildArray &a = compact(array_of(number));
+  const uint32_t total = a.count + a.pending;
+  if (room > a.capacity - total) {
+    const uint32_t capacity = std::max(total + room, a.capacity ? 2 * a.capacity : 4);
+    void *grown = std::realloc(a.slots, sizeof(uint32_t) * capacity);
+    if (!grown) out_of_memory();
+    a.slots = static_cast<uint32_t *>(grown);
+    a.capacity = capacity;
+  }
+  return a;
+}
+
 }  // namespace
 
 uint32_t ChildRef::find(const char *key, size_t length, uint32_t *place) const {
@@ -184,31 +214,29 @@ uint32_t ChildRef::find(const char *key, size_t length, uint32_t *place) const {
   return late < total && compare(key, length, a.slots[late]) == 0 ? a.slots[late] : 0;
 }
 
-void ChildRef::insert(uint32_t node, uint32_t place) {
-  ChildTable &all = table();
-  if (!number_) {
-    if (!all.unused.empty()) {
-      number_ = all.unused.back();
-      all.unused.pop_back();
-    } else {
-      if (all.used % kChunk == 0 || all.all_chunks.empty()) {
-        all.all_chunks.reserve(all.all_chunks.size() + 1);
-        all.all_chunks.push_back(new ChildArray[kChunk]());
-        chunks = all.all_chunks.data();
-      }
-      number_ = all.used++;
+void ChildRef::reserve(uint32_t count) {
+  const uint32_t entries = size();
+  if (count > entries) array_with_room(number_, count - entries);
+}
+
+void ChildRef::append(uint32_t node) {
+  if (number_) {
+    ChildArray &a = array_of(number_);
+    if (a.pending == 0 && a.removed == 0 && a.count < a.capacity) {
+      ++a.generation;
+      a.slots[a.count++] = node;
+      return;
     }
-    array_of(number_) = ChildArray{};
   }
-  ChildArray &a = compact(array_of(number_));
+  ChildArray &a = array_with_room(number_, 1);
+  if (a.pending != 0) return insert(node);
+  ++a.generation;
+  a.slots[a.count++] = node;
+}
+
+void ChildRef::insert(uint32_t node, uint32_t place) {
+  ChildArray &a = array_with_room(number_, 1);
   const uint32_t total = a.count + a.pending;
-  if (total == a.capacity) {
-    const uint32_t capacity = a.capacity ? 2 * a.capacity : 4;
-    void *grown = std::realloc(a.slots, sizeof(uint32_t) * capacity);
-    if (!grown) out_of_memory();
-    a.slots = static_cast<uint32_t *>(grown);
-    a.capacity = capacity;
-  }
   ++a.generation;
   const MIRBTable *entry = node_at(node);
   const char *name = entry->name();

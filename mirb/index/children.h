@@ -25,6 +25,11 @@ class ChildRef {
   // name (kUnknownPlace: the place is searched).
   static constexpr uint32_t kUnknownPlace = UINT32_MAX;
   void insert(uint32_t node, uint32_t place = kUnknownPlace);
+  // Enters the node `node`, whose name is above the name of every entry (the caller knows it
+  // from the order it enters names in; it is not checked).
+  void append(uint32_t node);
+  // Makes room for `count` entries in all, so that a directory filled to that size grows once.
+  void reserve(uint32_t count);
   // Takes the entry `node` out (no change when it is none of them).
   void remove(uint32_t node);
   // All node numbers in name order (*count of them; null for none).

@@ -156,6 +156,17 @@ int child_count(const MIRBTable *node) {
 MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int create,
                     LinkResolver *follow) {
   if (!path || !*path) return nullptr;
+  // A plain name in the current directory, what readers ask for most, is looked up as it stands.
+  if (!create && is_directory(index->cwd)) {
+    const size_t n = strnlen(path, kNameMax + 1);
+    const bool dots = path[0] == '.' && (n == 1 || (n == 2 && path[1] == '.'));
+    if (n <= kNameMax && !dots && !std::memchr(path, '/', n)) {
+      MIRBTable *found = node_at(index->cwd->children.find(path, n));
+      if (found && follow && !is_directory(found) && found->type->id == kLinkTypeId)
+        return follow->resolve(found);
+      return found;
+    }
+  }
   size_t path_length = std::strlen(path);
   if (path_length >= static_cast<size_t>(kPathMax)) return nullptr;
 
@@ -210,6 +221,16 @@ MIRBTable *enter_entry(MIRBTable *directory, const char *name, size_t length, MI
   uint32_t place;
   if (MIRBTable *found = node_at(directory->children.find(name, length, &place))) return found;
   return make_entry(directory, name, length, type, place);
+}
+
+MIRBTable *append_like(MIRBTable *directory, const MIRBTable *like, MIRBType *type) {
+  MIRBTable *made = pool().take();
+  made->name_number = like->name_number;
+  made->name_length = like->name_length;
+  made->parent = directory;
+  made->type = type;
+  directory->children.append(node_number(made));
+  return made;
 }
 
 MIRBTable *MIRBFindVar(MIRBIndex *index, const char *path, int create, LinkResolver *follow) {

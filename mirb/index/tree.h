@@ -156,6 +156,11 @@ MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int crea
 // no path to split.
 MIRBTable *enter_entry(MIRBTable *directory, const char *name, size_t length, MIRBType *type);
 
+// A new variable of `type` in `directory`, named as the node `like`, for a loader that enters
+// a directory's entries in the name order of another directory's: the caller knows that the name
+// is above the name of every entry of `directory`, which is not checked.
+MIRBTable *append_like(MIRBTable *directory, const MIRBTable *like, MIRBType *type);
+
 // The tree operations. Those that follow links do so through `links` (null: they follow none).
 MIRBTable *MIRBCreateDir(MIRBIndex *index, const char *path, LinkResolver *links);
 MIRBTable *MIRBChangeDir(MIRBIndex *index, const char *path, int create, LinkResolver *links);

@@ -79,7 +79,8 @@ MIRBTable *TreeLoader::enter_variable(int64_t position, const VariableEntry &ent
   if (!node || node->type != type) return nullptr;
   node->offset = entry.offset;
   node->length = entry.count;
-  node->member = &member_;
+  if (!member_ref_) member_ref_ = &member_;
+  node->member = member_ref_;
   entered_ = true;
   return node;
 }
@@ -89,13 +90,44 @@ MIRBTable *TreeLoader::create_variable(MIRBType *type, std::string_view name) {
   // directory that is none take the general lookup.
   const bool plain = name.size() <= static_cast<size_t>(kNameMax) && name != "." && name != "..";
   if (!plain || !is_directory(index_->cwd)) {
+    following_ = false;  // a cut name can land anywhere among the entries
     const std::string path(name);
     return MIRBCreateVar(index_, type, path.c_str());
   }
+  if (MIRBTable *appended = follow_layout(index_->cwd, type, name)) return appended;
   // The name is looked up from the same buffer every time, where the directory's lookup hints
   // expect the names that come again in every state directory.
   std::memcpy(name_, name.data(), name.size());
   return enter_entry(index_->cwd, name_, name.size(), type);
+}
+
+MIRBTable *TreeLoader::follow_layout(MIRBTable *directory, MIRBType *type,
+                                     std::string_view name) {
+  if (directory != filling_) {
+    if (filling_ && child_count(filling_) > 0) {
+      // Its entries as they are now: the numbers stay valid while nodes are only added.
+      const Children entries = children_of(filling_);
+      layout_.clear();
+      for (MIRBTable *entry : entries) layout_.push_back(node_number(entry));
+    }
+    filling_ = child_count(directory) == 0 ? directory : nullptr;
+    following_ = filling_ && !layout_.empty();
+    next_ = 0;
+    if (following_) filling_->children.reserve(static_cast<uint32_t>(layout_.size()));
+  }
+  if (!following_) return nullptr;
+  // The layout's entries are in name order: every name from `next_` on is above every entry
+  // that the directory being filled has taken from it.
+  for (size_t place = next_; place < layout_.size() && place < next_ + 3; ++place) {
+    const MIRBTable *like = node_at(layout_[place]);
+    if (like->name_length == name.size() &&
+        std::memcmp(like->name(), name.data(), name.size()) == 0) {
+      next_ = static_cast<uint32_t>(place + 1);
+      return append_like(directory, like, type);
+    }
+  }
+  following_ = false;  // another order: the rest of this directory takes the general way
+  return nullptr;
 }
 
 std::unique_ptr<MIRBMember> family_member(const MIRBMember &given, const std::string &entry) {

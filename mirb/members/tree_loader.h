@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mirb/cipher/cipher.h"
 #include "mirb/format/chain_reader.h"
@@ -63,7 +64,21 @@ class TreeLoader : public ChainVisitor {
   // (null: the name leads nowhere); a plain name goes straight to the directory.
   MIRBTable *create_variable(MIRBType *type, std::string_view name);
 
+  // A variable entered at the end of the directory being filled, when the directory filled
+  // before it has an entry of that name at the next place or one of the two after it: a writer
+  // enters each state directory's variables in the same order, under the same names. Null when
+  // it takes the general way.
+  MIRBTable *follow_layout(MIRBTable *directory, MIRBType *type, std::string_view name);
+
+  MemberRef member_ref_{};  // the member's number for its variables, once one is entered
   char name_[kNameMax];  // the name being entered
+  // The directory being filled from empty (null: none), whether its entries so far are those of
+  // `layout_` up to `next_`, and the entries (node numbers, in name order) of the directory
+  // filled from empty before it.
+  MIRBTable *filling_ = nullptr;
+  bool following_ = false;
+  std::vector<uint32_t> layout_;
+  uint32_t next_ = 0;
   int last_type_id_ = -1;  // the type id of the last entry, and its record
   MIRBType *last_type_ = nullptr;
 };

@@ -214,9 +214,21 @@ int64_t read_elements(ReadBuffer &buffer, const MIRBFamily &family, Cipher *ciph
       return 0;
     if (std::fflush(family.read_file) != 0) return 0;
   }
-  Source source(buffer, family);
   const Delivery how = {wanted.conv, stored_size, wanted.size,
                         wanted.conv && n >= static_cast<int64_t>(kAroundCacheBytes) / wanted.size};
+  if (!cipher && !writer && !how.around_cache && buffer.member == family.read_member) {
+    // The reads of a state's small variables mostly find their bytes held already.
+    const int64_t position = element_position(node, false, offset);
+    const int64_t held = buffer.start + static_cast<int64_t>(buffer.size) - position;
+    int64_t bytes;
+    if (position >= buffer.start && !__builtin_mul_overflow(n, stored_size, &bytes) &&
+        bytes <= held) {
+      deliver(buffer.bytes.get() + (position - buffer.start), n, how,
+              static_cast<unsigned char *>(out));
+      return n;
+    }
+  }
+  Source source(buffer, family);
   int64_t delivered = 0;
   if (cipher) {
     // The bytes of the whole element stream; a length or position that a damaged table claims
