@@ -101,11 +101,12 @@ def clear_dir(path):
 
 
 class Bench:
-    def __init__(self, build, scratch, before=None):
+    def __init__(self, build, scratch, before=None, keep=False):
         self.tool = lambda name: os.path.join(build, "bench", name)
         self.m2t = os.path.join(build, "driver", "m2t")
         self.before = os.path.join(before, "driver", "m2t") if before else None
         self.scratch = scratch
+        self.keep = keep
         self.out = os.path.join(scratch, "out")
         os.mkdir(self.out)
         self.rows = []
@@ -117,6 +118,12 @@ class Bench:
         print(f"  generated {name}: {size_of(files) / 1e6:.0f} MB in {len(files)} file(s), "
               f"{made.seconds:.1f} s", flush=True)
         return path, files
+
+    def done(self, files):
+        """A database measured: its files are removed unless they are to be kept."""
+        if not self.keep:
+            for f in files:
+                os.remove(f)
 
     def row(self, label, m, bytes_in, bytes_out, note=""):
         self.rows.append((label, m, bytes_in, bytes_out, note))
@@ -242,7 +249,8 @@ def main():
     scratch = tempfile.mkdtemp(prefix="m2t_large.", dir=args.scratch)
     print(f"scratch directory {scratch} ({free_gb:.0f} GB free)", flush=True)
     try:
-        bench = Bench(build, scratch, os.path.abspath(args.before) if args.before else None)
+        bench = Bench(build, scratch, os.path.abspath(args.before) if args.before else None,
+                      args.keep)
         ratios = measure(bench, only)
     finally:
         if not args.keep:
@@ -268,8 +276,7 @@ def measure(b, only):
         if "nodout" in only:
             ratios += b.with_floors("nodout", db, files, m2t, written, NODES, NODE_STATES)
             read = b.read_all("  library read of every variable", db, files)
-        for f in files:
-            os.remove(f)
+        b.done(files)
 
     if "family" in only:
         db, files = b.make("family", "nodout", NODES, NODE_STATES, FAMILY_MEMBER)
@@ -277,8 +284,7 @@ def measure(b, only):
             f"m2t nodout, family of {len(files)} x {FAMILY_MEMBER // 1_000_000} MB", db, files)
         ratios += [("nodout: family / single file (m2t)", family.seconds / m2t.seconds),
                    ("nodout: family / single file (m2t, CPU time)", family.cpu / m2t.cpu)]
-        for f in files:
-            os.remove(f)
+        b.done(files)
 
     if "encrypted" in only:
         db, files = b.make("encrypted", "nodout", NODES, NODE_STATES, 0, PASS)
@@ -289,16 +295,14 @@ def measure(b, only):
         if "nodout" in only:
             ratios.append(("nodout: encrypted / plain (library read)",
                            enc.seconds / read.seconds))
-        for f in files:
-            os.remove(f)
+        b.done(files)
 
     if "nodout50" in only:
         db, files = b.make("nodout50", "nodout", NODES, NODE_STATES // 10)
         m50, _ = b.m2t_run(f"m2t nodout {NODES} nodes x {NODE_STATES // 10} states", db, files)
         ratios.append((f"nodout peak memory: {NODE_STATES} / {NODE_STATES // 10} states",
                        m2t.peak / m50.peak))
-        for f in files:
-            os.remove(f)
+        b.done(files)
 
     # elout solids with strains, with their floors and thread table.
     if "elout" in only:
@@ -306,8 +310,7 @@ def measure(b, only):
         m2t, written = b.m2t_run(f"m2t elout {SOLIDS} solids x {SOLID_STATES} states", db, files,
                                  "default threads")
         ratios += b.with_floors("elout", db, files, m2t, written, SOLIDS, SOLID_STATES)
-        for f in files:
-            os.remove(f)
+        b.done(files)
 
     # glstat: many small states.
     if "glstat" in only:
@@ -315,15 +318,13 @@ def measure(b, only):
         m2t, written = b.m2t_run(f"m2t glstat {GLSTAT_STATES} states", db, files)
         io = b.io_floor("  I/O floor (same bytes)", files, written)
         ratios += floor_ratios("glstat", m2t, io, "buffered I/O floor")
-        for f in files:
-            os.remove(f)
+        b.done(files)
 
     # Every kind: the demo database's kinds, nodout, elout and glstat scaled up.
     if "every" in only:
         db, files = b.make("every", "every", NODES // 4, NODE_STATES // 10)
         b.m2t_run("m2t every kind (nodout/elout/glstat scaled)", db, files)
-        for f in files:
-            os.remove(f)
+        b.done(files)
     return ratios
 
 
