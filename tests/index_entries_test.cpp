@@ -74,24 +74,6 @@ TEST_F(IndexEntriesTest, NamesAreTakenAsPathComponents) {
   EXPECT_EQ(*read, expected);
 }
 
-// The names of directory `path` in listing order.
-std::vector<std::string> listing(int handle, const char *path) {
-  std::vector<std::string> names;
-  MIRBDir *dir = mirb_opendir(handle, path);
-  if (!dir) return names;
-  char name[64];
-  int type_id;
-  int64_t length;
-  int file_number;
-  for (;;) {
-    mirb_readdir(dir, name, &type_id, &length, &file_number);
-    if (!name[0]) break;
-    names.push_back(name);
-  }
-  mirb_closedir(dir);
-  return names;
-}
-
 // State directories are filled one after another, mostly under the names of the one before, in
 // its order. Directories that follow it exactly, skip some of its names, add others, come in
 // another order, repeat a name, hold a name to cut, or are entered again by a later table all
@@ -144,9 +126,9 @@ TEST_F(IndexEntriesTest, DirectoriesFilledLikeThePreviousOneKeepEveryEntry) {
 
   const int h = testdb::open_one(path);
   ASSERT_GE(h, 0);
-  EXPECT_EQ(listing(h, "/d5"), (std::vector<std::string>{"b", "d"}));
-  EXPECT_EQ(listing(h, "/d6"), (std::vector<std::string>{"b", "c"}));
-  EXPECT_EQ(listing(h, "/d7"), (std::vector<std::string>{"b", "c", cut_name}));
+  EXPECT_EQ(testdb::listed_names(h, "/d5"), (std::vector<std::string>{"b", "d"}));
+  EXPECT_EQ(testdb::listed_names(h, "/d6"), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(testdb::listed_names(h, "/d7"), (std::vector<std::string>{"b", "c", cut_name}));
   mirb_close(h);
 }
 

@@ -78,17 +78,8 @@ TEST(IndexReads, StatesOfDifferingLayoutsReadTheirOwnValues) {
     }
   }
   // The first state lists its names in strcmp order, the late one included.
-  MIRBDir *listing = mirb_opendir(h, "/glstat/d000001");
-  ASSERT_NE(listing, nullptr);
-  std::string order;
-  char name[64];
-  int type_id = 0, file_number = 0;
-  int64_t length = 0;
-  for (mirb_readdir(listing, name, &type_id, &length, &file_number); type_id >= 0;
-       mirb_readdir(listing, name, &type_id, &length, &file_number))
-    order += std::string(name) + " ";
-  mirb_closedir(listing);
-  EXPECT_EQ(order, "added cycle energy time ");
+  EXPECT_EQ(testdb::listed_names(h, "/glstat/d000001"),
+            (std::vector<std::string>{"added", "cycle", "energy", "time"}));
   EXPECT_EQ(mirb_close(h), 1);
 }
 

@@ -123,8 +123,10 @@ inline bool write_database(const std::string &path, const std::vector<Entry> &en
 using Contents = std::map<std::string, Value>;
 
 namespace detail {
-inline void read_directory(int handle, const std::string &dir, Contents &out) {
-  MIRBDir *listing = mirb_opendir(handle, dir.c_str());
+// Calls visit(name, type_id, length) for each entry of directory `dir`, in listing order.
+template <class Visit>
+void for_each_entry(int handle, const char *dir, Visit visit) {
+  MIRBDir *listing = mirb_opendir(handle, dir);
   if (!listing) return;
   char name[64];
   int type_id, file_number;
@@ -132,18 +134,24 @@ inline void read_directory(int handle, const std::string &dir, Contents &out) {
   for (;;) {
     mirb_readdir(listing, name, &type_id, &length, &file_number);
     if (type_id < 0) break;
+    visit(name, type_id, length);
+  }
+  mirb_closedir(listing);
+}
+
+inline void read_directory(int handle, const std::string &dir, Contents &out) {
+  for_each_entry(handle, dir.c_str(), [&](const char *name, int type_id, int64_t length) {
     const std::string path = (dir == "/" ? "" : dir) + "/" + name;
     if (type_id == 0) {
       read_directory(handle, path, out);
-      continue;
+      return;
     }
     const size_t size = static_cast<size_t>(mirb_util_id2size(type_id));
     Value v{type_id, std::vector<unsigned char>(static_cast<size_t>(length) * size)};
     if (mirb_lread(handle, type_id, path.c_str(), 0, length, v.bytes.data()) != length)
       v.bytes.clear();  // shows as a variable without its elements
     out[path] = std::move(v);
-  }
-  mirb_closedir(listing);
+  });
 }
 }  // namespace detail
 
@@ -152,6 +160,14 @@ inline Contents read_database(int handle, const std::string &dir = "/") {
   Contents out;
   detail::read_directory(handle, dir, out);
   return out;
+}
+
+// The names of the entries of directory `dir` of an open handle, in listing order.
+inline std::vector<std::string> listed_names(int handle, const char *dir) {
+  std::vector<std::string> names;
+  detail::for_each_entry(handle, dir,
+                         [&names](const char *name, int, int64_t) { names.push_back(name); });
+  return names;
 }
 
 // Opens `path` with its family, read-only; the handle, or -1.
