@@ -153,20 +153,11 @@ int child_count(const MIRBTable *node) {
   return is_directory(node) ? static_cast<int>(node->children.size()) : 0;
 }
 
-MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int create,
-                    LinkResolver *follow) {
-  if (!path || !*path) return nullptr;
-  // A plain name in the current directory, what readers ask for most, is looked up as it stands.
-  if (!create && is_directory(index->cwd)) {
-    const size_t n = strnlen(path, kNameMax + 1);
-    const bool dots = path[0] == '.' && (n == 1 || (n == 2 && path[1] == '.'));
-    if (n <= kNameMax && !dots && !std::memchr(path, '/', n)) {
-      MIRBTable *found = node_at(index->cwd->children.find(path, n));
-      if (found && follow && !is_directory(found) && found->type->id == kLinkTypeId)
-        return follow->resolve(found);
-      return found;
-    }
-  }
+namespace {
+
+// MIRBFind for any path: split into components, walked from the root or the current directory.
+[[gnu::noinline]] MIRBTable *find_path(MIRBIndex *index, const char *path, MIRBType *type,
+                                       int create, LinkResolver *follow) {
   size_t path_length = std::strlen(path);
   if (path_length >= static_cast<size_t>(kPathMax)) return nullptr;
 
@@ -215,6 +206,25 @@ MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int crea
   if (follow && !is_directory(node) && node->type->id == kLinkTypeId)
     return follow->resolve(node);
   return node;
+}
+
+}  // namespace
+
+MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int create,
+                    LinkResolver *follow) {
+  if (!path || !*path) return nullptr;
+  // A plain name in the current directory, what readers ask for most, is looked up as it stands.
+  if (!create && is_directory(index->cwd)) {
+    const size_t n = strnlen(path, kNameMax + 1);
+    const bool dots = path[0] == '.' && (n == 1 || (n == 2 && path[1] == '.'));
+    if (n <= kNameMax && !dots && !std::memchr(path, '/', n)) {
+      MIRBTable *found = node_at(index->cwd->children.find(path, n));
+      if (found && follow && !is_directory(found) && found->type->id == kLinkTypeId)
+        return follow->resolve(found);
+      return found;
+    }
+  }
+  return find_path(index, path, type, create, follow);
 }
 
 MIRBTable *enter_entry(MIRBTable *directory, const char *name, size_t length, MIRBType *type) {

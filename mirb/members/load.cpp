@@ -9,6 +9,7 @@
 #include "mirb/format/format.h"
 #include "mirb/format/member_stream.h"
 #include "mirb/members/tree_loader.h"
+#include "mirb/members/walk_ahead.h"
 #include "mirb/mirb.h"
 
 namespace mirb {
@@ -137,14 +138,16 @@ std::unique_ptr<MIRBMember> family_member(const MIRBMember &given, const std::st
   return member;
 }
 
-MemberLoad load_member(Cipher *cipher, MIRBMember &member, TreeLoader &loader) {
+MemberLoad load_member(Cipher *cipher, MIRBMember &member, TreeLoader &loader, bool ahead) {
   const std::string name = fullfilename(member);
   MemberStream stream(name, false);
   if (stream.status() == MemberStream::Status::kNotRegular) return MemberLoad::kNotRegular;
   if (!stream.is_open()) return MemberLoad::kCannotOpen;
   // A wrong pass phrase deciphers the header to bytes that fail its checks.
   ChainReader reader(stream, cipher);
-  const int64_t end = reader.walk(loader);
+  const int64_t end = ahead && !cipher && stream.size() >= kWalkAheadBytes
+                          ? walk_ahead(reader, loader)
+                          : reader.walk(loader);
   if (end >= 0) {
     member.pointer_position = end;
     member.at_end = 0;
@@ -177,7 +180,7 @@ int load_index(MIRBIndex *index, MIRBFamily *family, Cipher *cipher, LinkResolve
       if (!is_given) found = family_member(*given_member, entry);
       MIRBMember &member = is_given ? *given_member : *found;
       TreeLoader loader(index, links, member);
-      const MemberLoad outcome = load_member(cipher, member, loader);
+      const MemberLoad outcome = load_member(cipher, member, loader, true);
       if (outcome == MemberLoad::kWhole) {
         if (!is_given) family->members.push_back(std::move(found));
         result = 1;

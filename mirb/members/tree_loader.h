@@ -98,7 +98,10 @@ enum class MemberLoad {
 // Opens the member's file (regular files only) and walks its chain through `loader`, deciphered
 // with `cipher` when given; the loader takes the header into the member record and creates the
 // basic types. With kWhole the member's pointer position is the `next` field that ended the chain.
-MemberLoad load_member(Cipher *cipher, MIRBMember &member, TreeLoader &loader);
+// With `ahead`, for a loader that goes on past no fault but irregular ones, a large plain member
+// is walked on a thread of its own while the loader enters its entries (walk_ahead.h).
+MemberLoad load_member(Cipher *cipher, MIRBMember &member, TreeLoader &loader,
+                       bool ahead = false);
 
 // Loads the index of every member named in the family (and of the members of
 // their families found beside them) into `index`, each through a TreeLoader; a member whose chain
