@@ -215,9 +215,7 @@ MIRBTable *MIRBFind(MIRBIndex *index, const char *path, MIRBType *type, int crea
   if (!path || !*path) return nullptr;
   // A plain name in the current directory, what readers ask for most, is looked up as it stands.
   if (!create && is_directory(index->cwd)) {
-    const size_t n = strnlen(path, kNameMax + 1);
-    const bool dots = path[0] == '.' && (n == 1 || (n == 2 && path[1] == '.'));
-    if (n <= kNameMax && !dots && !std::memchr(path, '/', n)) {
+    if (const size_t n = plain_name_length(path)) {
       MIRBTable *found = node_at(index->cwd->children.find(path, n));
       if (found && follow && !is_directory(found) && found->type->id == kLinkTypeId)
         return follow->resolve(found);

@@ -143,6 +143,14 @@ MIRBTable *NewMIRBTable(MIRBIndex *index, const char *name);
 // Releases the node pool, the names and the directories' arrays (end of process).
 void free_all_tables();
 
+// The length of `path` when it is one plain component (1 to 63 characters, no '/', neither "."
+// nor ".."), else 0.
+inline size_t plain_name_length(const char *path) {
+  const size_t n = strnlen(path, kNameMax + 1);
+  const bool dots = n > 0 && path[0] == '.' && (n == 1 || (n == 2 && path[1] == '.'));
+  return n <= static_cast<size_t>(kNameMax) && !dots && !std::memchr(path, '/', n) ? n : 0;
+}
+
 // Path lookup: walks `path` from the root ("/...") or the current directory, component by
 // component ("." stays, ".." climbs, the root's parent is the root). With `create`, missing
 // components are made (directories, and a variable of `type` for the last one). With a resolver

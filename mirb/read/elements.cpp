@@ -197,7 +197,26 @@ int64_t read_enciphered(Source &source, Cipher &cipher, int64_t start, int64_t t
   return delivered;
 }
 
+// Whether a conversion's output is stored around the cache: when it is far larger than the cache.
+bool around_cache(Wanted wanted, int64_t n) {
+  return wanted.conv && n >= static_cast<int64_t>(kAroundCacheBytes) / wanted.size;
+}
+
 }  // namespace
+
+bool read_held(const ReadBuffer &buffer, const MIRBFamily &family, const MIRBTable *node,
+               int64_t offset, int64_t n, Wanted wanted, void *out) {
+  if (around_cache(wanted, n) || buffer.member != family.read_member) return false;
+  const int stored_size = node->type->size;
+  const int64_t position = element_position(node, false, offset);
+  const int64_t held = buffer.start + static_cast<int64_t>(buffer.size) - position;
+  int64_t bytes;
+  if (position < buffer.start || __builtin_mul_overflow(n, stored_size, &bytes) || bytes > held)
+    return false;
+  deliver(buffer.bytes.get() + (position - buffer.start), n,
+          {wanted.conv, stored_size, wanted.size, false}, static_cast<unsigned char *>(out));
+  return true;
+}
 
 int64_t read_elements(ReadBuffer &buffer, const MIRBFamily &family, Cipher *cipher,
                       MIRBWriter *writer, const MIRBTable *node, int64_t offset, int64_t n,
@@ -214,20 +233,9 @@ int64_t read_elements(ReadBuffer &buffer, const MIRBFamily &family, Cipher *ciph
       return 0;
     if (std::fflush(family.read_file) != 0) return 0;
   }
-  const Delivery how = {wanted.conv, stored_size, wanted.size,
-                        wanted.conv && n >= static_cast<int64_t>(kAroundCacheBytes) / wanted.size};
-  if (!cipher && !writer && !how.around_cache && buffer.member == family.read_member) {
-    // The reads of a state's small variables mostly find their bytes held already.
-    const int64_t position = element_position(node, false, offset);
-    const int64_t held = buffer.start + static_cast<int64_t>(buffer.size) - position;
-    int64_t bytes;
-    if (position >= buffer.start && !__builtin_mul_overflow(n, stored_size, &bytes) &&
-        bytes <= held) {
-      deliver(buffer.bytes.get() + (position - buffer.start), n, how,
-              static_cast<unsigned char *>(out));
-      return n;
-    }
-  }
+  // The reads of a state's small variables mostly find their bytes held already.
+  if (!cipher && !writer && read_held(buffer, family, node, offset, n, wanted, out)) return n;
+  const Delivery how = {wanted.conv, stored_size, wanted.size, around_cache(wanted, n)};
   Source source(buffer, family);
   int64_t delivered = 0;
   if (cipher) {

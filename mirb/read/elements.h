@@ -34,6 +34,12 @@ int64_t read_elements(ReadBuffer &buffer, const MIRBFamily &family, Cipher *ciph
                       MIRBWriter *writer, const MIRBTable *node, int64_t offset, int64_t n,
                       Wanted wanted, void *out);
 
+// The same read from a plain file whose read buffer holds all n elements already: delivered into
+// `out`, true. False, with nothing delivered, when it does not hold them (or the conversion's
+// output goes around the cache): read_elements reads them then.
+bool read_held(const ReadBuffer &buffer, const MIRBFamily &family, const MIRBTable *node,
+               int64_t offset, int64_t n, Wanted wanted, void *out);
+
 }  // namespace mirb
 
 #endif

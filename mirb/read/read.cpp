@@ -13,6 +13,37 @@
 namespace mirb {
 namespace {
 
+// The read most callers make, without the general path's steps: a plain name in the current
+// directory of a read-only, plain handle, a variable (not a link to follow) in the member being
+// read, converted as mirb_read converts, whose elements the read buffer holds. The number of
+// elements read, or 0 when the read is not that one: the general path then makes it.
+int64_t quick_read(MIRBFile *file, const MIRBType *wanted, const char *path, int64_t offset,
+                   int64_t count, void *buffer, int follow) {
+  MIRBTable *cwd = file->index.cwd;
+  if (file->mode != READONLY || file->cipher || offset < 0 || !is_directory(cwd)) return 0;
+  const size_t length = plain_name_length(path);
+  if (length == 0) return 0;
+  MIRBTable *node = node_at(cwd->children.find(path, length));
+  if (!node || is_directory(node) || (follow && node->type->id == kLinkTypeId) ||
+      offset >= node->length || node->member != file->family.read_member ||
+      !file->family.read_file)
+    return 0;
+  const MIRBType *stored = node->type;
+  // A real read as an integer or the other way round is refused by the general path, which
+  // says so once.
+  if ((type_kind(stored) == 'R') != (type_kind(wanted) == 'R')) return 0;
+  int refused = 0;
+  const ConvFn conv = GetConversionFunction(node->member->byte_order, type_kind(stored),
+                                            stored->size, type_kind(wanted), wanted->size,
+                                            &refused);
+  if (refused || (!conv && stored->size != wanted->size)) return 0;
+  const int64_t n = std::min(count, node->length - offset);
+  if (!read_held(file->read_buffer, file->family, node, offset, n, {wanted->size, conv}, buffer))
+    return 0;
+  node->member->at_end = 0;
+  return n;
+}
+
 int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset, int64_t count,
                       void *buffer, int follow) {
   MIRBFile *file = handle_record(handle, "mirb_read");
@@ -24,6 +55,10 @@ int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset,
     report("mirb_read: unrecognized data type %d", type_id);
     report(" while reading file %s\n", read_member_name(file->family));
     return -1;
+  }
+  if (path) {
+    if (const int64_t got = quick_read(file, wanted, path, offset, count, buffer, follow))
+      return got;
   }
   if (finish_pending_writes(file) < 0) return -1;
   MIRBTable *node = MIRBFindVar(&file->index, path, 0, follow ? file : nullptr);
