@@ -16,14 +16,16 @@ namespace {
 // The read most callers make, without the general path's steps: a plain name in the current
 // directory of a read-only, plain handle, a variable (not a link to follow) in the member being
 // read, converted as mirb_read converts, whose elements the read buffer holds. The number of
-// elements read, or 0 when the read is not that one: the general path then makes it.
+// elements read, or 0 when the read is not that one: the general path then makes it, or, when
+// *absent is set, only reports the variable missing, as the lookup there finds what this one did.
 int64_t quick_read(MIRBFile *file, const MIRBType *wanted, const char *path, int64_t offset,
-                   int64_t count, void *buffer, int follow) {
+                   int64_t count, void *buffer, int follow, bool *absent) {
   MIRBTable *cwd = file->index.cwd;
   if (file->mode != READONLY || file->cipher || offset < 0 || !is_directory(cwd)) return 0;
   const size_t length = plain_name_length(path);
   if (length == 0) return 0;
   MIRBTable *node = node_at(cwd->children.find(path, length));
+  *absent = !node;
   if (!node || is_directory(node) || (follow && node->type->id == kLinkTypeId) ||
       offset >= node->length || node->member != file->family.read_member ||
       !file->family.read_file)
@@ -56,12 +58,13 @@ int64_t mirb_realread(int handle, int type_id, const char *path, int64_t offset,
     report(" while reading file %s\n", read_member_name(file->family));
     return -1;
   }
+  bool absent = false;
   if (path) {
-    if (const int64_t got = quick_read(file, wanted, path, offset, count, buffer, follow))
+    if (const int64_t got = quick_read(file, wanted, path, offset, count, buffer, follow, &absent))
       return got;
   }
   if (finish_pending_writes(file) < 0) return -1;
-  MIRBTable *node = MIRBFindVar(&file->index, path, 0, follow ? file : nullptr);
+  MIRBTable *node = absent ? nullptr : MIRBFindVar(&file->index, path, 0, follow ? file : nullptr);
   if (!node) {
     set_error(kErrNotFound);
     // Translators ask for variables a state may lack: the message's path is built only when
