@@ -86,6 +86,37 @@ MIRBTable *TreeLoader::enter_variable(int64_t position, const VariableEntry &ent
   return node;
 }
 
+void TreeLoader::start_filling(MIRBTable *directory) {
+  if (filling_ && child_count(filling_) > 0) {
+    // Its entries as they are now: the numbers stay valid while nodes are only added.
+    const Children entries = children_of(filling_);
+    layout_.clear();
+    for (MIRBTable *entry : entries) layout_.push_back(node_number(entry));
+  }
+  filling_ = child_count(directory) == 0 ? directory : nullptr;
+  following_ = filling_ && !layout_.empty();
+  next_ = 0;
+  if (following_) filling_->children.reserve(static_cast<uint32_t>(layout_.size()));
+}
+
+inline MIRBTable *TreeLoader::follow_layout(MIRBTable *directory, MIRBType *type,
+                                            std::string_view name) {
+  if (directory != filling_) start_filling(directory);
+  if (!following_) return nullptr;
+  // The layout's entries are in name order: every name from `next_` on is above every entry
+  // that the directory being filled has taken from it.
+  for (size_t place = next_; place < layout_.size() && place < next_ + 3; ++place) {
+    const MIRBTable *like = node_at(layout_[place]);
+    if (like->name_length == name.size() &&
+        std::memcmp(like->name(), name.data(), name.size()) == 0) {
+      next_ = static_cast<uint32_t>(place + 1);
+      return append_like(directory, like, type);
+    }
+  }
+  following_ = false;  // another order: the rest of this directory takes the general way
+  return nullptr;
+}
+
 MIRBTable *TreeLoader::create_variable(MIRBType *type, std::string_view name) {
   // The chain reader passes names without '/' or NUL; "." and "..", a name to cut and a current
   // directory that is none take the general lookup.
@@ -100,35 +131,6 @@ MIRBTable *TreeLoader::create_variable(MIRBType *type, std::string_view name) {
   // expect the names that come again in every state directory.
   std::memcpy(name_, name.data(), name.size());
   return enter_entry(index_->cwd, name_, name.size(), type);
-}
-
-MIRBTable *TreeLoader::follow_layout(MIRBTable *directory, MIRBType *type,
-                                     std::string_view name) {
-  if (directory != filling_) {
-    if (filling_ && child_count(filling_) > 0) {
-      // Its entries as they are now: the numbers stay valid while nodes are only added.
-      const Children entries = children_of(filling_);
-      layout_.clear();
-      for (MIRBTable *entry : entries) layout_.push_back(node_number(entry));
-    }
-    filling_ = child_count(directory) == 0 ? directory : nullptr;
-    following_ = filling_ && !layout_.empty();
-    next_ = 0;
-    if (following_) filling_->children.reserve(static_cast<uint32_t>(layout_.size()));
-  }
-  if (!following_) return nullptr;
-  // The layout's entries are in name order: every name from `next_` on is above every entry
-  // that the directory being filled has taken from it.
-  for (size_t place = next_; place < layout_.size() && place < next_ + 3; ++place) {
-    const MIRBTable *like = node_at(layout_[place]);
-    if (like->name_length == name.size() &&
-        std::memcmp(like->name(), name.data(), name.size()) == 0) {
-      next_ = static_cast<uint32_t>(place + 1);
-      return append_like(directory, like, type);
-    }
-  }
-  following_ = false;  // another order: the rest of this directory takes the general way
-  return nullptr;
 }
 
 std::unique_ptr<MIRBMember> family_member(const MIRBMember &given, const std::string &entry) {

@@ -69,6 +69,9 @@ class TreeLoader : public ChainVisitor {
   // enters each state directory's variables in the same order, under the same names. Null when
   // it takes the general way.
   MIRBTable *follow_layout(MIRBTable *directory, MIRBType *type, std::string_view name);
+  // Begins a run of entries in `directory`: the directory filled before it, if any, becomes the
+  // layout, and `directory` is followed when it is empty.
+  void start_filling(MIRBTable *directory);
 
   MemberRef member_ref_{};  // the member's number for its variables, once one is entered
   char name_[kNameMax];  // the name being entered
