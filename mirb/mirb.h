@@ -24,6 +24,8 @@
  *     buffers, valid until the next call of the same function.
  *   - The library is not thread-safe: its handle table, error number and report level are
  *     process-wide.
+ *   - Opening a plain member file of 8 MiB or more reads its symbol tables on a thread of the
+ *     library's own (all signals blocked there), which ends before the open returns.
  *
  * Type ids (enum mirb_type_id): 1..11 are the stored types I*1 I*2 I*4 I*8 U*1 U*2 U*4 U*8 R*4
  * R*8 LINK; 12..22 are aliases: int short long uint ushort ulong float double integer real
