@@ -99,7 +99,8 @@ uint32_t lower_bound(const uint32_t *slots, uint32_t from, uint32_t to, const ch
 // one that fails (another layout, another text at that address) costs a comparison or two. Two
 // texts that share a slot miss in every state, so the slots are many more than the few dozen
 // names a state's reads and a table's entries ask for (with 256, about three pairs of glstat's
-// 39 names shared one, and the open and the reads took half as long again).
+// 39 names shared one, and 2.6 of the 14.8 million lookups of a 200,000-state conversion missed
+// their hint; with 4,096, 0.2 million).
 constexpr int kHintBits = 12;
 constexpr size_t kHints = size_t{1} << kHintBits;
 thread_local uint32_t hints[kHints];
