@@ -94,16 +94,4 @@ void close_family_streams(MIRBFamily *family, int mode) {
   if (family->write_file) std::fclose(family->write_file);
 }
 
-int64_t element_start(const MIRBTable *node, bool encrypted) {
-  const MIRBMember &m = *node->member;
-  const int64_t salts = encrypted ? 2 * static_cast<int64_t>(kSaltSize) : 0;
-  // At most 2 * 16 + 3 * 8 + 1 + 255 bytes: the header itself cannot overflow, only its sum with
-  // an offset taken from the file.
-  const int64_t header = salts + m.length_width + m.command_width + m.type_width + 1 +
-                         static_cast<int64_t>(node->name_length);
-  int64_t start;
-  if (node->offset < 0 || __builtin_add_overflow(node->offset, header, &start)) return -1;
-  return start;
-}
-
 }  // namespace mirb

@@ -8,11 +8,11 @@
 #include <memory>
 #include <vector>
 
+#include "mirb/format/format.h"
 #include "mirb/format/member.h"
+#include "mirb/index/tree.h"
 
 namespace mirb {
-
-struct MIRBTable;
 
 struct MIRBFamily {
   std::vector<std::unique_ptr<MIRBMember>> members;
@@ -49,7 +49,17 @@ void close_family_streams(MIRBFamily *family, int mode);
 // an encrypted file, after the salt before the record and the one before the elements. -1 when
 // the index entry's offset is negative or puts the elements beyond the largest file position
 // (a damaged entry: nothing of it can be read or rewritten).
-int64_t element_start(const MIRBTable *node, bool encrypted);
+inline int64_t element_start(const MIRBTable *node, bool encrypted) {
+  const MIRBMember &m = *node->member;
+  const int64_t salts = encrypted ? 2 * static_cast<int64_t>(kSaltSize) : 0;
+  // At most 2 * 16 + 3 * 8 + 1 + 255 bytes: the header itself cannot overflow, only its sum with
+  // an offset taken from the file.
+  const int64_t header = salts + m.length_width + m.command_width + m.type_width + 1 +
+                         static_cast<int64_t>(node->name_length);
+  int64_t start;
+  if (node->offset < 0 || __builtin_add_overflow(node->offset, header, &start)) return -1;
+  return start;
+}
 
 }  // namespace mirb
 

@@ -206,15 +206,20 @@ bool around_cache(Wanted wanted, int64_t n) {
 
 bool read_held(const ReadBuffer &buffer, const MIRBFamily &family, const MIRBTable *node,
                int64_t offset, int64_t n, Wanted wanted, void *out) {
-  if (around_cache(wanted, n) || buffer.member != family.read_member) return false;
-  const int stored_size = node->type->size;
+  if (buffer.member != family.read_member) return false;
   const int64_t position = element_position(node, false, offset);
   const int64_t held = buffer.start + static_cast<int64_t>(buffer.size) - position;
   int64_t bytes;
-  if (position < buffer.start || __builtin_mul_overflow(n, stored_size, &bytes) || bytes > held)
+  if (position < buffer.start || __builtin_mul_overflow(n, node->type->size, &bytes) ||
+      bytes > held)
     return false;
-  deliver(buffer.bytes.get() + (position - buffer.start), n,
-          {wanted.conv, stored_size, wanted.size, false}, static_cast<unsigned char *>(out));
+  const unsigned char *from = buffer.bytes.get() + (position - buffer.start);
+  if (!wanted.conv)
+    std::memcpy(out, from, static_cast<size_t>(bytes));
+  else if (!around_cache(wanted, n))
+    wanted.conv(from, out, n);
+  else
+    return false;
   return true;
 }
 

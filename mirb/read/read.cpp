@@ -34,11 +34,24 @@ int64_t quick_read(MIRBFile *file, const MIRBType *wanted, const char *path, int
   // A real read as an integer or the other way round is refused by the general path, which
   // says so once.
   if ((type_kind(stored) == 'R') != (type_kind(wanted) == 'R')) return 0;
-  int refused = 0;
-  const ConvFn conv = GetConversionFunction(node->member->byte_order, type_kind(stored),
-                                            stored->size, type_kind(wanted), wanted->size,
-                                            &refused);
-  if (refused || (!conv && stored->size != wanted->size)) return 0;
+  // Reads come in long runs of the same types: the conversion of the last one is kept.
+  struct Conversion {
+    int order = -1, stored_size = 0, wanted_size = 0;
+    char stored_kind = 0, wanted_kind = 0;
+    ConvFn conv = nullptr;
+    int refused = 0;
+  };
+  thread_local Conversion last;
+  const int order = node->member->byte_order;
+  if (order != last.order || stored->size != last.stored_size ||
+      wanted->size != last.wanted_size || type_kind(stored) != last.stored_kind ||
+      type_kind(wanted) != last.wanted_kind) {
+    last = {order, stored->size, wanted->size, type_kind(stored), type_kind(wanted)};
+    last.conv = GetConversionFunction(order, last.stored_kind, last.stored_size,
+                                      last.wanted_kind, last.wanted_size, &last.refused);
+  }
+  const ConvFn conv = last.conv;
+  if (last.refused || (!conv && stored->size != wanted->size)) return 0;
   const int64_t n = std::min(count, node->length - offset);
   if (!read_held(file->read_buffer, file->family, node, offset, n, {wanted->size, conv}, buffer))
     return 0;
